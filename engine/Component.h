@@ -1,0 +1,90 @@
+#pragma once
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+class FieldVisitor;
+
+// A behaviour attached to a game object. The world calls the lifecycle operations in the frame order
+// that World::Frame lists. Creation (Awake) sets up the component's own state only; lookups of other
+// objects wait for Start.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return destroyed_; }
+
+    // The name the scene files and the field list use for this kind of component.
+    virtual const char* TypeName() const = 0;
+    // Lists the fields a scene sets, once; loading, template copies and dumps all use it.
+    virtual void Describe(FieldVisitor&) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+    // Timed calls of an operation registered under its name. They belong to this component and stop
+    // when it is destroyed or its object deactivated. Times are game seconds.
+    void Invoke(std::string_view operation, float delay);
+    void InvokeRepeating(std::string_view operation, float delay, float rate);
+    void CancelInvoke(std::string_view operation);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view operation) const;
+    // Runs the named operation now; false when this component has none of that name.
+    bool CallOperation(std::string_view operation);
+    bool HasOperation(std::string_view operation) const;
+
+    // Starts a routine; it runs at once up to its first wait. Routines stop with this component.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& routine);
+    void StopAllCoroutines();
+
+protected:
+    Component() = default;
+    void RegisterOperation(std::string name, std::function<void()> op);
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct SceneIOAccess;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false; // OnEnable delivered and OnDisable still owed
+    bool destroyed_ = false;
+    std::unique_ptr<std::unordered_map<std::string, std::function<void()>, std::hash<std::string>>> operations_;
+};
+
+// Every component class names itself once with this macro inside its body.
+#define ENGINE_COMPONENT(ClassName)                                                                          \
+public:                                                                                                      \
+    static constexpr const char* kTypeName = #ClassName;                                                     \
+    const char* TypeName() const override { return kTypeName; }
+
+} // namespace engine

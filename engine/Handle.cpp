@@ -1,0 +1,45 @@
+#include "engine/Handle.h"
+
+namespace engine {
+
+std::vector<uint32_t>& HandleRegistry::generations() {
+    static std::vector<uint32_t> g(1, 0);
+    return g;
+}
+
+std::vector<uint32_t>& HandleRegistry::freeSlots() {
+    static std::vector<uint32_t> f;
+    return f;
+}
+
+uint32_t HandleRegistry::Acquire(uint32_t& generation) {
+    auto& g = generations();
+    auto& f = freeSlots();
+    uint32_t index;
+    if (!f.empty()) {
+        index = f.back();
+        f.pop_back();
+    } else {
+        index = static_cast<uint32_t>(g.size());
+        g.push_back(0);
+    }
+    generation = ++g[index];
+    return index;
+}
+
+void HandleRegistry::Release(uint32_t index) {
+    ++generations()[index];
+    freeSlots().push_back(index);
+}
+
+Object::Object() { index_ = HandleRegistry::Acquire(generation_); }
+
+Object::~Object() { InvalidateHandles(); }
+
+void Object::InvalidateHandles() {
+    if (released_) return;
+    released_ = true;
+    HandleRegistry::Release(index_);
+}
+
+} // namespace engine

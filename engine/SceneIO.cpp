@@ -1,0 +1,594 @@
+#include "engine/SceneIO.h"
+
+#include "engine/Assets.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Layers.h"
+#include "engine/World.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+struct SceneError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// How reference strings in one file are turned into objects.
+struct RefScope {
+    World* world = nullptr;
+    GameObject* root = nullptr;             // template root, or nullptr for scene-wide paths
+    const std::vector<Object*>* externals = nullptr; // "@k" entries of a copy
+
+    Object* ResolveExternal(const std::string& s) const {
+        if (!externals || s.size() < 2 || s[0] != '@') return nullptr;
+        size_t k = std::stoul(s.substr(1));
+        return k < externals->size() ? (*externals)[k] : nullptr;
+    }
+    GameObject* ResolvePath(const std::string& s) const {
+        if (root) return s == "." || s.empty() ? root : root->Find(s);
+        return world->Find(s);
+    }
+};
+
+struct PendingFields {
+    Component* component;
+    const json* fields;
+    RefScope scope;
+    std::string file;
+};
+
+std::string Describe(const json& j) {
+    std::string s = j.dump();
+    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+class JsonFieldReader final : public FieldVisitor {
+public:
+    JsonFieldReader(const json& node, const RefScope& scope, std::string where)
+        : scope_(scope), where_(std::move(where)) {
+        stack_.push_back({&node, {}, {}});
+    }
+
+    void CheckUnknown(const std::set<std::string>& allowed) {
+        auto& top = stack_.back();
+        for (auto it = top.node->begin(); it != top.node->end(); ++it)
+            if (!top.seen.count(it.key()) && !allowed.count(it.key()))
+                Fail(it.key(), "unknown field (not declared by the component)");
+    }
+
+    void Visit(const char* n, bool& v) override {
+        if (auto* j = Get(n)) v = j->is_boolean() ? j->get<bool>() : Bad<bool>(n, *j, "true or false");
+    }
+    void Visit(const char* n, int& v) override {
+        if (auto* j = Get(n)) {
+            if (j->is_number_integer()) v = j->get<int>();
+            else if (j->is_number_float() && j->get<double>() == static_cast<int>(j->get<double>())) v = static_cast<int>(j->get<double>());
+            else Bad<int>(n, *j, "a whole number");
+        }
+    }
+    void Visit(const char* n, float& v) override {
+        if (auto* j = Get(n)) v = j->is_number() ? j->get<float>() : Bad<float>(n, *j, "a number");
+    }
+    void Visit(const char* n, std::string& v) override {
+        if (auto* j = Get(n)) v = j->is_string() ? j->get<std::string>() : Bad<std::string>(n, *j, "a string");
+    }
+    void Visit(const char* n, Vec2& v) override {
+        if (auto* j = Get(n)) v = Vec2(Numbers(n, *j, 2, 2)[0], Numbers(n, *j, 2, 2)[1]);
+    }
+    void Visit(const char* n, Vec3& v) override {
+        if (auto* j = Get(n)) {
+            auto a = Numbers(n, *j, 3, 3);
+            v = Vec3(a[0], a[1], a[2]);
+        }
+    }
+    void Visit(const char* n, Vec4& v) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (j->is_string()) {
+            v = ParseColor(n, j->get<std::string>());
+            return;
+        }
+        auto a = Numbers(n, *j, 3, 4);
+        v = Vec4(a[0], a[1], a[2], a.size() > 3 ? a[3] : 1.0f);
+    }
+    void Visit(const char* n, Quat& v) override {
+        auto* j = Get(n);
+        if (!j) return;
+        auto a = Numbers(n, *j, 3, 4);
+        v = a.size() == 3 ? math::Euler({a[0], a[1], a[2]}) : glm::normalize(Quat(a[3], a[0], a[1], a[2]));
+    }
+    void Visit(const char* n, TemplateRef& v) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (j->is_null()) {
+            v.name.clear();
+            return;
+        }
+        if (!j->is_string()) Bad<int>(n, *j, "a template name");
+        v.name = j->get<std::string>();
+        std::ifstream f(Assets::Path("templates/" + v.name + ".json"));
+        if (!f) Fail(n, "no template named '" + v.name + "' under assets/templates");
+    }
+    void VisitObjectRef(const char* n, Handle<GameObject>& v) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (j->is_null()) {
+            v.reset();
+            return;
+        }
+        if (!j->is_string()) Bad<int>(n, *j, "an object path");
+        std::string s = j->get<std::string>();
+        if (Object* ext = scope_.ResolveExternal(s)) {
+            v = Handle<GameObject>(dynamic_cast<GameObject*>(ext));
+            return;
+        }
+        GameObject* o = scope_.ResolvePath(s);
+        if (!o) Fail(n, "dangling reference: no object at '" + s + "'");
+        v = Handle<GameObject>(o);
+    }
+    void VisitComponentRef(const char* n, ComponentRefAdapter& v) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (j->is_null()) {
+            v.Assign(nullptr);
+            return;
+        }
+        if (!j->is_string()) Bad<int>(n, *j, "an object path");
+        std::string s = j->get<std::string>();
+        if (Object* ext = scope_.ResolveExternal(s)) {
+            if (auto* c = dynamic_cast<Component*>(ext); c && v.Assign(c)) return;
+            Fail(n, "copied reference lost its component");
+        }
+        GameObject* o = scope_.ResolvePath(s);
+        if (!o) Fail(n, "dangling reference: no object at '" + s + "'");
+        for (auto& c : o->components())
+            if (v.Assign(c.get())) return;
+        Fail(n, "the object at '" + s + "' has no component of the field's type");
+    }
+    void VisitEnum(const char* n, int& v, const std::vector<std::string>& names) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (j->is_number_integer()) {
+            v = j->get<int>();
+            return;
+        }
+        if (j->is_string())
+            for (size_t i = 0; i < names.size(); ++i)
+                if (names[i] == j->get<std::string>()) {
+                    v = static_cast<int>(i);
+                    return;
+                }
+        std::string allowed;
+        for (auto& s : names) allowed += (allowed.empty() ? "" : ", ") + s;
+        Bad<int>(n, *j, "one of: " + (allowed.empty() ? std::string("a whole number") : allowed));
+    }
+    void VisitList(const char* n, ListAdapter& v) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (!j->is_array()) Bad<int>(n, *j, "a list");
+        v.Resize(j->size());
+        for (size_t i = 0; i < j->size(); ++i) {
+            stack_.push_back({&(*j)[i], {}, std::string(n) + "[" + std::to_string(i) + "]"});
+            v.VisitElement(i, *this);
+            stack_.pop_back();
+        }
+    }
+    void VisitStruct(const char* n, StructAdapter& v) override {
+        auto* j = Get(n);
+        if (!j) return;
+        if (!j->is_object()) Bad<int>(n, *j, "an object of fields");
+        stack_.push_back({j, {}, n[0] ? std::string(n) : stack_.back().label});
+        v.Describe(*this);
+        CheckUnknown({});
+        stack_.pop_back();
+    }
+
+private:
+    struct Level {
+        const json* node;
+        std::set<std::string> seen;
+        std::string label;
+    };
+
+    const json* Get(const char* n) {
+        auto& top = stack_.back();
+        if (!n[0]) return top.node;
+        if (!top.node->is_object()) return nullptr;
+        auto it = top.node->find(n);
+        if (it == top.node->end()) return nullptr;
+        top.seen.insert(n);
+        return &*it;
+    }
+    [[noreturn]] void Fail(const std::string& field, const std::string& what) {
+        std::string path;
+        for (auto& l : stack_)
+            if (!l.label.empty()) path += l.label + ".";
+        throw SceneError(where_ + ", field '" + path + (field.empty() ? std::string("<element>") : field) +
+                         "': " + what);
+    }
+    template <class T> T Bad(const char* n, const json& j, const std::string& expected) {
+        Fail(n, "expected " + expected + ", found " + Describe(j));
+    }
+    std::vector<float> Numbers(const char* n, const json& j, size_t lo, size_t hi) {
+        if (!j.is_array() || j.size() < lo || j.size() > hi)
+            Fail(n, "expected a list of " + std::to_string(lo) + (hi > lo ? " or " + std::to_string(hi) : "") +
+                        " numbers, found " + Describe(j));
+        std::vector<float> out;
+        for (auto& e : j) {
+            if (!e.is_number()) Fail(n, "expected numbers, found " + Describe(j));
+            out.push_back(e.get<float>());
+        }
+        return out;
+    }
+    Vec4 ParseColor(const char* n, const std::string& s) {
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            unsigned long v = std::stoul(s.substr(1), nullptr, 16);
+            if (s.size() == 7) v = (v << 8) | 0xff;
+            return Vec4(((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
+                        (v & 255) / 255.0f);
+        }
+        Fail(n, "expected a colour [r,g,b(,a)] or \"#rrggbb\", found \"" + s + "\"");
+    }
+
+    RefScope scope_;
+    std::string where_;
+    std::vector<Level> stack_;
+};
+
+// Writes declared fields; how a reference is spelled is up to the caller.
+class JsonFieldWriter final : public FieldVisitor {
+public:
+    using RefName = std::function<json(Object* target, GameObject* owner)>;
+    JsonFieldWriter(json& out, RefName refName) : refName_(std::move(refName)) { stack_.push_back(&out); }
+
+    void Visit(const char* n, bool& v) override { Put(n, v); }
+    void Visit(const char* n, int& v) override { Put(n, v); }
+    void Visit(const char* n, float& v) override { Put(n, v); }
+    void Visit(const char* n, std::string& v) override { Put(n, v); }
+    void Visit(const char* n, Vec2& v) override { Put(n, json::array({v.x, v.y})); }
+    void Visit(const char* n, Vec3& v) override { Put(n, json::array({v.x, v.y, v.z})); }
+    void Visit(const char* n, Vec4& v) override { Put(n, json::array({v.x, v.y, v.z, v.w})); }
+    void Visit(const char* n, Quat& v) override { Put(n, json::array({v.x, v.y, v.z, v.w})); }
+    void Visit(const char* n, TemplateRef& v) override { Put(n, v.name.empty() ? json() : json(v.name)); }
+    void VisitObjectRef(const char* n, Handle<GameObject>& v) override {
+        GameObject* o = v.get();
+        Put(n, o ? refName_(o, o) : json());
+    }
+    void VisitComponentRef(const char* n, ComponentRefAdapter& v) override {
+        Component* c = v.Get();
+        Put(n, c ? refName_(c, &c->gameObject()) : json());
+    }
+    void VisitEnum(const char* n, int& v, const std::vector<std::string>& names) override {
+        if (v >= 0 && static_cast<size_t>(v) < names.size())
+            Put(n, names[static_cast<size_t>(v)]);
+        else
+            Put(n, v);
+    }
+    void VisitList(const char* n, ListAdapter& v) override {
+        json arr = json::array();
+        for (size_t i = 0; i < v.Size(); ++i) {
+            json element;
+            stack_.push_back(&element);
+            v.VisitElement(i, *this);
+            stack_.pop_back();
+            arr.push_back(std::move(element));
+        }
+        Put(n, std::move(arr));
+    }
+    void VisitStruct(const char* n, StructAdapter& v) override {
+        json obj = json::object();
+        stack_.push_back(&obj);
+        v.Describe(*this);
+        stack_.pop_back();
+        Put(n, std::move(obj));
+    }
+
+private:
+    void Put(const char* n, json v) {
+        if (n[0])
+            (*stack_.back())[n] = std::move(v);
+        else
+            *stack_.back() = std::move(v);
+    }
+    RefName refName_;
+    std::vector<json*> stack_;
+};
+
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",  "position",
+                                           "rotation", "scale", "components", "children", "template"};
+
+std::map<std::string, json>& templateCache() {
+    static std::map<std::string, json> cache;
+    return cache;
+}
+
+json ReadJsonFile(const std::string& path) {
+    std::ifstream f(path);
+    if (!f) throw SceneError(path + ": cannot open the file");
+    try {
+        return json::parse(f);
+    } catch (const json::parse_error& e) {
+        throw SceneError(path + ": broken JSON: " + e.what());
+    }
+}
+
+const json& TemplateJson(const std::string& name) {
+    auto& cache = templateCache();
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    json j = ReadJsonFile(Assets::Path("templates/" + name + ".json"));
+    if (!j.is_object()) throw SceneError("template '" + name + "': the file must hold one object");
+    return cache.emplace(name, std::move(j)).first->second;
+}
+
+class Builder {
+public:
+    Builder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+
+    GameObject* Build(const json& node, GameObject* parent, const RefScope& scope, const std::string& where) {
+        if (!node.is_object()) throw SceneError(file_ + ": " + where + ": an object must be a JSON object");
+        if (node.contains("template")) return BuildTemplateInstance(node, parent, where);
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (!kObjectKeys.count(it.key()))
+                throw SceneError(file_ + ": " + where + ": unknown key '" + it.key() + "'");
+        std::string name = node.value("name", std::string("Object"));
+        if (!node.value("name", json("")).is_string())
+            throw SceneError(file_ + ": " + where + ": 'name' must be a string");
+        GameObject* o = world_.CreateObject(name, parent);
+        std::string path = where.empty() ? name : where + "/" + name;
+        RefScope local = scope;
+        if (scope.root == nullptr && scope.world == nullptr) local = RefScope{&world_, o, scope.externals};
+        ApplyTransform(*o, node, path);
+        if (node.contains("active") && !node["active"].is_boolean())
+            throw SceneError(file_ + ": " + path + ": 'active' must be true or false");
+        if (!node.value("active", true)) o->SetActive(false);
+        if (node.contains("tag")) {
+            if (!node["tag"].is_string()) throw SceneError(file_ + ": " + path + ": 'tag' must be a string");
+            o->SetTag(node["tag"].get<std::string>());
+        }
+        if (node.contains("layer")) o->SetLayer(ParseLayer(node["layer"], path));
+        if (node.contains("components")) {
+            if (!node["components"].is_array())
+                throw SceneError(file_ + ": " + path + ": 'components' must be a list");
+            for (auto& cj : node["components"]) AddComponent(*o, cj, local, path);
+        }
+        if (node.contains("children")) {
+            if (!node["children"].is_array()) throw SceneError(file_ + ": " + path + ": 'children' must be a list");
+            for (auto& child : node["children"]) Build(child, o, local, path);
+        }
+        return o;
+    }
+
+    void ReadFields() {
+        for (auto& p : pending_) {
+            std::string where = p.file + ": object '" + p.component->gameObject().Path() + "', component " +
+                                p.component->TypeName();
+            JsonFieldReader reader(*p.fields, p.scope, where);
+            p.component->Describe(reader);
+            reader.CheckUnknown({"type", "enabled"});
+        }
+    }
+
+private:
+    GameObject* BuildTemplateInstance(const json& node, GameObject* parent, const std::string& where) {
+        static const std::set<std::string> keys = {"template", "name", "position", "rotation", "scale", "active"};
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (!keys.count(it.key()))
+                throw SceneError(file_ + ": " + where + ": key '" + it.key() + "' cannot be set on a template instance");
+        if (!node["template"].is_string()) throw SceneError(file_ + ": " + where + ": 'template' must be a name");
+        std::string name = node["template"].get<std::string>();
+        const json& t = TemplateJson(name);
+        std::string savedFile = file_;
+        file_ = "template '" + name + "'";
+        GameObject* o = Build(t, parent, RefScope{}, where);
+        file_ = savedFile;
+        if (node.contains("name")) o->SetName(node["name"].get<std::string>());
+        ApplyTransform(*o, node, where);
+        if (node.contains("active") && !node["active"].get<bool>()) o->SetActive(false);
+        return o;
+    }
+
+    void ApplyTransform(GameObject& o, const json& node, const std::string& path) {
+        auto vec = [&](const char* key, size_t lo, size_t hi) {
+            const json& j = node[key];
+            if (!j.is_array() || j.size() < lo || j.size() > hi)
+                throw SceneError(file_ + ": " + path + ": '" + key + "' must be a list of numbers");
+            std::vector<float> v;
+            for (auto& e : j) {
+                if (!e.is_number()) throw SceneError(file_ + ": " + path + ": '" + key + "' must hold numbers");
+                v.push_back(e.get<float>());
+            }
+            return v;
+        };
+        if (node.contains("position")) {
+            auto v = vec("position", 3, 3);
+            o.transform().SetLocalPosition({v[0], v[1], v[2]});
+        }
+        if (node.contains("rotation")) {
+            auto v = vec("rotation", 3, 4);
+            o.transform().SetLocalRotation(v.size() == 3 ? math::Euler({v[0], v[1], v[2]})
+                                                         : Quat(v[3], v[0], v[1], v[2]));
+        }
+        if (node.contains("scale")) {
+            auto v = vec("scale", 3, 3);
+            o.transform().SetLocalScale({v[0], v[1], v[2]});
+        }
+    }
+
+    int ParseLayer(const json& j, const std::string& path) {
+        if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < 32) return j.get<int>();
+        if (j.is_string()) {
+            int l = Layers::Define(j.get<std::string>());
+            if (l >= 0) return l;
+        }
+        throw SceneError(file_ + ": " + path + ": bad layer " + Describe(j));
+    }
+
+    void AddComponent(GameObject& o, const json& cj, const RefScope& scope, const std::string& path) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+            throw SceneError(file_ + ": " + path + ": a component needs a \"type\"");
+        std::string type = cj["type"].get<std::string>();
+        auto c = ComponentRegistry::Create(type);
+        if (!c) throw SceneError(file_ + ": " + path + ": unknown component type '" + type + "'");
+        if (cj.contains("enabled")) {
+            if (!cj["enabled"].is_boolean())
+                throw SceneError(file_ + ": " + path + ": component " + type + ": 'enabled' must be true or false");
+            SceneIOAccess::SetEnabledBeforeAttach(*c, cj["enabled"].get<bool>());
+        }
+        Component* raw = o.Attach(std::move(c));
+        pending_.push_back({raw, &cj, scope, file_});
+    }
+
+    World& world_;
+    std::string file_;
+    std::vector<PendingFields> pending_;
+};
+
+} // namespace
+
+void SceneIOAccess::SetEnabledBeforeAttach(Component& c, bool enabled) { c.enabled_ = enabled; }
+
+LoadResult SceneIO::LoadScene(World& world, const std::string& path) {
+    std::string full = !path.empty() && path[0] == '/' ? path : Assets::Path(path);
+    try {
+        return LoadSceneJson(world, ReadJsonFile(full), full);
+    } catch (const SceneError& e) {
+        return {false, e.what()};
+    }
+}
+
+LoadResult SceneIO::LoadSceneJson(World& world, const json& scene, const std::string& label) {
+    world.BeginBatch();
+    LoadResult result;
+    std::vector<GameObject*> built;
+    try {
+        if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+            throw SceneError(label + ": a scene file is {\"objects\": [...]}");
+        Builder b(world, label);
+        RefScope scope{&world, nullptr, nullptr};
+        for (auto& o : scene["objects"]) built.push_back(b.Build(o, nullptr, scope, ""));
+        b.ReadFields();
+    } catch (const SceneError& e) {
+        result = {false, e.what()};
+    } catch (const std::exception& e) {
+        result = {false, label + ": " + e.what()};
+    }
+    if (!result.ok) {
+        // Nothing half-built stays behind, and nothing of it ever wakes up.
+        for (GameObject* o : built) world.Destroy(o);
+    }
+    world.EndBatch();
+    return result;
+}
+
+GameObject* SceneIO::InstantiateJson(World& world, const json& object, GameObject* parent, const std::string& label,
+                                     std::string* error) {
+    world.BeginBatch();
+    GameObject* root = nullptr;
+    try {
+        Builder b(world, label);
+        root = b.Build(object, parent, RefScope{}, "");
+        b.ReadFields();
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        if (root) world.Destroy(root);
+        root = nullptr;
+    }
+    world.EndBatch();
+    return root;
+}
+
+GameObject* SceneIO::Instantiate(World& world, const TemplateRef& t, GameObject* parent, std::string* error) {
+    try {
+        return InstantiateJson(world, TemplateJson(t.name), parent, "template '" + t.name + "'", error);
+    } catch (const SceneError& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+}
+
+namespace {
+
+json WriteObject(GameObject& o, const JsonFieldWriter::RefName& refName) {
+    json j;
+    j["name"] = o.name();
+    j["tag"] = o.tag();
+    j["layer"] = o.layer();
+    j["active"] = o.activeSelf();
+    Vec3 p = o.transform().localPosition();
+    Quat r = o.transform().localRotation();
+    Vec3 s = o.transform().localScale();
+    j["position"] = {p.x, p.y, p.z};
+    j["rotation"] = {r.x, r.y, r.z, r.w};
+    j["scale"] = {s.x, s.y, s.z};
+    json comps = json::array();
+    for (auto& c : o.components()) {
+        if (c->destroyed()) continue;
+        json cj;
+        cj["type"] = c->TypeName();
+        cj["enabled"] = c->enabled();
+        JsonFieldWriter w(cj, refName);
+        c->Describe(w);
+        comps.push_back(std::move(cj));
+    }
+    j["components"] = std::move(comps);
+    json children = json::array();
+    for (GameObject* child : o.children())
+        if (!child->destroyed()) children.push_back(WriteObject(*child, refName));
+    j["children"] = std::move(children);
+    return j;
+}
+
+std::string RelativePath(const GameObject& root, const GameObject& target) {
+    if (&root == &target) return ".";
+    std::string path;
+    for (const GameObject* o = &target; o && o != &root; o = o->parent())
+        path = path.empty() ? o->name() : o->name() + "/" + path;
+    return path;
+}
+
+} // namespace
+
+GameObject* SceneIO::Instantiate(World& world, GameObject& original, GameObject* parent) {
+    std::vector<Object*> externals;
+    auto refName = [&](Object* target, GameObject* owner) -> json {
+        // Inside the copied tree a reference is spelled by path (and lands in the copy); anything outside
+        // is carried across as it is.
+        if (owner->IsChildOf(&original)) {
+            std::string rel = RelativePath(original, *owner);
+            if (rel == "." || original.Find(rel) == owner) return rel;
+        }
+        externals.push_back(target);
+        return "@" + std::to_string(externals.size() - 1);
+    };
+    json j = WriteObject(original, refName);
+    world.BeginBatch();
+    GameObject* root = nullptr;
+    try {
+        Builder b(world, "copy of '" + original.Path() + "'");
+        root = b.Build(j, parent, RefScope{nullptr, nullptr, &externals}, "");
+        b.ReadFields();
+    } catch (const std::exception&) {
+        if (root) world.Destroy(root);
+        root = nullptr;
+    }
+    world.EndBatch();
+    return root;
+}
+
+json SceneIO::Dump(const GameObject& object) {
+    auto refName = [](Object*, GameObject* owner) -> json { return owner->Path(); };
+    return WriteObject(const_cast<GameObject&>(object), refName);
+}
+
+void SceneIO::ClearTemplateCache() { templateCache().clear(); }
+
+} // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+#include "engine/WorldSystem.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+// Owns every game object and runs the frame. One world is current at a time (the game's or a
+// test's); handles and singletons are only meaningful while it lives.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current() { return current_; }
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Destruction takes effect at the end of the frame; handles read as empty at once.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyAllNow(); // tears the scene down outside a frame (world destruction, scene reload)
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    GameObject* Find(std::string_view path) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* r : roots_) r->GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* r : roots_)
+            if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Runs one frame of dt seconds (real seconds; game time is scaled by Time::timeScale):
+    //  1. input: systems' Input (pointer events to the interface event system)
+    //  2. fixed steps of 0.02 s as many as the frame's time asks: FixedUpdate, then systems'
+    //     FixedStep (the physics step, then gathered trigger enters and leaves)
+    //  3. Start of components that became active, before their first Update
+    //  4. Update
+    //  5. timed calls that are due, then routines resumed
+    //  6. systems' FrameStep (navigation agents, animators, particles)
+    //  7. LateUpdate
+    //  8. render (when given), end-of-frame routines, then the destructions of the frame
+    void Frame(float dt, const std::function<void()>& render = {});
+
+    template <class T> T& System() {
+        for (auto& s : systems_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        AddSystem(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+    template <class T> T* FindSystem() const {
+        for (auto& s : systems_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+
+    // Awake is held back while a scene is being built, so that fields and references are all set first.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
+    // Used by Component and GameObject.
+    void AddTimer(Component& owner, std::string_view op, float delay, float rate);
+    void CancelTimers(Component& owner, std::string_view op, bool all);
+    bool HasTimer(const Component& owner, std::string_view op) const;
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(Component& owner);
+    Component* currentRoutineOwner() const { return currentOwner_; }
+    void OnComponentAttached(Component& c);
+    void OnActivation(GameObject& object, bool active);
+    void RefreshEnabled(Component& c);
+    void NotifyLayerChanged(GameObject& o);
+    void Reparent(GameObject& o, GameObject* newParent);
+
+private:
+    struct Timer {
+        Component* owner;
+        Handle<Component> ownerHandle;
+        std::string op;
+        double due;
+        float rate; // < 0: once
+        bool cancelled = false;
+    };
+    struct RoutineEntry {
+        Component* owner;
+        Handle<Component> ownerHandle;
+        Routine::Handle h;
+        std::shared_ptr<RoutineState> state;
+        int64_t lastRunFrame;
+    };
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<WorldSystem> system;
+    };
+
+    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
+    void FixedSteps(float scaledDt);
+    void StartPending();
+    void RunTimers();
+    void RunRoutines(bool endOfFrame);
+    void Resume(RoutineEntry& e);
+    void FlushDestroyed();
+    void Awaken(Component& c);
+    void MarkDestroyed(GameObject& o);
+    void DropRoutinesAndTimers(Component& c);
+    void FreeObject(GameObject* o);
+
+    static inline World* current_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Timer> timers_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<SystemEntry> systems_;
+    double fixedAccumulator_ = 0;
+    int batchDepth_ = 0;
+    Component* currentOwner_ = nullptr;
+    bool tearingDown_ = false;
+};
+
+} // namespace engine

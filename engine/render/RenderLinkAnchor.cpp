@@ -1,0 +1,3 @@
+namespace engine {
+int renderLinkAnchor = 0;
+}

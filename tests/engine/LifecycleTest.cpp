@@ -1,0 +1,160 @@
+#include "engine/Routine.h"
+#include "engine/World.h"
+#include "tests/support/TestComponents.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testing_support::Recorder;
+
+namespace {
+
+struct LifecycleTest : ::testing::Test {
+    void SetUp() override { Recorder::Log().clear(); }
+    World world;
+    std::vector<std::string>& log = Recorder::Log();
+};
+
+TEST_F(LifecycleTest, FrameOrderAndStartBeforeFirstUpdate) {
+    GameObject* o = world.CreateObject("A");
+    o->AddComponent<Recorder>()->label = "a";
+    // Awake and OnEnable ran at creation with the default label.
+    ASSERT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    log.clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate"}));
+    log.clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredButHandlesEmptyAtOnce) {
+    GameObject* parent = world.CreateObject("P");
+    GameObject* child = world.CreateObject("C", parent);
+    auto* rec = child->AddComponent<Recorder>();
+    rec->label = "c";
+    Handle<GameObject> hp(parent);
+    Handle<Recorder> hr(rec);
+    world.Frame(0.01f);
+    log.clear();
+    world.Destroy(parent);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hr);
+    EXPECT_TRUE(log.empty()); // nothing runs until the frame ends
+    world.Frame(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy"}));
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesChildrenAndStartWaitsForActivation) {
+    GameObject* root = world.CreateObject("Root");
+    root->SetActive(false);
+    auto* rec = world.CreateObject("Child", root)->AddComponent<Recorder>();
+    rec->label = "c";
+    EXPECT_TRUE(log.empty()); // an inactive object does not wake
+    world.Frame(0.01f);
+    EXPECT_TRUE(log.empty());
+    root->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    log.clear();
+    world.Frame(0.01f);
+    EXPECT_EQ(log.front(), "c:Start");
+    log.clear();
+    root->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, TimedCallsRunByNameAndStopWithTheirComponent) {
+    GameObject* o = world.CreateObject("A");
+    auto* rec = o->AddComponent<Recorder>();
+    rec->InvokeRepeating("Tick", 0.1f, 0.1f);
+    rec->Invoke("Tick", 0.05f);
+    for (int i = 0; i < 10; ++i) world.Frame(0.0375f); // 0.375 s: once + 3 repeats
+    EXPECT_EQ(rec->ticks, 4);
+    EXPECT_TRUE(rec->IsInvoking("Tick"));
+    rec->CancelInvoke("Tick");
+    EXPECT_FALSE(rec->IsInvoking("Tick"));
+    rec->InvokeRepeating("Tick", 0.0f, 0.1f);
+    o->SetActive(false); // deactivation stops the component's timed work
+    o->SetActive(true);
+    for (int i = 0; i < 10; ++i) world.Frame(0.05f);
+    EXPECT_EQ(rec->ticks, 4);
+}
+
+Routine Counter(int& steps, float wait) {
+    ++steps;
+    co_await WaitForSeconds{wait};
+    ++steps;
+    co_await NextFrame{};
+    ++steps;
+}
+
+Routine Outer(int& steps, std::vector<std::string>& order) {
+    order.push_back("outer-start");
+    co_await Counter(steps, 0.1f);
+    order.push_back("outer-after-child");
+    co_await WaitUntil{[&steps] { return steps >= 100; }};
+    order.push_back("outer-end");
+}
+
+TEST_F(LifecycleTest, RoutinesWaitInGameTimeAndNest) {
+    GameObject* o = world.CreateObject("A");
+    auto* rec = o->AddComponent<Recorder>();
+    int steps = 0;
+    std::vector<std::string> order;
+    RoutineHandle h = rec->StartCoroutine(Outer(steps, order));
+    EXPECT_EQ(steps, 1); // ran at once up to the first wait
+    EXPECT_TRUE(h.running());
+    world.Frame(0.05f);
+    EXPECT_EQ(steps, 1);
+    Time::SetTimeScale(0.5f); // waits are in game time
+    world.Frame(0.05f);
+    EXPECT_EQ(steps, 1);
+    Time::SetTimeScale(1);
+    world.Frame(0.05f);
+    EXPECT_EQ(steps, 2);
+    world.Frame(0.01f);
+    world.Frame(0.01f);
+    EXPECT_EQ(steps, 3);
+    steps = 100;
+    for (int i = 0; i < 3; ++i) world.Frame(0.01f);
+    EXPECT_EQ(order.back(), "outer-end");
+    EXPECT_FALSE(h.running());
+}
+
+TEST_F(LifecycleTest, RoutinesStopWhenTheirObjectIsDestroyedOrDeactivated) {
+    int a = 0, b = 0;
+    GameObject* o1 = world.CreateObject("A");
+    GameObject* o2 = world.CreateObject("B");
+    auto ha = o1->AddComponent<Recorder>()->StartCoroutine(Counter(a, 0.1f));
+    auto hb = o2->AddComponent<Recorder>()->StartCoroutine(Counter(b, 0.1f));
+    world.Destroy(o1);
+    o2->SetActive(false);
+    for (int i = 0; i < 20; ++i) world.Frame(0.05f);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_FALSE(ha.running());
+    EXPECT_FALSE(hb.running());
+}
+
+struct Spawner : Component {
+    ENGINE_COMPONENT(Spawner)
+    void Update() override {
+        if (!spawned) {
+            spawned = true;
+            world().CreateObject("Spawned")->AddComponent<Recorder>()->label = "s";
+        }
+    }
+    bool spawned = false;
+};
+
+TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
+    world.CreateObject("S")->AddComponent<Spawner>();
+    world.Frame(0.01f);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "s:Update"), 0);
+    world.Frame(0.01f);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "s:Start"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "s:Update"), 1);
+}
+
+} // namespace
