@@ -33,6 +33,8 @@ struct RefScope {
         return k < externals->size() ? (*externals)[k] : nullptr;
     }
     GameObject* ResolvePath(const std::string& s) const {
+        // "/Game/Player" names an object of the whole scene, also from inside a template.
+        if (!s.empty() && s[0] == '/') return world ? world->Find(s.substr(1)) : World::Current()->Find(s.substr(1));
         if (root) return s == "." || s.empty() ? root : root->Find(s);
         return world->Find(s);
     }

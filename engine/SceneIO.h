@@ -6,7 +6,10 @@
 //    "children": [object...]}
 // or {"template": "name", plus any of name/position/rotation/scale/active} to place a template.
 // Reference fields hold the path of the object they point at: from the scene's roots in a scene file
-// ("Game/Player"), from the template's own root in a template ("Body/Head", "." for the root).
+// ("Game/Player"), from the template's own root in a template ("Body/Head", "." for the root). A path
+// that starts with '/' is always taken from the scene's roots ("/Game/Player"), so that a template
+// placed in a scene can point at objects outside it; such paths are resolved once the whole scene
+// is built.
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 

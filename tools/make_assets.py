@@ -1,0 +1,321 @@
+#!/usr/bin/python3
+"""Makes the game's interface sprites, avatars, text assets and sounds from code.
+
+Run from anywhere: it writes under assets/Resources. Needs Debian's python3-pil and python3-numpy and
+fonts-dejavu-core. The outputs are committed, so building the game does not need this tool.
+"""
+import math
+import os
+import random
+import struct
+import wave
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFont
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources")
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+
+def out(path):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    return full
+
+
+def save(img, path):
+    img.save(out(path + ".png"))
+
+
+def rounded(size, radius, fill, outline=None, width=0):
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([0, 0, size[0] - 1, size[1] - 1], radius, fill=fill, outline=outline, width=width)
+    return img
+
+
+def button(color, dark):
+    img = rounded((200, 80), 28, dark)
+    top = rounded((200, 72), 28, color)
+    img.alpha_composite(top, (0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([14, 8, 186, 26], 9, fill=tuple(min(255, c + 40) for c in color[:3]) + (120,))
+    return img
+
+
+def ring(size, color, inner_ratio, dashed=False):
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    w = max(4, int(size * (1 - inner_ratio) / 2))
+    if dashed:
+        for a in range(0, 360, 30):
+            d.arc([w // 2, w // 2, size - w // 2, size - w // 2], a, a + 18, fill=color, width=w)
+    else:
+        d.ellipse([w // 2, w // 2, size - w // 2, size - w // 2], outline=color, width=w)
+    return img
+
+
+def spot_square(color, glow):
+    img = rounded((256, 256), 40, glow)
+    inner = rounded((216, 216), 30, (0, 0, 0, 0), outline=color, width=14)
+    img.alpha_composite(inner, (20, 20))
+    return img
+
+
+def switch(on):
+    img = rounded((160, 80), 40, (76, 200, 110, 255) if on else (150, 150, 160, 255))
+    d = ImageDraw.Draw(img)
+    x = 120 if on else 40
+    d.ellipse([x - 32, 8, x + 32, 72], fill=(255, 255, 255, 255))
+    return img
+
+
+def title(text, color):
+    font = ImageFont.truetype(FONT, 64)
+    box = font.getbbox(text)
+    w, h = box[2] - box[0] + 40, box[3] - box[1] + 40
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.text((20 - box[0], 20 - box[1]), text, font=font, fill=color, stroke_width=5, stroke_fill=(60, 40, 20, 255))
+    return img
+
+
+def avatar(seed):
+    rnd = random.Random(seed)
+    img = Image.new("RGBA", (128, 128), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    bg = tuple(rnd.randint(90, 220) for _ in range(3)) + (255,)
+    d.ellipse([0, 0, 127, 127], fill=bg)
+    skin = rnd.choice([(255, 224, 189), (241, 194, 125), (198, 134, 66), (141, 85, 36), (255, 205, 148)])
+    d.ellipse([28, 24, 100, 104], fill=skin + (255,))
+    hair = rnd.choice([(40, 30, 20), (120, 70, 30), (230, 200, 90), (200, 60, 40), (90, 90, 90)])
+    d.chord([24, 14, 104, 80], 180, 360, fill=hair + (255,))
+    for ex in (50, 78):
+        d.ellipse([ex - 5, 58, ex + 5, 68], fill=(30, 30, 40, 255))
+    if rnd.random() < 0.5:
+        d.arc([48, 70, 80, 94], 20, 160, fill=(120, 40, 40, 255), width=4)
+    else:
+        d.line([52, 84, 76, 84], fill=(120, 40, 40, 255), width=4)
+    return img
+
+
+def icon_coin():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse([4, 4, 92, 92], fill=(230, 170, 30, 255), outline=(160, 100, 10, 255), width=6)
+    d.ellipse([22, 22, 74, 74], outline=(255, 220, 100, 255), width=5)
+    return img
+
+
+def icon_visitor():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse([30, 6, 66, 42], fill=(80, 140, 230, 255))
+    d.rounded_rectangle([16, 46, 80, 92], 18, fill=(80, 140, 230, 255))
+    return img
+
+
+def icon_star():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    pts = []
+    for i in range(10):
+        r = 44 if i % 2 == 0 else 19
+        a = -math.pi / 2 + i * math.pi / 5
+        pts.append((48 + r * math.cos(a), 50 + r * math.sin(a)))
+    d.polygon(pts, fill=(255, 200, 40, 255), outline=(190, 120, 0, 255))
+    return img
+
+
+def icon_gear():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for i in range(8):
+        a = i * math.pi / 4
+        x, y = 48 + 36 * math.cos(a), 48 + 36 * math.sin(a)
+        d.ellipse([x - 10, y - 10, x + 10, y + 10], fill=(220, 220, 230, 255))
+    d.ellipse([16, 16, 80, 80], fill=(220, 220, 230, 255))
+    d.ellipse([36, 36, 60, 60], fill=(0, 0, 0, 0))
+    return img
+
+
+def icon_lock():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.arc([24, 8, 72, 60], 180, 360, fill=(90, 90, 100, 255), width=10)
+    d.line([29, 34, 29, 46], fill=(90, 90, 100, 255), width=10)
+    d.line([67, 34, 67, 46], fill=(90, 90, 100, 255), width=10)
+    d.rounded_rectangle([14, 42, 82, 90], 10, fill=(240, 180, 40, 255))
+    return img
+
+
+def icon_arrow():
+    img = Image.new("RGBA", (96, 128), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.polygon([(48, 124), (6, 70), (32, 70), (32, 4), (64, 4), (64, 70), (90, 70)], fill=(255, 90, 60, 255),
+              outline=(150, 30, 20, 255))
+    return img
+
+
+def icon_hand():
+    img = Image.new("RGBA", (96, 128), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([36, 4, 56, 70], 10, fill=(255, 255, 255, 255), outline=(60, 60, 60, 255), width=3)
+    d.rounded_rectangle([16, 50, 84, 124], 22, fill=(255, 255, 255, 255), outline=(60, 60, 60, 255), width=3)
+    return img
+
+
+def dial():
+    # A half dial with three sectors for the bonus multipliers x4 (centre), x2 and x1 (outside).
+    img = Image.new("RGBA", (320, 170), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    colors = [(90, 200, 90, 255), (250, 200, 60, 255), (240, 90, 70, 255), (250, 200, 60, 255), (90, 200, 90, 255)]
+    edges = [180, 235, 285, 255 + 0, 305, 360]
+    spans = [(180, 235), (235, 270 - 15), (270 - 15, 270 + 15), (270 + 15, 305), (305, 360)]
+    for (a, b), c in zip(spans, colors):
+        d.pieslice([0, 10, 320, 330], a, b, fill=c, outline=(255, 255, 255, 255), width=3)
+    del edges
+    return img
+
+
+def panel():
+    return rounded((256, 256), 36, (255, 250, 240, 245), outline=(200, 160, 90, 255), width=8)
+
+
+def bar(color):
+    return rounded((256, 32), 16, color)
+
+
+def circle(color, size=128):
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    ImageDraw.Draw(img).ellipse([0, 0, size - 1, size - 1], fill=color)
+    return img
+
+
+def white():
+    return Image.new("RGBA", (8, 8), (255, 255, 255, 255))
+
+
+def sprites():
+    save(spot_square((255, 255, 255, 255), (255, 255, 255, 50)), "Spot/spot_inner")
+    save(spot_square((120, 255, 140, 255), (120, 255, 140, 90)), "Spot/spot_inner_activated")
+    save(ring(256, (255, 255, 255, 230), 0.86, dashed=True), "Spot/spot_outer")
+    save(button((90, 200, 90, 255), (50, 140, 50, 255)), "Buttons/button_green")
+    save(button((170, 170, 175, 255), (120, 120, 125, 255)), "Buttons/button_gray")
+    save(button((80, 150, 240, 255), (40, 100, 190, 255)), "Buttons/button_blue")
+    save(button((250, 170, 50, 255), (200, 120, 20, 255)), "Buttons/button_orange")
+    save(switch(True), "Settings/SwitchOn")
+    save(switch(False), "Settings/SwitchOff")
+    for name, text, color in [("room", "NEW ROOM!", (255, 220, 90, 255)), ("cleaner", "CLEANER!", (140, 230, 255, 255)),
+                              ("manager", "MANAGER!", (255, 170, 120, 255)),
+                              ("receptionist", "RECEPTIONIST!", (200, 170, 255, 255)),
+                              ("painting", "NEW PAINTING!", (255, 240, 150, 255))]:
+        save(title(text, color), "Texts/" + name)
+    for i in range(8):
+        save(avatar(1000 + i), "Avatars/avatar_%02d" % (i + 1))
+    save(icon_coin(), "Icons/coin")
+    save(icon_visitor(), "Icons/visitor")
+    save(icon_star(), "Icons/star")
+    save(icon_gear(), "Icons/settings")
+    save(icon_lock(), "Icons/lock")
+    save(icon_arrow(), "Icons/arrow")
+    save(icon_hand(), "Icons/hand")
+    save(dial(), "Icons/dial")
+    save(panel(), "UI/panel")
+    save(bar((60, 60, 70, 200)), "UI/bar_back")
+    save(bar((250, 200, 50, 255)), "UI/bar_fill")
+    save(bar((90, 200, 230, 255)), "UI/bar_fill_blue")
+    save(circle((40, 40, 50, 140)), "UI/joystick_base")
+    save(circle((255, 255, 255, 230), 64), "UI/joystick_handle")
+    save(circle((120, 90, 220, 255)), "UI/level_badge")
+    save(white(), "UI/white")
+
+
+USERNAMES = """ArtLover42
+MonaFan
+BrushStroke
+GalleryGuru
+PixelPicasso
+QuietViewer
+SundayStroller
+CanvasKid
+FrescoFred
+GildedFrame
+MuseMaven
+OchreOwl
+PastelPanda
+Sketchy
+TheCritic
+VanGoghGo
+WatercolorWen
+Curio
+EaselEddie
+StillLifeSam"""
+
+
+def texts():
+    with open(out("usernames.txt"), "w") as f:
+        f.write(USERNAMES)
+
+
+RATE = 22050
+
+
+def write_wav(path, samples):
+    data = np.clip(samples, -1, 1)
+    pcm = (data * 32000).astype("<i2").tobytes()
+    with wave.open(out("Sounds/" + path + ".wav"), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(pcm)
+
+
+def tone(freq, dur, vol=0.5, shape="sine", decay=6.0):
+    t = np.arange(int(RATE * dur)) / RATE
+    if shape == "square":
+        s = np.sign(np.sin(2 * np.pi * freq * t)) * 0.5
+    elif shape == "tri":
+        s = 2 * np.abs(2 * (t * freq - np.floor(t * freq + 0.5))) - 1
+    else:
+        s = np.sin(2 * np.pi * freq * t)
+    env = np.exp(-decay * t) * np.minimum(1, t * 200)
+    return s * env * vol
+
+
+def background():
+    # A gentle eight-bar loop: soft chords with a walking melody, seamless at its ends.
+    bpm = 96
+    beat = 60 / bpm
+    chords = [(261.6, 329.6, 392.0), (220.0, 261.6, 329.6), (174.6, 220.0, 261.6), (196.0, 246.9, 293.7)] * 2
+    melody = [523.3, 587.3, 659.3, 587.3, 440.0, 493.9, 523.3, 493.9, 349.2, 392.0, 440.0, 392.0, 392.0, 440.0, 493.9,
+              587.3] * 2
+    total = int(RATE * beat * 4 * len(chords))
+    song = np.zeros(total)
+    for i, chord in enumerate(chords):
+        start = int(RATE * beat * 4 * i)
+        for f in chord:
+            note = tone(f, beat * 4, 0.12, "sine", 0.6)
+            song[start:start + len(note)] += note
+    for i, f in enumerate(melody):
+        start = int(RATE * beat * 2 * i)
+        note = tone(f, beat * 1.8, 0.18, "tri", 2.5)
+        song[start:start + len(note)] += note[: total - start]
+    write_wav("Background", song)
+
+
+def sounds():
+    background()
+    write_wav("CollectCoins", np.concatenate([tone(988, 0.07, 0.5, "square", 10), tone(1319, 0.25, 0.5, "square", 12)]))
+    write_wav("Buy", np.concatenate([tone(660, 0.06, 0.5, "tri", 8), tone(440, 0.06, 0.5, "tri", 8),
+                                     tone(880, 0.2, 0.5, "tri", 10)]))
+    noise = np.random.default_rng(7).uniform(-1, 1, int(RATE * 0.15)) * np.exp(-30 * np.arange(int(RATE * 0.15)) / RATE)
+    write_wav("Flash", noise * 0.6)
+    write_wav("LevelUp", np.concatenate([tone(f, 0.12, 0.4, "square", 6) for f in (523, 659, 784, 1047)]))
+
+
+if __name__ == "__main__":
+    sprites()
+    texts()
+    sounds()
+    print("assets written under", os.path.normpath(ROOT))
