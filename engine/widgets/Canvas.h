@@ -4,6 +4,7 @@
 // order), and inside one canvas later siblings lie above earlier ones and children above parents.
 // A canvas nested in another is part of its parent's layer.
 #include "engine/Component.h"
+#include "engine/Fields.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #pragma once
 // A sprite drawn into the element's rectangle, tinted by colour. A filled image shows only the part
 // given by fillAmount, growing from fillOrigin in the way fillMethod says (progress bars, dials).
+#include "engine/Fields.h"
 #include "engine/Sprite.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/Rect.h"
@@ -45,6 +46,7 @@ public:
 private:
     std::string spritePath_;
     mutable std::shared_ptr<Sprite> sprite_;
+    mutable std::string loadedFor_; // the path sprite_ was loaded from
     mutable bool looked_ = false;
 };
 
