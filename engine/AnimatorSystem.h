@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/WorldSystem.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
