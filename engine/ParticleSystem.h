@@ -77,7 +77,7 @@ public:
 
 private:
     void EmitOne();
-    void EmitDue(float previousTime, float dt);
+    void EmitWindow(float from, float to);
     void Move(float dt);
     Vec3 SpawnPoint(Vec3& direction) const;
 
