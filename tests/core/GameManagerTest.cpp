@@ -1,5 +1,5 @@
-#include "core/ClickManager.h"
 #include "core/GameManager.h"
+#include "core/ClickManager.h"
 #include "core/UserManager.h"
 #include "engine/RenderSettings.h"
 #include "engine/Time.h"
@@ -26,7 +26,8 @@ public:
     std::string log;
     void OnTouchDown() override { log += "down "; }
     void OnTouchUp(engine::Vec3 p) override {
-        log += "up(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + "," + std::to_string(int(p.z)) + ") ";
+        log += "up(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + "," +
+               std::to_string(int(p.z)) + ") ";
     }
 };
 
@@ -78,7 +79,7 @@ protected:
         world.Frame(0.02f);
     }
     void Gesture() {
-        engine::PointerEvent e;
+        engine::PointerEventData e;
         e.position = {100, 200};
         click->OnPointerDown(e);
         click->OnDrag(e);
@@ -129,7 +130,8 @@ TEST_F(GameManagerTest, TouchesGoWhereTheStateSays) {
         Gesture();
         EXPECT_EQ(tool->log, c.tool);
         EXPECT_EQ(painting->log, c.painting);
-        EXPECT_EQ(square->log, "down up(1,2,3) ") << "the listener hears down and up in every state, never drags";
+        EXPECT_EQ(square->log, "down up(1,2,3) ")
+            << "the listener hears down and up in every state, never drags";
     }
 }
 

@@ -34,7 +34,7 @@ TEST_F(LevelManagerTest, WalkThroughTheTable) {
         int id, xpSum;
         bool changed;
     };
-    const Step steps[] = {{0, 1, 10, true}, {9, 1, 10, false}, {10, 2, 30, true},
+    const Step steps[] = {{0, 1, 10, true},  {9, 1, 10, false},  {10, 2, 30, true},
                           {59, 3, 60, true}, {60, 3, 60, false}, {1000, 3, 60, false}};
     ASSERT_EQ(levels->GetLevelsCount(), 3);
     for (const Step& s : steps) {

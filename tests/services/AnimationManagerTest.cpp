@@ -1,5 +1,5 @@
-#include "engine/World.h"
 #include "services/AnimationManager.h"
+#include "engine/World.h"
 #include "services/Utility.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,9 @@ class Runner : public engine::Component {
     ENGINE_COMPONENT(Runner)
 };
 
-float Linear(float t) { return t; }
+float Linear(float t) {
+    return t;
+}
 
 class AnimationTest : public ::testing::Test {
 protected:
@@ -23,7 +25,8 @@ protected:
         world.Frame(0.25f); // every frame of these tests lasts 0.25 s, the first step included
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(0.25f);
+        for (int i = 0; i < n; ++i)
+            world.Frame(0.25f);
     }
 
     engine::World world;
@@ -59,10 +62,12 @@ TEST_F(AnimationTest, LocalTranslateMovesRelativeToTheParent) {
 TEST_F(AnimationTest, EndingsDisableOrDestroyThenComplete) {
     bool sawDestroyed = false;
     engine::Handle<engine::GameObject> doomed(world.CreateObject("Doomed"));
-    runner->StartCoroutine(AnimationManager::Translate(target, {1, 0, 0}, AnimationWorld::Global, 0.5f, Linear,
-                                                       AnimationEnd::Disable, 0, [&] { ++completions; }));
-    runner->StartCoroutine(AnimationManager::Translate(doomed, {1, 0, 0}, AnimationWorld::Global, 0.5f, Linear,
-                                                       AnimationEnd::Destroy, 0, [&] { sawDestroyed = !doomed; }));
+    runner->StartCoroutine(AnimationManager::Translate(target, {1, 0, 0}, AnimationWorld::Global, 0.5f,
+                                                       Linear, AnimationEnd::Disable, 0,
+                                                       [&] { ++completions; }));
+    runner->StartCoroutine(AnimationManager::Translate(doomed, {1, 0, 0}, AnimationWorld::Global, 0.5f,
+                                                       Linear, AnimationEnd::Destroy, 0,
+                                                       [&] { sawDestroyed = !doomed; }));
     Frames(4);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(target->activeSelf());
@@ -85,7 +90,8 @@ TEST_F(AnimationTest, MoveItemEndsOnAMovingDestination) {
 
 TEST_F(AnimationTest, ScaleDoesNotSnapToItsEndValue) {
     // An easing that never reaches 1: the last value is that of the step where t reached 1.
-    runner->StartCoroutine(AnimationManager::Scale(target, 0, 1, 1, [](float t) { return t * 0.5f; }, false, 0));
+    runner->StartCoroutine(AnimationManager::Scale(
+        target, 0, 1, 1, [](float t) { return t * 0.5f; }, false, 0));
     Frames(6);
     float c = 1.0f * 0.5f;
     EXPECT_FLOAT_EQ(target->transform().localScale().x, 3 * c * c - 2 * c * c * c);
@@ -93,8 +99,8 @@ TEST_F(AnimationTest, ScaleDoesNotSnapToItsEndValue) {
 
 TEST_F(AnimationTest, ScaleByIsRelativeToTheStartScale) {
     target->transform().SetLocalScale({2, 2, 2});
-    runner->StartCoroutine(AnimationManager::ScaleBy(target, 1, 0, 0.5f, Linear, AnimationEnd::None, 0,
-                                                     [&] { ++completions; }));
+    runner->StartCoroutine(
+        AnimationManager::ScaleBy(target, 1, 0, 0.5f, Linear, AnimationEnd::None, 0, [&] { ++completions; }));
     Frames(1);
     EXPECT_FLOAT_EQ(target->transform().localScale().x, 0);
     Frames(1);
@@ -103,8 +109,8 @@ TEST_F(AnimationTest, ScaleByIsRelativeToTheStartScale) {
 }
 
 TEST_F(AnimationTest, DestroyedTargetIsSkippedButStillCompletes) {
-    runner->StartCoroutine(AnimationManager::ScaleBy(target, 1, 2, 1, Linear, AnimationEnd::Destroy, 0,
-                                                     [&] { ++completions; }));
+    runner->StartCoroutine(
+        AnimationManager::ScaleBy(target, 1, 2, 1, Linear, AnimationEnd::Destroy, 0, [&] { ++completions; }));
     runner->StartCoroutine(AnimationManager::Translate(target, {1, 0, 0}, AnimationWorld::Global, 1, Linear,
                                                        AnimationEnd::Disable, 0, [&] { ++completions; }));
     Frames(1);

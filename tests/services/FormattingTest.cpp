@@ -19,12 +19,13 @@ struct PointSeparator : ::testing::Test {
 
 TEST_F(PointSeparator, FormatNumberBoundaries) {
     const std::pair<int, const char*> cases[] = {
-        {0, "0"},          {-5, "-5"},          {-12000, "-12000"},  {999, "999"},           {1000, "1k"},
-        {1049, "1k"},      {1050, "1.1k"},      {1500, "1.5k"},      {12345, "12.3k"},       {999949, "999.9k"},
-        {999950, "1000k"}, {999999, "1000k"},   {1000000, "1m"},     {2500000, "2.5m"},      {1250000, "1.3m"},
-        {2147483647, "2147.5m"},
+        {0, "0"},         {-5, "-5"},         {-12000, "-12000"}, {999, "999"},
+        {1000, "1k"},     {1049, "1k"},       {1050, "1.1k"},     {1500, "1.5k"},
+        {12345, "12.3k"}, {999949, "999.9k"}, {999950, "1000k"},  {999999, "1000k"},
+        {1000000, "1m"},  {2500000, "2.5m"},  {1250000, "1.3m"},  {2147483647, "2147.5m"},
     };
-    for (auto [value, text] : cases) EXPECT_EQ(Extensions::FormatNumber(value), text) << value;
+    for (auto [value, text] : cases)
+        EXPECT_EQ(Extensions::FormatNumber(value), text) << value;
 }
 
 TEST(Formatting, FormatNumberUsesTheUsersDecimalSeparator) {
@@ -105,7 +106,8 @@ TEST(RandomHelpers, UniqueStringsShuffleAndPick) {
     EXPECT_EQ(picked, three);
     EXPECT_EQ(three, (std::vector<int>{1, 2, 3})) << "the source is left alone";
     std::set<std::vector<int>> orders;
-    for (int i = 0; i < 60; ++i) orders.insert(Extensions::Shuffle(three));
+    for (int i = 0; i < 60; ++i)
+        orders.insert(Extensions::Shuffle(three));
     EXPECT_EQ(orders.size(), 6u) << "every order of three turns up";
     int one = Extensions::PickRandom(three);
     EXPECT_TRUE(one >= 1 && one <= 3);
@@ -119,8 +121,8 @@ TEST(RandomHelpers, UsernamesAndAvatarsComeFromTheAssets) {
     EXPECT_EQ(name.find_first_of("\r\n"), std::string::npos);
     std::string avatar = Utility::GetRandomAvatar();
     ASSERT_FALSE(avatar.empty());
-    EXPECT_TRUE(Utility::GetAvatar(avatar).has_value());
-    EXPECT_FALSE(Utility::GetAvatar("no-such-avatar").has_value());
+    EXPECT_NE(Utility::GetAvatar(avatar), nullptr);
+    EXPECT_EQ(Utility::GetAvatar("no-such-avatar"), nullptr);
 }
 
 } // namespace
