@@ -17,6 +17,11 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 int Game::Run() {
     engine::Random::Seed(options_.seed);
+    if (!store_.Open(options_.store))
+        std::cerr << "curator: " << store_.lastError() << " (progress is kept in memory only this run)\n";
+    if (!store_.movedAside().empty())
+        std::cerr << "curator: the damaged store was kept as " << store_.movedAside() << "\n";
+    engine::SettingsStore::SetMain(&store_);
     curator::TimeManager::SetServerAddress(options_.timeUrl); // read when the scene's time component is made
     world_ = std::make_unique<engine::World>();
     auto loaded = engine::SceneIO::LoadScene(*world_, options_.scene);
