@@ -1,6 +1,9 @@
 #include "engine/SceneIO.h"
 #include "engine/Animator.h"
 #include "engine/Assets.h"
+#include "engine/AudioSource.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RenderSettings.h"
 #include "engine/World.h"
 #include "tests/support/TestComponents.h"
 
@@ -165,6 +168,36 @@ TEST_F(SceneIOTest, CopyOfAnObjectKeepsOutsideReferencesAndRetargetsInsideOnes) 
     EXPECT_EQ(cb->peer.get(), c);
     EXPECT_EQ(copy->transform().localPosition(), Vec3(1, 2, 3));
     EXPECT_EQ(rec->target.get(), body) << "the original is left as it was";
+}
+
+} // namespace
+
+namespace {
+
+// The engine's own components are found by name in scene files, with their enumerations spelled out.
+TEST(EngineComponentsInScenes, LoadByNameWithEnumNames) {
+    World world;
+    nlohmann::json scene = nlohmann::json::parse(R"({"objects": [{"name": "Flash", "components": [
+        {"type": "Light", "lightType": "Spot", "range": 0, "color": "#ff8000"},
+        {"type": "AudioSource", "clip": "Buy", "volume": 0.5},
+        {"type": "ParticleSystem", "style": "confetti", "shape": "Sphere", "playOnAwake": false},
+        {"type": "Animator", "parameters": [{"name": "hide", "type": "Trigger"}]}]}]})");
+    LoadResult r = SceneIO::LoadSceneJson(world, scene, "inline");
+    ASSERT_TRUE(r.ok) << r.error;
+    GameObject* o = world.Find("Flash");
+    auto* light = o->GetComponent<Light>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->type, Light::Type::Spot);
+    EXPECT_FLOAT_EQ(light->color.g, 128 / 255.0f);
+    auto* fx = o->GetComponent<ParticleSystem>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->shape, ParticleSystemShapeType::Sphere);
+    EXPECT_FALSE(fx->isPlaying());
+    EXPECT_FLOAT_EQ(o->GetComponent<AudioSource>()->volume, 0.5f);
+    EXPECT_TRUE(o->GetComponent<Animator>()->HasParameter("hide"));
+    // A dump spells the enumerations by name, so that it reads back.
+    nlohmann::json dump = SceneIO::Dump(*o);
+    EXPECT_EQ(dump["components"][0]["lightType"], "Spot");
 }
 
 } // namespace
