@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "core/TimeManager.h"
+#include "engine/Http.h"
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
 
@@ -15,6 +17,12 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 int Game::Run() {
     engine::Random::Seed(options_.seed);
+    if (!store_.Open(options_.store))
+        std::cerr << "curator: " << store_.lastError() << " (progress is kept in memory only this run)\n";
+    if (!store_.movedAside().empty())
+        std::cerr << "curator: the damaged store was kept as " << store_.movedAside() << "\n";
+    engine::SettingsStore::SetMain(&store_);
+    curator::TimeManager::SetServerAddress(options_.timeUrl); // read when the scene's time component is made
     world_ = std::make_unique<engine::World>();
     auto loaded = engine::SceneIO::LoadScene(*world_, options_.scene);
     if (!loaded) {
@@ -32,6 +40,7 @@ int Game::RunHeadless() {
     double nextProgress = options_.progress > 0 ? options_.progress : -1;
     while (elapsed + 1e-9 < total) {
         auto t0 = std::chrono::steady_clock::now();
+        engine::Http::Main().Poll(); // never blocks; finished requests are seen by the frame's routines
         world_->Frame(static_cast<float>(step));
         auto t1 = std::chrono::steady_clock::now();
         RecordFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
@@ -54,7 +63,8 @@ void Game::WriteReport(double seconds, int64_t frames) {
     std::vector<double> sorted = frameTimes_;
     std::sort(sorted.begin(), sorted.end());
     double mean = 0;
-    for (double t : sorted) mean += t;
+    for (double t : sorted)
+        mean += t;
     if (!sorted.empty()) {
         mean /= static_cast<double>(sorted.size());
         r["frameTimeMs"] = {{"mean", mean},
