@@ -6,7 +6,8 @@
 namespace engine {
 
 void Light::Describe(FieldVisitor& v) {
-    v.Field("type", type);
+    // "type" in a scene file names the component, so the light's own type goes by another name.
+    v.Field("lightType", type);
     v.Field("color", color);
     v.Field("intensity", intensity);
     v.Field("range", range);
