@@ -51,11 +51,13 @@ public:
     RectTransform* parentRect() const;
     // Writes the pivot into the Transform, or takes over a move of the Transform made since.
     void SyncTransform() const;
+    // The same for walks down the tree that already know the parent's size and pivot (the hit
+    // test): `parent` is the parent's rect() (the screen from its corner when it has none). Syncs
+    // the Transform and returns the own rect().
+    Rect ResolveUnder(const Rect& parent, bool rootCanvas) const;
 
 private:
     Vec2 ParentSize() const;
-    Vec2 ParentPivot() const;
-    Vec2 AnchorReference() const; // relative to the parent's pivot
     bool IsRootCanvas() const;
 
     Vec2 anchorMin_{0.5f, 0.5f};
