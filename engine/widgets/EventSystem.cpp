@@ -1,16 +1,11 @@
 #include "engine/widgets/EventSystem.h"
 
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasWalk.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/PointerHandlers.h"
-#include "engine/widgets/RectMask2D.h"
-#include "engine/widgets/RectTransform.h"
-
-#include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 
@@ -31,46 +26,6 @@ template <class I> GameObject* HandlerObject(GameObject* o) {
     for (; o; o = o->parent())
         if (HandlerOn<I>(o)) return o;
     return nullptr;
-}
-
-// One step of the walk down a canvas: the element's rectangle and its frame in screen pixels.
-struct Node {
-    Mat4 toWorld;
-    Rect rect;
-};
-
-Mat4 LocalMatrix(const Transform& t) {
-    return glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-           glm::scale(Mat4(1), t.localScale());
-}
-
-// Rectangles are resolved top-down as the walk goes, each from its parent's, rather than asking each
-// graphic for its screen rectangle, which would resolve the whole parent chain again every time.
-void Collect(GameObject* o, const Node* parent, Vec2 p, std::vector<Graphic*>& out) {
-    if (!o->activeInHierarchy()) return;
-    RectTransform* rt = nullptr;
-    RectMask2D* mask = nullptr;
-    std::vector<Graphic*> graphics;
-    for (auto& c : o->components()) {
-        if (c->destroyed()) continue;
-        if (!rt) rt = dynamic_cast<RectTransform*>(c.get());
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics.push_back(g);
-        if (!mask) mask = dynamic_cast<RectMask2D*>(c.get());
-    }
-    Vec2 screen = Camera::ScreenSize();
-    Node me{Mat4(1), {0, 0, screen.x, screen.y}};
-    if (rt) me.rect = rt->ResolveUnder(parent ? parent->rect : me.rect, parent == nullptr);
-    me.toWorld = parent ? parent->toWorld * LocalMatrix(o->transform()) : o->transform().localToWorld();
-    bool inside = false;
-    if (rt) {
-        Vec4 local = glm::inverse(me.toWorld) * Vec4(p, 0, 1);
-        inside = std::isfinite(local.x) && std::isfinite(local.y) && me.rect.Contains({local.x, local.y});
-    }
-    for (Graphic* g : graphics)
-        if (inside && g->raycastTarget && g->isActiveAndEnabled()) out.push_back(g);
-    if (mask && mask->isActiveAndEnabled() && rt && !inside) return;
-    for (GameObject* child : o->children())
-        Collect(child, &me, p, out);
 }
 
 } // namespace
@@ -105,8 +60,14 @@ void EventSystem::Process(const PointerEvent& e) {
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) const {
     std::vector<Graphic*> hits; // bottom first while collecting
-    for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
-        Collect(&c->gameObject(), nullptr, screen, hits);
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) {
+        CanvasWalk::Walk(*c, [&](const CanvasElement& e) {
+            bool inside = e.rectTransform && e.Contains(screen);
+            Graphic* g = e.graphic;
+            if (inside && g && g->raycastTarget && g->isActiveAndEnabled()) hits.push_back(g);
+            return inside || !e.mask; // a mask keeps touches outside it from its descendants
+        });
+    }
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
