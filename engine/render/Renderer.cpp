@@ -144,8 +144,14 @@ void Renderer::DrawItem(const Item& item) {
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(uColor_, m.color.r, m.color.g, m.color.b, m.color.a * m.alpha);
-    glUniform3f(uEmissive_, m.emissive.r, m.emissive.g, m.emissive.b);
+    if (tex == textures_.missing()) {
+        // Flat, unlit magenta: impossible to mistake for a lit surface.
+        glUniform4f(uColor_, 0, 0, 0, m.color.a * m.alpha);
+        glUniform3f(uEmissive_, 1, 0, 1);
+    } else {
+        glUniform4f(uColor_, m.color.r, m.color.g, m.color.b, m.color.a * m.alpha);
+        glUniform3f(uEmissive_, m.emissive.r, m.emissive.g, m.emissive.b);
+    }
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshDrawCalls;
