@@ -6,7 +6,8 @@
 namespace engine {
 
 void Light::Describe(FieldVisitor& v) {
-    v.Field("type", type);
+    // "type" names the component itself in scene files, so the light's kind goes by another key.
+    v.Field("lightType", type);
     v.Field("color", color);
     v.Field("intensity", intensity);
     v.Field("range", range);
