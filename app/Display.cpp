@@ -21,6 +21,7 @@ bool Display::Open(int width, int height, bool hidden, std::string& error) {
     if (!renderer_->Init(error)) return false;
     imgui_ = std::make_unique<engine::render::ImGuiLayer>();
     if (!imgui_->Init(window_, error)) return false;
+    widgets_ = std::make_unique<engine::render::WidgetPainter>(renderer_->textures(), imgui_->font());
     SyncSizes();
     return true;
 }
@@ -49,6 +50,9 @@ void Display::Draw(engine::World& world) {
     const int h = window_.drawableHeight();
     renderer_->Render(world, w, h);
     imgui_->BeginFrame();
+    const float pointsPerPixel =
+        w > 0 ? static_cast<float>(window_.windowWidth()) / static_cast<float>(w) : 1;
+    widgets_->Paint(*ImGui::GetBackgroundDrawList(), {w, h}, pointsPerPixel);
     const auto& s = renderer_->stats();
     overlay_.Draw({fps_, frameMs_, drawCalls_, static_cast<int>(world.objectCount()), s.lights});
     imgui_->EndFrame();

@@ -5,6 +5,7 @@
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/InputBridge.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WidgetPainter.h"
 #include "engine/render/Window.h"
 
 #include <memory>
@@ -41,6 +42,7 @@ private:
     engine::render::Window window_;
     std::unique_ptr<engine::render::Renderer> renderer_;
     std::unique_ptr<engine::render::ImGuiLayer> imgui_;
+    std::unique_ptr<engine::render::WidgetPainter> widgets_;
     engine::render::InputBridge input_;
     engine::render::DevOverlay overlay_;
     double fps_ = 0;

@@ -14,7 +14,8 @@ ENGINE_REGISTER_COMPONENT(Image);
 void Image::Describe(FieldVisitor& v) {
     Graphic::Describe(v);
     v.Field("sprite", spritePath_);
-    v.Field("type", type);
+    // "type" names the component itself in scene files, so the image's kind goes by another key.
+    v.Field("imageType", type);
     v.Field("fillMethod", fillMethod);
     v.Field("fillOrigin", fillOrigin);
     v.Field("fillAmount", fillAmount);
