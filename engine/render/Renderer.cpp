@@ -19,7 +19,7 @@ bool Renderer::Init(std::string& error) {
     uNormal_ = lit_.Location("uNormalMatrix");
     uColor_ = lit_.Location("uColor");
     uEmissive_ = lit_.Location("uEmissive");
-    return true;
+    return particles_.Init(error);
 }
 
 void Renderer::Render(World& world, int width, int height) {
@@ -88,7 +88,8 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
 
     CollectItems(world, camera);
     lit_.Use();
-    lit_.Set("uViewProjection", camera.ProjectionMatrix() * camera.ViewMatrix());
+    const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    lit_.Set("uViewProjection", viewProjection);
     lit_.Set("uAmbient", Vec3(RenderSettings::ambientLight()));
     lit_.Set("uTexture", 0);
     UploadLights();
@@ -110,6 +111,8 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     glDepthMask(GL_FALSE);
     for (const Item& item : blended_)
         DrawItem(item);
+    stats_.particleDrawCalls +=
+        particles_.Draw(world, viewProjection, camera.transform().right(), camera.transform().up());
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

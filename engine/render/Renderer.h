@@ -5,6 +5,7 @@
 // Shadows are not drawn.
 #include "engine/Math.h"
 #include "engine/render/MeshCache.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureCache.h"
 
@@ -58,6 +59,7 @@ private:
 
     ShaderProgram lit_;
     GLint uModel_ = -1, uNormal_ = -1, uColor_ = -1, uEmissive_ = -1;
+    ParticleRenderer particles_;
     MeshCache meshes_;
     TextureCache textures_;
     LightBlock lights_;
