@@ -1,7 +1,9 @@
 #include "app/Game.h"
 
 #include "app/Display.h"
+#include "core/TimeManager.h"
 #include "engine/Camera.h"
+#include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
@@ -39,6 +41,12 @@ Game::~Game() {
 int Game::Run() {
     engine::Random::Seed(options_.seed);
     engine::Camera::SetScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    if (!store_.Open(options_.store))
+        std::cerr << "curator: " << store_.lastError() << " (progress is kept in memory only this run)\n";
+    if (!store_.movedAside().empty())
+        std::cerr << "curator: the damaged store was kept as " << store_.movedAside() << "\n";
+    engine::SettingsStore::SetMain(&store_);
+    curator::TimeManager::SetServerAddress(options_.timeUrl); // read when the scene's time component is made
     world_ = std::make_unique<engine::World>();
     auto loaded = engine::SceneIO::LoadScene(*world_, options_.scene);
     if (!loaded) {
@@ -87,6 +95,7 @@ int Game::RunHeadless() {
     double nextProgress = options_.progress > 0 ? options_.progress : -1;
     while (elapsed + 1e-9 < total) {
         auto t0 = Clock::now();
+        engine::Http::Main().Poll(); // never blocks; finished requests are seen by the frame's routines
         world_->Frame(static_cast<float>(step));
         RecordFrameTime(MsBetween(t0, Clock::now()));
         elapsed += step;
@@ -115,6 +124,7 @@ int Game::RunWindowed() {
         const auto now = Clock::now();
         const double dt = std::min(MsBetween(last, now) / 1000.0, kMaxFrameSeconds);
         last = now;
+        engine::Http::Main().Poll();
         world_->Frame(static_cast<float>(dt), [this] { display_->Draw(*world_); });
         display_->Present();
         const double frameMs = MsBetween(now, Clock::now());

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Options.h"
+#include "engine/SettingsStore.h"
 #include "engine/World.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ private:
     void RecordFrameTime(double ms) { frameTimes_.push_back(ms); }
 
     Options options_;
+    engine::SettingsStore store_; // opened before the scene, whose player record loads at creation
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<Display> display_;
     std::vector<double> frameTimes_;

@@ -1,6 +1,7 @@
 #pragma once
 // Minimal stand-in: only what the rest of the game core uses. The screen flow replaces it.
 #include "core/Singleton.h"
+#include "core/XpRewardType.h"
 #include "engine/Routine.h"
 
 namespace curator {
@@ -12,6 +13,7 @@ public:
     void Awake() override { Singleton::Claim(Instance, this); }
     void OnDestroy() override { Singleton::Release(Instance, this); }
     void StartGame() {}
+    void ShowXpRewardUI(XpRewardType, int, bool) {}
     engine::Routine ShowLevelCompletedUI(int, float, bool) { co_return; }
 };
 

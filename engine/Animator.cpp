@@ -284,7 +284,8 @@ void Animator::AdvanceTime(float dt) {
         // above 1 still work.
         bool ended = before < length && time_ >= length;
         ApplyCurves();
-        if (ended && !s.endOperation.empty()) gameObject().SendMessage(s.endOperation);
+        std::string op = ended ? s.endOperation : std::string(); // the operation may change the lists
+        if (!op.empty()) gameObject().SendMessage(op);
         return;
     }
     int passes = static_cast<int>(std::floor(time_ / length)) - static_cast<int>(std::floor(before / length));

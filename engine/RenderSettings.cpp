@@ -6,7 +6,7 @@
 namespace engine {
 
 void Light::Describe(FieldVisitor& v) {
-    // "type" names the component itself in scene files, so the light's kind goes by another key.
+    // "type" in a scene file names the component, so the light's own type goes by another name.
     v.Field("lightType", type);
     v.Field("color", color);
     v.Field("intensity", intensity);

@@ -17,7 +17,11 @@ void Canvas::Describe(FieldVisitor& v) {
     v.Field("sortingOrder", sortingOrder);
 }
 
-void Canvas::Awake() {}
+// Placed at once, so that children moved through their Transforms before any rectangle is asked
+// for land at the right screen pixels.
+void Canvas::Awake() {
+    if (auto* rt = rectTransform()) rt->SyncTransform();
+}
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* p = gameObject().parent(); p; p = p->parent())

@@ -14,8 +14,7 @@ ENGINE_REGISTER_COMPONENT(Image);
 void Image::Describe(FieldVisitor& v) {
     Graphic::Describe(v);
     v.Field("sprite", spritePath_);
-    // "type" names the component itself in scene files, so the image's kind goes by another key.
-    v.Field("imageType", type);
+    v.Field("imageType", type); // "type" names the component in scene files
     v.Field("fillMethod", fillMethod);
     v.Field("fillOrigin", fillOrigin);
     v.Field("fillAmount", fillAmount);

@@ -41,9 +41,11 @@ Vec2 RectTransform::ParentPivot() const {
     return p ? p->pivot() : Vec2(0, 0);
 }
 
+Vec2 RectTransform::pivot() const { return IsRootCanvas() ? Vec2(0, 0) : pivot_; }
+
 Rect RectTransform::rect() const {
     Vec2 size = IsRootCanvas() ? Camera::ScreenSize() : (anchorMax_ - anchorMin_) * ParentSize() + sizeDelta_;
-    Vec2 min = -pivot_ * size;
+    Vec2 min = -pivot() * size;
     return {min.x, min.y, size.x, size.y};
 }
 
@@ -56,8 +58,7 @@ Vec2 RectTransform::AnchorReference() const {
 void RectTransform::SyncTransform() const {
     Transform& t = transform();
     if (IsRootCanvas()) {
-        Vec3 want(pivot_ * Camera::ScreenSize(), 0);
-        if (t.position() != want) t.SetPosition(want);
+        if (t.position() != Vec3(0, 0, 0)) t.SetPosition({0, 0, 0});
         return;
     }
     Vec2 ref = AnchorReference();

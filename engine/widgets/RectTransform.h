@@ -25,7 +25,7 @@ public:
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 anchoredPosition() const;
     Vec2 sizeDelta() const { return sizeDelta_; }
-    Vec2 pivot() const { return pivot_; }
+    Vec2 pivot() const; // a root canvas pivots on the screen's bottom-left corner
     void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
     void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
     void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min, anchorMax_ = max; }

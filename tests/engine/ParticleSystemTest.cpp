@@ -77,7 +77,7 @@ TEST_F(ParticleSystemTest, RateBurstsAndCycles) {
     EXPECT_EQ(p->particleCount(), 32);
 }
 
-TEST_F(ParticleSystemTest, ShapesGravityAndDeterminism) {
+TEST_F(ParticleSystemTest, ShapesAndGravity) {
     struct Case {
         ParticleSystemShapeType shape;
         float radius, angle;
@@ -113,24 +113,6 @@ TEST_F(ParticleSystemTest, ShapesGravityAndDeterminism) {
     Vec3 at = p->WorldPosition(p->particles()[0]);
     EXPECT_NEAR(at.x, 0, 1e-3f);
     EXPECT_NEAR(at.y, 10 - 0.5f * 9.81f, 0.15f);
-
-    auto run = [] {
-        Random::Seed(7);
-        World w;
-        auto* s = w.CreateObject("fx")->AddComponent<ParticleSystem>();
-        s->randomBetweenTwoColors = true;
-        s->startColor2 = {1, 0, 0, 1};
-        s->shape = ParticleSystemShapeType::Sphere;
-        for (int i = 0; i < 50; ++i)
-            w.Frame(0.02f);
-        std::vector<float> out;
-        for (const Particle& q : s->particles())
-            out.insert(out.end(), {q.position.x, q.position.y, q.color.g});
-        return out;
-    };
-    std::vector<float> first = run();
-    EXPECT_FALSE(first.empty());
-    EXPECT_EQ(first, run());
 }
 
 TEST_F(ParticleSystemTest, PlayReachesChildrenAndInactiveObjectsStandStill) {
@@ -148,6 +130,27 @@ TEST_F(ParticleSystemTest, PlayReachesChildrenAndInactiveObjectsStandStill) {
     child->gameObject().SetActive(false);
     Run(0.5f);
     EXPECT_EQ(child->particleCount(), count);
+}
+
+// One world at a time, so each run has its own.
+TEST(ParticleDeterminism, SameSeedSameParticles) {
+    auto run = [] {
+        Random::Seed(7);
+        World w;
+        auto* s = w.CreateObject("fx")->AddComponent<ParticleSystem>();
+        s->randomBetweenTwoColors = true;
+        s->startColor2 = {1, 0, 0, 1};
+        s->shape = ParticleSystemShapeType::Sphere;
+        for (int i = 0; i < 50; ++i)
+            w.Frame(0.02f);
+        std::vector<float> out;
+        for (const Particle& q : s->particles())
+            out.insert(out.end(), {q.position.x, q.position.y, q.color.g});
+        return out;
+    };
+    std::vector<float> first = run();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, run());
 }
 
 } // namespace
