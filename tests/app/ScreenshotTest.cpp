@@ -11,8 +11,10 @@
 namespace {
 
 int RunCurator(const std::string& env, const std::string& args) {
-    const std::string cmd =
-        "env " + env + " SDL_AUDIODRIVER=dummy " + CURATOR_EXE + " " + args + " >/dev/null 2>&1";
+    // A store of its own, so that a test run never touches the player's saved game.
+    const std::string store = (std::filesystem::temp_directory_path() / "curator_app_tests.sqlite").string();
+    const std::string cmd = "env " + env + " SDL_AUDIODRIVER=dummy " + CURATOR_EXE + " --store " + store +
+                            " " + args + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
