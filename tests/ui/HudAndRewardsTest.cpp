@@ -1,13 +1,12 @@
 #include "core/Level.h"
 #include "core/UserManager.h"
 #include "engine/Random.h"
-#include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "tests/support/TempSettingsStore.h"
 #include "ui/GameUIController.h"
 #include "ui/LevelDisplay.h"
 #include "ui/XpRewardUIController.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace curator;
@@ -52,18 +51,7 @@ TEST(GameUI, TheFirstToastsHideAlsoHidesASecondToast) {
 }
 
 struct RewardFixture : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "curator-reward-ui-test";
-    engine::SettingsStore store;
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(store.Open((dir / "store.sqlite").string()));
-        engine::SettingsStore::SetMain(&store);
-    }
-    void TearDown() override {
-        engine::SettingsStore::SetMain(nullptr);
-        store.Close();
-        std::filesystem::remove_all(dir);
-    }
+    testing_support::TempSettingsStore store;
 };
 
 TEST_F(RewardFixture, TheTutorialAlwaysGivesThePlainRewardAndTheBonusMultipliesIt) {
