@@ -58,6 +58,7 @@ public:
     struct TypeQuery;
 
 private:
+    friend class NavMeshAgent;
     TypeQuery* QueryFor(int agentTypeID);
     void ServePaths();
     void Walk(NavMeshAgent& a, float dt);
