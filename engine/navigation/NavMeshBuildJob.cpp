@@ -68,16 +68,16 @@ NavMeshBuildJob::~NavMeshBuildJob() {
 
 float NavMeshBuildJob::progress() const {
     if (done.load()) return 1;
-    size_t n = tiles.size();
+    size_t n = order.size();
     return n ? static_cast<float>(tilesDone.load()) / static_cast<float>(n) * 0.99f : 0.0f;
 }
 
 void NavMeshBuildJob::Run() {
     std::call_once(prepared, [this] { Prepare(); });
     for (;;) {
-        int i = nextTile.fetch_add(1);
-        if (i >= static_cast<int>(tiles.size())) break;
-        BuildTile(i);
+        int k = nextTile.fetch_add(1);
+        if (k >= static_cast<int>(order.size())) break;
+        BuildTile(order[static_cast<size_t>(k)]);
         tilesDone.fetch_add(1);
     }
     if (workersLeft.fetch_sub(1) == 1) {
@@ -142,6 +142,12 @@ void NavMeshBuildJob::Prepare() {
             for (int x = ix0; x <= ix1; ++x)
                 tileTris[static_cast<size_t>(z * tilesX + x)].push_back(static_cast<int>(t));
     }
+    // Heaviest tiles first, so that no worker is left with a big one while the others stand idle.
+    for (size_t i = 0; i < tiles.size(); ++i)
+        if (!tileTris[i].empty()) order.push_back(static_cast<int>(i));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return tileTris[static_cast<size_t>(a)].size() > tileTris[static_cast<size_t>(b)].size();
+    });
 }
 
 void NavMeshBuildJob::BuildTile(int index) {

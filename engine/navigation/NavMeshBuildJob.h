@@ -32,6 +32,7 @@ struct NavMeshBuildJob {
         int polygons = 0;
     };
     std::vector<Tile> tiles;
+    std::vector<int> order; // tiles with geometry, in the order workers take them
     std::atomic<int> nextTile{0};
     std::atomic<int> tilesDone{0};
     std::atomic<int> workersLeft{0};

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace engine {
 
 NavMeshWorkers& NavMeshWorkers::Instance() {
@@ -34,6 +38,9 @@ void NavMeshWorkers::Post(std::function<void()> task) {
 }
 
 void NavMeshWorkers::Loop() {
+    // Builds are background work: below the main thread, so that a busy machine slows the build and
+    // not the frame. Linux takes a nice value per thread; failure only leaves the default.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
     for (;;) {
         std::function<void()> task;
         {

@@ -297,10 +297,32 @@ void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
 
 void NavigationSystem::FrameStep(float dt) {
     ServePaths();
-    for (size_t i = 0; i < agents_.size(); ++i) {
+    // Agents, their objects and their corners lie all over the heap; fetching them a few agents ahead
+    // keeps a large crowd from waiting on memory one agent at a time.
+    constexpr size_t kAhead = 8;
+    const size_t n = agents_.size();
+    for (size_t i = 0; i < std::min(n, kAhead * 2); ++i)
+        PrefetchAgent(agents_[i]);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead * 2 < n) PrefetchAgent(agents_[i + kAhead * 2]);
+        if (i + kAhead < n) PrefetchState(agents_[i + kAhead]);
         NavMeshAgent* a = agents_[i];
         if (!a->destroyed()) Walk(*a, dt);
     }
+}
+
+void NavigationSystem::PrefetchAgent(const NavMeshAgent* a) {
+    const char* p = reinterpret_cast<const char*>(a);
+    for (size_t off = 0; off < sizeof(NavMeshAgent); off += 64)
+        __builtin_prefetch(p + off);
+}
+
+void NavigationSystem::PrefetchState(const NavMeshAgent* a) {
+    const GameObject& o = a->gameObject();
+    __builtin_prefetch(&o.transform());
+    __builtin_prefetch(reinterpret_cast<const char*>(&o.transform()) + 64);
+    if (a->hasPath_ && a->nextCorner_ < a->path_.corners.size())
+        __builtin_prefetch(&a->path_.corners[a->nextCorner_]);
 }
 
 } // namespace engine

@@ -62,6 +62,8 @@ private:
     TypeQuery* QueryFor(int agentTypeID);
     void ServePaths();
     void Walk(NavMeshAgent& a, float dt);
+    static void PrefetchAgent(const NavMeshAgent* a);
+    static void PrefetchState(const NavMeshAgent* a);
 
     struct DataEntry {
         int id;
