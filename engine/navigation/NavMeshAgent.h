@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class NavigationSystem;
+
 // An object walking on the navigation surface along the corners of its path. SetDestination asks for
 // a path; it is computed in the navigation step (pathPending until then). Switching the component off
 // drops the path; switching it on places the agent on the surface again.
@@ -51,10 +53,14 @@ public:
 
 private:
     friend class NavigationSystem;
+    void RequestPath();
+    NavigationSystem* system() const;
     NavMeshPath path_;
     Vec3 destination_{0, 0, 0};
     Vec3 velocity_{0, 0, 0};
     Vec3 position_{0, 0, 0}; // simulated position on the surface
+    Vec3 written_{0, 0, 0};  // the transform position we last wrote or saw
+    float yaw_ = 0;
     size_t nextCorner_ = 0;
     float remainingAfterNext_ = 0; // path length from the next corner to the end
     uint64_t dataVersion_ = 0;

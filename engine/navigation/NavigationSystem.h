@@ -58,9 +58,12 @@ public:
     struct TypeQuery;
 
 private:
+    friend class NavMeshAgent;
     TypeQuery* QueryFor(int agentTypeID);
     void ServePaths();
     void Walk(NavMeshAgent& a, float dt);
+    static void PrefetchAgent(const NavMeshAgent* a);
+    static void PrefetchState(const NavMeshAgent* a);
 
     struct DataEntry {
         int id;

@@ -286,24 +286,35 @@ void PhysicsWorld::Impl::WriteBack() {
 
 void PhysicsWorld::Impl::GatherTriggers() {
     triggers.BeginStep();
-    int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject* a = m->getBody0();
-        const btCollisionObject* b = m->getBody1();
-        bool trigger =
-            (a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (!trigger) continue;
-        for (int k = 0; k < m->getNumContacts(); ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() > kTouching) continue;
-            Collider* ca = ColliderOf(a, pt.m_index0);
-            Collider* cb = ColliderOf(b, pt.m_index1);
-            if (ca && cb && !ca->destroyed() && !cb->destroyed()) triggers.Touching(ca, cb);
-            break;
-        }
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            TestTriggerPair(a, b);
     }
     triggers.EndStep();
+}
+
+void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+    // A body's shape is a compound or its single collider's shape; test collider by collider.
+    auto each = [this](const btCollisionObject* o, auto&& fn) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->isCompound()) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int k = 0; k < compound->getNumChildShapes(); ++k)
+                fn(compound->getChildShape(k), o->getWorldTransform() * compound->getChildTransform(k),
+                   ColliderOf(o, k));
+        } else {
+            fn(shape, o->getWorldTransform(), ColliderOf(o, 0));
+        }
+    };
+    each(a, [&](const btCollisionShape* sa, const btTransform& ta, Collider* ca) {
+        if (!ca || ca->destroyed()) return;
+        each(b, [&](const btCollisionShape* sb, const btTransform& tb, Collider* cb) {
+            if (cb && !cb->destroyed() && ShapesTouch(sa, ta, sb, tb)) triggers.Touching(ca, cb);
+        });
+    });
 }
 
 // The physics world itself.

@@ -67,10 +67,31 @@ struct BodyEntry {
     btVector3 pendingImpulse{0, 0, 0}, pendingAngularImpulse{0, 0, 0};
 };
 
+// Trigger pairs never reach Bullet's narrow phase: we test them ourselves after the step, for a yes or
+// no, which is far cheaper than the contact points Bullet would compute and then throw away.
+struct SolidOnlyDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+// Whether two shapes at these places touch or overlap (not merely their bounding boxes).
+bool ShapesTouch(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
+                 const btTransform& tb);
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    SolidOnlyDispatcher dispatcher{&config};
+    // Sweep and prune: crowds that move a little every step cost only the few box ends that pass
+    // each other, where a tree would search every moved box again. Without the ray accelerator (a
+    // second tree kept up to date on every move) a ray or sweep checks every box: microseconds for
+    // the few thousand objects of a scene, against a cost on every move of every object.
+    // Limit: 65,535 objects.
+    bt32BitAxisSweep3 broadphase{btVector3(-10000, -10000, -10000), btVector3(10000, 10000, 10000), 65535,
+                                 nullptr, true};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<ColliderEntry> colliders;
@@ -93,6 +114,7 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     void GatherTriggers();
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
+    void TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
     void MarkBodyOf(GameObject& o);
 
     uint32_t MoveCharacter(CharacterController& cc, Vec3 displacement, bool& grounded);

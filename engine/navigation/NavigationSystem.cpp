@@ -1,0 +1,328 @@
+#include "engine/navigation/NavigationSystem.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshData.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+constexpr int kQueryNodes = 4096;
+
+} // namespace
+
+// The Detour query over the data set currently answering for one agent type.
+struct NavigationSystem::TypeQuery {
+    int agentTypeID = 0;
+    uint64_t version = 0;
+    std::shared_ptr<dtNavMesh> mesh;
+    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query{nullptr, dtFreeNavMeshQuery};
+    dtQueryFilter filter;
+    Vec3 extents{1, 2, 1};
+    std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
+    std::vector<float> straight = std::vector<float>(kMaxCorners * 3);
+
+    bool Nearest(Vec3 p, Vec3 ext, dtPolyRef& ref, Vec3& out) const {
+        ref = 0;
+        float nearest[3];
+        if (dtStatusFailed(query->findNearestPoly(&p.x, &ext.x, &filter, &ref, nearest)) || !ref)
+            return false;
+        out = {nearest[0], nearest[1], nearest[2]};
+        return true;
+    }
+
+    bool Path(Vec3 from, Vec3 to, NavMeshPath& path) {
+        path.ClearCorners();
+        dtPolyRef a, b;
+        Vec3 start, end;
+        if (!Nearest(from, extents, a, start) || !Nearest(to, extents, b, end)) return false;
+        int n = 0;
+        dtStatus st = query->findPath(a, b, &start.x, &end.x, &filter, polys.data(), &n, kMaxPathPolys);
+        if (dtStatusFailed(st) || n == 0) return false;
+        bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[static_cast<size_t>(n - 1)] != b;
+        if (partial) query->closestPointOnPoly(polys[static_cast<size_t>(n - 1)], &end.x, &end.x, nullptr);
+        int count = 0;
+        if (dtStatusFailed(query->findStraightPath(&start.x, &end.x, polys.data(), n, straight.data(),
+                                                   nullptr, nullptr, &count, kMaxCorners)) ||
+            count == 0)
+            return false;
+        path.corners.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            path.corners[static_cast<size_t>(i)] = {straight[static_cast<size_t>(i) * 3],
+                                                    straight[static_cast<size_t>(i) * 3 + 1],
+                                                    straight[static_cast<size_t>(i) * 3 + 2]};
+        path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+        return true;
+    }
+};
+
+NavigationSystem::NavigationSystem(World& world) : world_(world) {
+    NavMeshBuildSettings humanoid;
+    settings_.push_back(humanoid);
+}
+
+NavigationSystem::~NavigationSystem() = default;
+
+const NavMeshBuildSettings& NavigationSystem::settingsByIndex(int index) const {
+    return settings_[static_cast<size_t>(std::clamp(index, 0, settingsCount() - 1))];
+}
+
+const NavMeshBuildSettings* NavigationSystem::settingsByID(int agentTypeID) const {
+    for (const auto& s : settings_)
+        if (s.agentTypeID == agentTypeID) return &s;
+    return nullptr;
+}
+
+NavMeshBuildSettings NavigationSystem::CreateSettings(NavMeshBuildSettings values) {
+    int id = 0;
+    for (const auto& s : settings_)
+        id = std::max(id, s.agentTypeID + 1);
+    values.agentTypeID = id;
+    settings_.push_back(values);
+    return values;
+}
+
+void NavigationSystem::SetSettings(const NavMeshBuildSettings& s) {
+    for (auto& existing : settings_)
+        if (existing.agentTypeID == s.agentTypeID) {
+            existing = s;
+            return;
+        }
+    settings_.push_back(s);
+}
+
+int NavigationSystem::AddData(std::shared_ptr<NavMeshData> data) {
+    if (!data) return 0;
+    int id = nextDataId_++;
+    data_.push_back(DataEntry{id, std::move(data)});
+    ++dataVersion_;
+    return id;
+}
+
+bool NavigationSystem::HasData(int instanceId) const {
+    return std::any_of(data_.begin(), data_.end(), [&](const DataEntry& e) { return e.id == instanceId; });
+}
+
+void NavigationSystem::RemoveData(int instanceId) {
+    if (std::erase_if(data_, [&](const DataEntry& e) { return e.id == instanceId; })) ++dataVersion_;
+}
+
+void NavigationSystem::RemoveAllData() {
+    if (data_.empty()) return;
+    data_.clear();
+    ++dataVersion_;
+}
+
+NavigationSystem::TypeQuery* NavigationSystem::QueryFor(int agentTypeID) {
+    TypeQuery* q = nullptr;
+    for (auto& e : queries_)
+        if (e->agentTypeID == agentTypeID) q = e.get();
+    if (!q) {
+        queries_.push_back(std::make_unique<TypeQuery>());
+        q = queries_.back().get();
+        q->agentTypeID = agentTypeID;
+    }
+    if (q->version != dataVersion_) {
+        q->version = dataVersion_;
+        q->query.reset();
+        q->mesh.reset();
+        for (auto it = data_.rbegin(); it != data_.rend(); ++it)
+            if (it->data->agentTypeID() == agentTypeID && it->data->navMesh()) {
+                q->mesh = it->data->navMesh();
+                break;
+            }
+        if (q->mesh) {
+            q->query.reset(dtAllocNavMeshQuery());
+            if (!q->query || dtStatusFailed(q->query->init(q->mesh.get(), kQueryNodes))) q->query.reset();
+        }
+        const NavMeshBuildSettings* s = settingsByID(agentTypeID);
+        float r = s ? s->agentRadius : 0.5f, h = s ? s->agentHeight : 2.0f;
+        // How far a point may lie from the surface and still be taken as on it.
+        q->extents = {std::max(1.0f, r * 2), std::max(2.0f, h), std::max(1.0f, r * 2)};
+    }
+    return q->query ? q : nullptr;
+}
+
+bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, int agentTypeID, NavMeshPath& path) {
+    TypeQuery* q = QueryFor(agentTypeID);
+    if (!q) {
+        path.ClearCorners();
+        return false;
+    }
+    return q->Path(from, to, path);
+}
+
+bool NavigationSystem::SamplePosition(Vec3 source, int agentTypeID, float maxDistance, Vec3& out) {
+    TypeQuery* q = QueryFor(agentTypeID);
+    if (!q || !(maxDistance > 0)) return false;
+    dtPolyRef ref;
+    Vec3 ext(maxDistance);
+    if (!q->Nearest(source, ext, ref, out)) return false;
+    return glm::length(out - source) <= maxDistance;
+}
+
+void NavigationSystem::Register(NavMeshAgent& a) {
+    if (a.slot_ >= 0) return;
+    a.slot_ = static_cast<int>(agents_.size());
+    agents_.push_back(&a);
+}
+
+void NavigationSystem::Unregister(NavMeshAgent& a) {
+    if (a.slot_ < 0) return;
+    size_t i = static_cast<size_t>(a.slot_);
+    agents_[i] = agents_.back();
+    agents_[i]->slot_ = static_cast<int>(i);
+    agents_.pop_back();
+    a.slot_ = -1;
+    std::erase(pathQueue_, &a);
+}
+
+void NavigationSystem::OnComponentRemoved(Component& c) {
+    if (auto* a = dynamic_cast<NavMeshAgent*>(&c)) Unregister(*a);
+}
+
+bool NavigationSystem::Place(NavMeshAgent& a, Vec3 position) {
+    a.dataVersion_ = dataVersion_;
+    a.position_ = position;
+    TypeQuery* q = QueryFor(a.agentTypeID);
+    dtPolyRef ref;
+    Vec3 on;
+    a.onMesh_ = q && q->Nearest(position, q->extents, ref, on);
+    if (a.onMesh_) a.position_ = on;
+    a.placed_ = true;
+    return a.onMesh_;
+}
+
+void NavigationSystem::ServePaths() {
+    int served = 0;
+    size_t i = 0;
+    for (; i < pathQueue_.size() && served < pathBudget; ++i) {
+        NavMeshAgent& a = *pathQueue_[i];
+        if (!a.pathPending_) continue;
+        ++served;
+        a.pathPending_ = false;
+        a.stale_ = false;
+        TypeQuery* q = QueryFor(a.agentTypeID);
+        if (!q || !q->Path(a.position_, a.destination_, a.path_) || a.path_.corners.size() < 1) {
+            a.path_.ClearCorners();
+            a.hasPath_ = false;
+            continue;
+        }
+        a.hasPath_ = true;
+        a.nextCorner_ = a.path_.corners.size() > 1 ? 1 : 0;
+        float rest = 0;
+        for (size_t k = a.nextCorner_ + 1; k < a.path_.corners.size(); ++k)
+            rest += glm::length(a.path_.corners[k] - a.path_.corners[k - 1]);
+        a.remainingAfterNext_ = rest;
+    }
+    pathQueue_.erase(pathQueue_.begin(), pathQueue_.begin() + static_cast<long>(i));
+}
+
+void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
+    Transform& t = a.transform();
+    Vec3 where = t.position();
+    // Moved by someone else (spawned at a spot, say): continue from there.
+    if (where != a.written_) {
+        Place(a, where - Vec3(0, a.baseOffset, 0));
+        a.written_ = where;
+        if (a.hasPath_) a.RequestPath();
+    }
+    if (a.dataVersion_ != dataVersion_) {
+        // New data: stand where we are on it and search again.
+        Place(a, a.position_);
+        if (a.hasPath_ || a.pathPending_) a.RequestPath();
+    }
+    if (!a.hasPath_ || a.isStopped || a.pathPending_) {
+        a.velocity_ = Vec3(0);
+        return;
+    }
+    const std::vector<Vec3>& corners = a.path_.corners;
+    Vec3 p = a.position_;
+    float remaining = glm::length(corners[a.nextCorner_] - p) + a.remainingAfterNext_;
+    float allowed = remaining - a.stoppingDistance;
+    if (allowed <= 1e-4f) {
+        a.velocity_ = Vec3(0);
+        if (remaining <= 1e-4f) a.hasPath_ = false;
+        return;
+    }
+    float current = glm::length(a.velocity_);
+    float wanted = a.speed;
+    // Brake so as to stop where the stopping distance begins.
+    if (a.autoBraking && a.acceleration > 0)
+        wanted = std::min(wanted, std::sqrt(2 * a.acceleration * allowed));
+    float accel = std::max(a.acceleration, 0.0f) * dt;
+    float next = wanted > current ? std::min(wanted, current + accel) : wanted;
+    float step = std::min(next * dt, allowed);
+    Vec3 start = p;
+    while (step > 0) {
+        Vec3 to = corners[a.nextCorner_] - p;
+        float d = glm::length(to);
+        if (step < d) {
+            p += to * (step / d);
+            break;
+        }
+        p = corners[a.nextCorner_];
+        step -= d;
+        if (a.nextCorner_ + 1 >= corners.size()) break;
+        ++a.nextCorner_;
+        a.remainingAfterNext_ -= glm::length(corners[a.nextCorner_] - corners[a.nextCorner_ - 1]);
+        a.remainingAfterNext_ = std::max(a.remainingAfterNext_, 0.0f);
+    }
+    a.position_ = p;
+    a.velocity_ = dt > 0 ? (p - start) / dt : Vec3(0);
+    if (a.updatePosition) {
+        a.written_ = p + Vec3(0, a.baseOffset, 0);
+        t.SetPosition(a.written_);
+        a.written_ = t.position();
+    }
+    if (a.updateRotation && (a.velocity_.x != 0 || a.velocity_.z != 0)) {
+        float target = std::atan2(a.velocity_.x, a.velocity_.z) * math::kRad2Deg;
+        float delta = std::remainder(target - a.yaw_, 360.0f);
+        float turn = a.angularSpeed * dt;
+        a.yaw_ += std::clamp(delta, -turn, turn);
+        t.SetRotation(math::AngleAxis(a.yaw_, {0, 1, 0}));
+    }
+}
+
+void NavigationSystem::FrameStep(float dt) {
+    ServePaths();
+    // Agents, their objects and their corners lie all over the heap; fetching them a few agents ahead
+    // keeps a large crowd from waiting on memory one agent at a time.
+    constexpr size_t kAhead = 8;
+    const size_t n = agents_.size();
+    for (size_t i = 0; i < std::min(n, kAhead * 2); ++i)
+        PrefetchAgent(agents_[i]);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead * 2 < n) PrefetchAgent(agents_[i + kAhead * 2]);
+        if (i + kAhead < n) PrefetchState(agents_[i + kAhead]);
+        NavMeshAgent* a = agents_[i];
+        if (!a->destroyed()) Walk(*a, dt);
+    }
+}
+
+void NavigationSystem::PrefetchAgent(const NavMeshAgent* a) {
+    const char* p = reinterpret_cast<const char*>(a);
+    for (size_t off = 0; off < sizeof(NavMeshAgent); off += 64)
+        __builtin_prefetch(p + off);
+}
+
+void NavigationSystem::PrefetchState(const NavMeshAgent* a) {
+    const GameObject& o = a->gameObject();
+    __builtin_prefetch(&o.transform());
+    __builtin_prefetch(reinterpret_cast<const char*>(&o.transform()) + 64);
+    if (a->hasPath_ && a->nextCorner_ < a->path_.corners.size())
+        __builtin_prefetch(&a->path_.corners[a->nextCorner_]);
+}
+
+} // namespace engine
