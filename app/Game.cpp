@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -59,15 +60,14 @@ int Game::Run() {
 }
 
 bool Game::OpenDisplay(bool hidden) {
-    if (!engine::render::Window::DisplayAvailable()) {
-        std::cerr << "curator: no display to draw on: run under an X server (xvfb-run -a) or set "
-                     "SDL_VIDEODRIVER=offscreen\n";
-        return false;
-    }
+    // A hidden context for a screenshot needs no display: Mesa draws it offscreen.
+    if (hidden && !engine::render::Window::DisplayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     display_ = std::make_unique<Display>();
     std::string error;
     if (!display_->Open(options_.width, options_.height, hidden, error)) {
-        std::cerr << "curator: " << error << "\n";
+        std::cerr
+            << "curator: " << error
+            << " (a screenshot needs an X server, xvfb-run -a, or SDL_VIDEODRIVER=offscreen with Mesa)\n";
         display_.reset();
         return false;
     }

@@ -2,15 +2,18 @@
 // a room of 2,000 boxes under 20 point lights, drawn one renderer at a time and after mesh combining.
 // Needs a display or SDL_VIDEODRIVER=offscreen.
 #include "engine/Camera.h"
+#include "engine/MeshCombiner.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RenderSettings.h"
 #include "engine/World.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 using namespace engine;
@@ -50,6 +53,22 @@ struct Scene {
         }
         world.Frame(0.02f); // Start everything
     }
+
+    // What a level does with its static furniture: one mesh per material, the originals switched off.
+    void Combine() {
+        std::map<int, std::vector<CombineInstance>> byColour;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            byColour[static_cast<int>(i % 8)].push_back(
+                {boxes[i]->ResolvedMesh(), boxes[i]->transform().localToWorld()});
+            boxes[i]->SetEnabled(false);
+        }
+        for (auto& [colour, parts] : byColour) {
+            auto* mr = world.CreateObject("Combined")->AddComponent<MeshRenderer>();
+            mr->sharedMesh = MeshCombiner::Combine(parts);
+            mr->material = boxes[colour]->material;
+        }
+        world.Frame(0.02f);
+    }
 };
 
 struct Gl {
@@ -75,7 +94,7 @@ Gl& Context() {
     return gl;
 }
 
-void DrawFrames(benchmark::State& state, Scene& scene) {
+void DrawFrames(benchmark::State& state, Scene& scene, const char* label) {
     Gl& gl = Context();
     if (!gl.ok) {
         state.SkipWithError(("no GL: " + gl.error).c_str());
@@ -85,16 +104,29 @@ void DrawFrames(benchmark::State& state, Scene& scene) {
         gl.renderer.Render(scene.world, kWidth, kHeight);
         glFinish(); // time the drawing, not just the queueing of it
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // RENDER_BENCH_SHOT=dir keeps a picture of each case, to see what was measured.
+    if (const char* dir = std::getenv("RENDER_BENCH_SHOT")) {
+        std::string error;
+        render::WriteScreenshot(std::string(dir) + "/" + label + ".png", kWidth, kHeight, error);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = gl.renderer.stats().meshDrawCalls;
     state.counters["lights"] = gl.renderer.stats().lights;
 }
 
 void BM_Draw2000BoxesOneByOne(benchmark::State& state) {
     Scene scene;
-    DrawFrames(state, scene);
+    DrawFrames(state, scene, "one_by_one");
 }
-BENCHMARK(BM_Draw2000BoxesOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Draw2000BoxesOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_Draw2000BoxesCombined(benchmark::State& state) {
+    Scene scene;
+    scene.Combine();
+    DrawFrames(state, scene, "combined");
+}
+BENCHMARK(BM_Draw2000BoxesCombined)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 

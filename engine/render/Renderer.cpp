@@ -15,6 +15,7 @@ namespace engine::render {
 
 bool Renderer::Init(std::string& error) {
     if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+    textures_.Init();
     uModel_ = lit_.Location("uModel");
     uNormal_ = lit_.Location("uNormalMatrix");
     uColor_ = lit_.Location("uColor");

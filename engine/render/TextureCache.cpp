@@ -7,7 +7,8 @@
 
 namespace engine::render {
 
-TextureCache::TextureCache() {
+void TextureCache::Init() {
+    if (white_) return;
     const uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
                                255, 255, 255, 255, 255, 255, 255, 255};
     const uint8_t magenta[16] = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
@@ -19,8 +20,8 @@ TextureCache::TextureCache() {
 TextureCache::~TextureCache() {
     for (auto& [key, e] : runtime_)
         glDeleteTextures(1, &e.id);
-    glDeleteTextures(1, &white_);
-    glDeleteTextures(1, &missing_);
+    if (white_) glDeleteTextures(1, &white_);
+    if (missing_) glDeleteTextures(1, &missing_);
 }
 
 GLuint TextureCache::Upload(int width, int height, const uint8_t* rgba, GLuint id) {

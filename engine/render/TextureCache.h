@@ -15,8 +15,10 @@ namespace engine::render {
 
 class TextureCache {
 public:
-    TextureCache();
+    TextureCache() = default;
     ~TextureCache();
+    // Makes the white and the placeholder textures; needs the GL context.
+    void Init();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 

@@ -95,10 +95,19 @@ TEST(Screenshot, BadWindowSizeIsAnOptionError) {
     }
 }
 
-TEST(Screenshot, NoDisplayForAScreenshotIsAClearFailure) {
+TEST(Screenshot, WithoutADisplayTheScreenshotIsDrawnOffscreen) {
     const std::string png = TempPng("nodisplay");
     std::filesystem::remove(png);
     EXPECT_EQ(RunCurator("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                         "--headless --seconds 0.1 --scene scenes/render_test.json --screenshot " + png),
+              0);
+    EXPECT_EQ(Load(png).width, 540);
+}
+
+TEST(Screenshot, NoWayToDrawIsAClearFailure) {
+    const std::string png = TempPng("nodriver");
+    std::filesystem::remove(png);
+    EXPECT_EQ(RunCurator("SDL_VIDEODRIVER=no_such_driver",
                          "--headless --seconds 0.1 --scene scenes/render_test.json --screenshot " + png),
               1);
     EXPECT_FALSE(std::filesystem::exists(png));
