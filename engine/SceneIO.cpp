@@ -187,7 +187,7 @@ public:
         auto* j = Get(n);
         if (!j) return;
         if (!j->is_object()) Bad<int>(n, *j, "an object of fields");
-        stack_.push_back({j, {}, n[0] ? std::string(n) : stack_.back().label});
+        stack_.push_back({j, {}, n}); // a list element: the list level holds the label
         v.Describe(*this);
         CheckUnknown({});
         stack_.pop_back();
@@ -212,9 +212,9 @@ private:
     [[noreturn]] void Fail(const std::string& field, const std::string& what) {
         std::string path;
         for (auto& l : stack_)
-            if (!l.label.empty()) path += l.label + ".";
-        throw SceneError(where_ + ", field '" + path + (field.empty() ? std::string("<element>") : field) +
-                         "': " + what);
+            if (!l.label.empty()) path += (path.empty() ? "" : ".") + l.label;
+        if (!field.empty()) path += (path.empty() ? "" : ".") + field;
+        throw SceneError(where_ + ", field '" + path + "': " + what);
     }
     template <class T> T Bad(const char* n, const json& j, const std::string& expected) {
         Fail(n, "expected " + expected + ", found " + Describe(j));
@@ -345,6 +345,7 @@ public:
         if (!node.value("name", json("")).is_string())
             throw SceneError(file_ + ": " + where + ": 'name' must be a string");
         GameObject* o = world_.CreateObject(name, parent);
+        created_.push_back(o);
         std::string path = where.empty() ? name : where + "/" + name;
         RefScope local = scope;
         if (scope.root == nullptr && scope.world == nullptr) local = RefScope{&world_, o, scope.externals};
@@ -377,6 +378,13 @@ public:
             p.component->Describe(reader);
             reader.CheckUnknown({"type", "enabled"});
         }
+    }
+
+    // A failure part way leaves objects that no caller got back; destroying every one of them (a child
+    // again with its parent is harmless) leaves nothing half-built.
+    void DestroyCreated() {
+        for (GameObject* o : created_) world_.Destroy(o);
+        created_.clear();
     }
 
 private:
@@ -452,6 +460,7 @@ private:
     World& world_;
     std::string file_;
     std::vector<PendingFields> pending_;
+    std::vector<GameObject*> created_;
 };
 
 } // namespace
@@ -470,23 +479,20 @@ LoadResult SceneIO::LoadScene(World& world, const std::string& path) {
 LoadResult SceneIO::LoadSceneJson(World& world, const json& scene, const std::string& label) {
     world.BeginBatch();
     LoadResult result;
-    std::vector<GameObject*> built;
+    Builder b(world, label);
     try {
         if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
             throw SceneError(label + ": a scene file is {\"objects\": [...]}");
-        Builder b(world, label);
         RefScope scope{&world, nullptr, nullptr};
-        for (auto& o : scene["objects"]) built.push_back(b.Build(o, nullptr, scope, ""));
+        for (auto& o : scene["objects"]) b.Build(o, nullptr, scope, "");
         b.ReadFields();
     } catch (const SceneError& e) {
         result = {false, e.what()};
     } catch (const std::exception& e) {
         result = {false, label + ": " + e.what()};
     }
-    if (!result.ok) {
-        // Nothing half-built stays behind, and nothing of it ever wakes up.
-        for (GameObject* o : built) world.Destroy(o);
-    }
+    // Nothing half-built stays behind, and nothing of it ever wakes up.
+    if (!result.ok) b.DestroyCreated();
     world.EndBatch();
     return result;
 }
@@ -495,13 +501,13 @@ GameObject* SceneIO::InstantiateJson(World& world, const json& object, GameObjec
                                      std::string* error) {
     world.BeginBatch();
     GameObject* root = nullptr;
+    Builder b(world, label);
     try {
-        Builder b(world, label);
         root = b.Build(object, parent, RefScope{}, "");
         b.ReadFields();
     } catch (const std::exception& e) {
         if (error) *error = e.what();
-        if (root) world.Destroy(root);
+        b.DestroyCreated();
         root = nullptr;
     }
     world.EndBatch();
@@ -574,12 +580,12 @@ GameObject* SceneIO::Instantiate(World& world, GameObject& original, GameObject*
     json j = WriteObject(original, refName);
     world.BeginBatch();
     GameObject* root = nullptr;
+    Builder b(world, "copy of '" + original.Path() + "'");
     try {
-        Builder b(world, "copy of '" + original.Path() + "'");
         root = b.Build(j, parent, RefScope{nullptr, nullptr, &externals}, "");
         b.ReadFields();
     } catch (const std::exception&) {
-        if (root) world.Destroy(root);
+        b.DestroyCreated();
         root = nullptr;
     }
     world.EndBatch();

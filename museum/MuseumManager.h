@@ -1,0 +1,18 @@
+#pragma once
+// Minimal stand-in: only what the game core uses. The museum subsystem replaces it.
+#include "core/Singleton.h"
+
+namespace curator {
+
+class MuseumManager : public engine::Component {
+    ENGINE_COMPONENT(MuseumManager)
+public:
+    static inline MuseumManager* Instance = nullptr;
+    void Awake() override { Singleton::Claim(Instance, this); }
+    void OnDestroy() override { Singleton::Release(Instance, this); }
+    void StartGame() {}
+    void ShowFreePaintingLocations(bool) {}
+    void UnlockSpotControllersIfNeeded() {}
+};
+
+} // namespace curator
