@@ -1,9 +1,12 @@
 #pragma once
 // Minimal stand-in: only what the rest of the game core uses. The screen flow replaces it.
 #include "core/Singleton.h"
+#include "core/XpRewardType.h"
 #include "engine/Routine.h"
 
 namespace curator {
+
+class PaintingController;
 
 class MainUIController : public engine::Component {
     ENGINE_COMPONENT(MainUIController)
@@ -12,6 +15,11 @@ public:
     void Awake() override { Singleton::Claim(Instance, this); }
     void OnDestroy() override { Singleton::Release(Instance, this); }
     void StartGame() {}
+    void ShowWorkshopUI(bool) {}
+    void ShowExaminationRoomUI(PaintingController*, bool) {}
+    void ShowXpRewardUI(XpRewardType, int, bool) {}
+    void UpdateMuseumPopularity() {}
+    void HidePainting(engine::GameObject*) {}
     engine::Routine ShowLevelCompletedUI(int, float, bool) { co_return; }
 };
 

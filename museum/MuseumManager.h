@@ -12,6 +12,7 @@ public:
     void OnDestroy() override { Singleton::Release(Instance, this); }
     void StartGame() {}
     void ShowFreePaintingLocations(bool) {}
+    void UpdateWarehouseDoor() {}
     void UnlockSpotControllersIfNeeded() {}
 };
 

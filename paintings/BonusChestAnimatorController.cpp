@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
+#include "engine/GameObject.h"
 #include "paintings/BonusChestController.h"
 
 namespace curator {
@@ -16,6 +17,14 @@ BonusChestAnimatorController::BonusChestAnimatorController() {
 void BonusChestAnimatorController::Describe(engine::FieldVisitor& v) {
     v.Field("bonusChestController", bonusChestController);
     v.Field("delay", delay);
+}
+
+void BonusChestAnimatorController::Awake() {
+    startRotation = transform().rotation();
+}
+
+void BonusChestAnimatorController::ResetRotation() {
+    transform().SetRotation(startRotation);
 }
 
 void BonusChestAnimatorController::DidRotate() {

@@ -16,10 +16,10 @@ public:
 
     BonusChestAnimatorController();
     void Describe(engine::FieldVisitor& v) override;
-    void Awake() override { startRotation = transform().rotation(); }
+    void Awake() override;
 
     void DidRotate();
-    void ResetRotation() { transform().SetRotation(startRotation); }
+    void ResetRotation();
 };
 
 } // namespace curator

@@ -8,6 +8,7 @@
 #include "engine/widgets/Button.h"
 #include "paintings/BonusChestController.h"
 #include "paintings/PaintingManager.h"
+#include "paintings/PanelButton.h"
 #include "services/Extensions.h"
 
 namespace curator {
@@ -30,7 +31,7 @@ void BonusChestUIController::UpdateUI(engine::Vec2 position) {
     transform().SetPosition({position.x, position.y, 0});
     int cash = UserManager::Instance ? UserManager::Instance->GetCash() : 0;
     if (engine::Button* button = chestButton.get())
-        Extensions::Enable(button, cash >= BonusChestController::CHEST_PRICE);
+        PanelButton::Enable(button, cash >= BonusChestController::CHEST_PRICE);
 }
 
 void BonusChestUIController::OpenChest() {

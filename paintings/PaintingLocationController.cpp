@@ -38,6 +38,10 @@ void PaintingLocationController::AttachPainting(engine::GameObject* newPainting,
     if (MainUIController::Instance) MainUIController::Instance->UpdateMuseumPopularity();
 }
 
+void PaintingLocationController::AttachPainting(PaintingController* newPainting, bool save) {
+    AttachPainting(newPainting ? &newPainting->gameObject() : nullptr, save);
+}
+
 void PaintingLocationController::Hang(engine::GameObject& newPainting, bool save) {
     engine::Transform& anchor = locationTarget->transform();
     newPainting.SetParent(&gameObject(), true);

@@ -27,6 +27,7 @@ public:
     PaintingController* GetPaintingController() const;
     // save: the player hangs it (stored, rewarded); otherwise the museum re-hangs a stored one.
     void AttachPainting(engine::GameObject* newPainting, bool save);
+    void AttachPainting(PaintingController* newPainting, bool save);
     void ShowArrowSign(bool show);
     void EnableCollider(bool enabled);
     engine::Routine ShowXpRewardUI(engine::Handle<PaintingController> paintingController, float delay);
