@@ -191,9 +191,10 @@ void PaintingController::ShowCanvasDust(bool showStatic, bool showDynamic) {
     if (engine::GameObject* s = staticDust.get()) s->SetActive(showStatic && !showDynamic);
     engine::GameObject* d = dynamicDust.get();
     if (!d) return;
-    d->SetActive(showDynamic && !showStatic);
+    bool dynamic = showDynamic && !showStatic;
+    d->SetActive(dynamic);
     for (engine::GameObject* child : d->children())
-        if (auto* dust = child->GetComponent<DustController>()) dust->EnableDust(showDynamic);
+        if (auto* dust = child->GetComponent<DustController>()) dust->EnableDust(dynamic);
 }
 
 void PaintingController::ShowCanvasDustIfNeeded() {
