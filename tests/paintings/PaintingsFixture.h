@@ -261,10 +261,10 @@ protected:
         ui->cleaningUIController = screen.cleaning;
     }
 
-    // Captures dust items one by one as the suction tool would, until `count` are in.
-    static void Capture(PaintingController* painting, VacuumController* vacuum, int count) {
+    // Captures dust items [from, to) one by one as the suction tool would.
+    static void Capture(PaintingController* painting, VacuumController* vacuum, int from, int to) {
         engine::GameObject* dust = painting->dynamicDust.get();
-        for (int i = 0; i < count; ++i) {
+        for (int i = from; i < to; ++i) {
             auto* item = dust->GetChild(i)->GetComponent<DustController>();
             item->StartCapture(vacuum);
             item->DidCaptureDust();
