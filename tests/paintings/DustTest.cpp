@@ -46,14 +46,16 @@ TEST_F(Dust, GenerationKeepsItemsApartInsideTheMarginAndRestoresTheTurn) {
         EXPECT_LE(p.x, 10.9f + 1e-4f);
         EXPECT_GE(p.y, 0.1f - 1e-4f);
         EXPECT_LE(p.y, 1.9f + 1e-4f);
-        for (size_t j = 0; j < i; ++j) EXPECT_GE(glm::length(p - g->dustPositions[j]), 0.05f);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GE(glm::length(p - g->dustPositions[j]), 0.05f);
     }
     engine::Transform& first = g->gameObject().GetChild(0)->transform();
     engine::Transform& last = g->gameObject().GetChild(99)->transform();
     EXPECT_NEAR(first.localPosition().z, 0.06f, 1e-5);
     // Sizes follow the bell over the creation order: small first, large in the middle.
     EXPECT_NEAR(first.localScale().x, 0.06f * DustGenerator::GetRandomScale(0), 1e-5);
-    EXPECT_NEAR(g->gameObject().GetChild(50)->transform().localScale().x, 0.06f * DustGenerator::GetRandomScale(50), 1e-5);
+    EXPECT_NEAR(g->gameObject().GetChild(50)->transform().localScale().x,
+                0.06f * DustGenerator::GetRandomScale(50), 1e-5);
     EXPECT_LT(last.localScale().x, 0.06f * 0.8f);
 }
 
