@@ -7,15 +7,15 @@ namespace curator {
 
 ENGINE_REGISTER_COMPONENT(ClickManager);
 
-void ClickManager::OnPointerDown(const engine::PointerEvent& eventData) {
+void ClickManager::OnPointerDown(engine::PointerEventData& eventData) {
     if (GameManager::Instance) GameManager::Instance->HandleTouchDown(eventData);
 }
 
-void ClickManager::OnDrag(const engine::PointerEvent& eventData) {
+void ClickManager::OnDrag(engine::PointerEventData& eventData) {
     if (GameManager::Instance) GameManager::Instance->HandleDrag(eventData);
 }
 
-void ClickManager::OnPointerUp(const engine::PointerEvent&) {
+void ClickManager::OnPointerUp(engine::PointerEventData&) {
     if (GameManager::Instance) GameManager::Instance->HandleTouchUp();
 }
 

@@ -69,7 +69,7 @@ void GameManager::StartGame(bool updateUI) {
     if (updateUI && MainUIController::Instance) MainUIController::Instance->StartGame();
 }
 
-void GameManager::HandleTouchDown(const engine::PointerEvent& eventData) {
+void GameManager::HandleTouchDown(const engine::PointerEventData& eventData) {
     if (!handleTouches) return;
     engine::Vec2 p = eventData.position;
     switch (gameState) {
@@ -91,7 +91,7 @@ void GameManager::HandleTouchDown(const engine::PointerEvent& eventData) {
     if (ITouchListener* listener = touchListener.get()) listener->OnTouchDown();
 }
 
-void GameManager::HandleDrag(const engine::PointerEvent& eventData) {
+void GameManager::HandleDrag(const engine::PointerEventData& eventData) {
     if (!handleTouches) return;
     engine::Vec2 p = eventData.position;
     switch (gameState) {

@@ -2,7 +2,7 @@
 #include "core/GameState.h"
 #include "core/ITouchListener.h"
 #include "engine/Component.h"
-#include "engine/Input.h"
+#include "engine/widgets/PointerEventData.h"
 #include "paintings/WorkshopTask.h"
 #include "services/Utility.h"
 
@@ -45,8 +45,8 @@ public:
 
     // Switching touches off ends the gesture in progress at once.
     void EnableTouches(bool enable);
-    void HandleTouchDown(const engine::PointerEvent& eventData);
-    void HandleDrag(const engine::PointerEvent& eventData);
+    void HandleTouchDown(const engine::PointerEventData& eventData);
+    void HandleDrag(const engine::PointerEventData& eventData);
     // Routed even while touches are off, so that a lifted finger always ends its gesture.
     void HandleTouchUp();
 

@@ -1,6 +1,7 @@
 #pragma once
 // Minimal stand-in: only what the game core uses. The museum subsystem replaces it.
 #include "core/Singleton.h"
+#include "engine/Routine.h"
 
 namespace curator {
 
@@ -14,6 +15,7 @@ public:
     void ShowFreePaintingLocations(bool) {}
     void UpdateWarehouseDoor() {}
     void UnlockSpotControllersIfNeeded() {}
+    engine::Routine BuildNavMeshSurface(bool, float) { co_return; }
 };
 
 } // namespace curator

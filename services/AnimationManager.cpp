@@ -4,8 +4,10 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/widgets/Image.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace curator {
@@ -201,6 +203,40 @@ Routine AnimationManager::LookAt(Target transform, Target target, float time, In
     while (p.t < 1) {
         p.Advance();
         if (transform) transform->transform().SetRotation(engine::math::Slerp(start, end, Shape(f(p.t))));
+        co_await NextFrame{};
+    }
+}
+
+Routine AnimationManager::FadeOut(Target transform, float duration, InterpolationFunction f, bool destroy) {
+    Progress p(duration);
+    while (p.t < 1) {
+        p.Advance();
+        if (engine::GameObject* object = transform.get()) {
+            engine::Color faded{1, 1, 1, 1 - f(p.t)};
+            for (engine::GameObject* child : object->children()) {
+                if (auto* image = child->GetComponent<engine::Image>()) image->color = faded;
+                if (auto* text = child->GetComponent<engine::Text>()) text->color = faded;
+            }
+        }
+        co_await NextFrame{};
+    }
+    if (destroy) ApplyEnd(transform, AnimationEnd::Destroy);
+}
+
+std::string AnimationManager::FormatOneDecimal(float value) {
+    // Built from whole numbers so that no process locale can slip a comma in.
+    long long tenths = std::llround(static_cast<double>(value) * 10.0);
+    std::string text = (tenths < 0 ? "-" : "") + std::to_string(std::llabs(tenths) / 10);
+    if (tenths % 10 != 0) text += "." + std::to_string(std::llabs(tenths) % 10);
+    return text;
+}
+
+Routine AnimationManager::AnimateText(engine::Handle<engine::Text> valueText, float value, float duration) {
+    Progress p(duration);
+    while (p.t <= 1) {
+        p.Advance();
+        if (engine::Text* label = valueText.get())
+            label->text = FormatOneDecimal(value * Shape(p.t)) + "<size=50>/10</size>";
         co_await NextFrame{};
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/widgets/Text.h"
 #include "services/AnimationEnd.h"
 #include "services/AnimationWorld.h"
 #include "services/Utility.h"
@@ -62,6 +63,14 @@ public:
                                     CompletionFunction completionFunction);
     static engine::Routine LookAt(Target transform, Target target, float time,
                                   InterpolationFunction interpolationFunction);
+
+    // Every direct child's image and label turns white with alpha 1 - f(t), unclamped and unshaped.
+    static engine::Routine FadeOut(Target transform, float duration,
+                                   InterpolationFunction interpolationFunction, bool destroy);
+    // Counts the label up to value as "{value}<size=50>/10</size>".
+    static engine::Routine AnimateText(engine::Handle<engine::Text> valueText, float value, float duration);
+    // "0.#" whatever the device's language: at most one decimal, rounded half away from zero.
+    static std::string FormatOneDecimal(float value);
 
     // 3c^2 - 2c^3 of c = f(t) clamped to 0..1; a value that is not a number counts as 0.
     static float Shape(float interpolated);

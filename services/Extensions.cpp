@@ -1,9 +1,15 @@
 #include "services/Extensions.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/ScrollRect.h"
+#include "engine/widgets/Text.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <locale>
 
 namespace curator {
@@ -42,10 +48,10 @@ std::string Extensions::FormatNumber(int value) {
 }
 
 std::string Extensions::FormatPrice(float price) {
-    double tenths = std::round(static_cast<double>(price) * 10.0); // half away from zero
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", tenths / 10.0);
-    return text;
+    // Whole-number arithmetic: the point stays a point whatever the process locale.
+    long long tenths = std::llround(static_cast<double>(price) * 10.0); // half away from zero
+    return (tenths < 0 ? "-" : "") + std::to_string(std::llabs(tenths) / 10) + "." +
+           std::to_string(std::llabs(tenths) % 10);
 }
 
 std::optional<std::string> Extensions::ToUpperFirstLetter(const std::optional<std::string>& str) {
@@ -60,6 +66,48 @@ std::optional<std::string> Extensions::ToUpperFirstLetter(const std::optional<st
     s[0] = upper(static_cast<unsigned char>(s[0]));
     std::transform(s.begin() + 1, s.end(), s.begin() + 1, lower);
     return s;
+}
+
+namespace {
+
+void SetAlpha(engine::Graphic& graphic, float alpha) {
+    graphic.color.a = alpha;
+}
+
+std::string ButtonArt(bool enable) {
+    return std::string(Extensions::BUTTONS) + (enable ? Extensions::BUTTON_GREEN : Extensions::BUTTON_GRAY);
+}
+
+} // namespace
+
+void Extensions::Enable(engine::Button* button, bool enable) {
+    if (!button) return;
+    button->SetEnabled(enable);
+    engine::GameObject& object = button->gameObject();
+    if (auto* image = object.GetComponent<engine::Image>()) image->SetSprite(ButtonArt(enable));
+    for (engine::GameObject* child : object.children()) {
+        if (auto* image = child->GetComponent<engine::Image>()) SetAlpha(*image, enable ? 1 : 0.5f);
+        if (auto* text = child->GetComponent<engine::Text>()) SetAlpha(*text, enable ? 1 : 0.75f);
+    }
+}
+
+void Extensions::EnableButton(engine::GameObject* transform, bool enable) {
+    if (!transform) return;
+    if (auto* image = transform->GetComponent<engine::Image>()) image->SetSprite(ButtonArt(enable));
+    if (auto* button = transform->GetComponent<engine::Button>()) button->SetEnabled(enable);
+    if (auto* text = transform->GetComponentInChildren<engine::Text>(true))
+        SetAlpha(*text, enable ? 1 : 0.4f);
+}
+
+void Extensions::ShowElements(engine::Button* button, bool enable) {
+    if (!button) return;
+    for (engine::GameObject* child : button->gameObject().children())
+        if (child->GetComponent<engine::Image>() || child->GetComponent<engine::Text>())
+            child->SetActive(enable);
+}
+
+void Extensions::ScrollToLeft(engine::ScrollRect* scrollRect) {
+    if (scrollRect) scrollRect->SetNormalizedPosition({0, 0});
 }
 
 void Extensions::RotateTo(engine::GameObject* transform, float angle, bool local) {
@@ -84,6 +132,20 @@ float Extensions::GetPosition(const engine::GameObject* transform, Axis axis) {
         return p.y;
     case Axis::Z:
         return p.z;
+    }
+    return 0;
+}
+
+float Extensions::GetSize(const engine::Collider* collider, Axis axis) {
+    if (!collider) return 0;
+    engine::Vec3 size = collider->bounds().extents * 2.0f;
+    switch (axis) {
+    case Axis::X:
+        return size.x;
+    case Axis::Y:
+        return size.y;
+    case Axis::Z:
+        return size.z;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/GameObject.h"
-#include "services/Utility.h"
+#include "engine/Guid.h"
+#include "engine/XmlFields.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,6 +9,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace engine {
+class Button;
+class Collider;
+class ScrollRect;
+} // namespace engine
 
 namespace curator {
 
@@ -35,21 +42,58 @@ public:
     // Limit: the source must not be empty.
     template <class T> static T PickRandom(const std::vector<T>& source);
 
+    static constexpr const char* BUTTONS = "Buttons/";
+    static constexpr const char* BUTTON_GREEN = "button_green";
+    static constexpr const char* BUTTON_GRAY = "button_gray";
+
+    // Green art and opaque children when enabled; grey art, half-transparent images and
+    // three-quarter-opaque labels when not. A disabled button ignores taps.
+    static void Enable(engine::Button* button, bool enable);
+    // Art, button and the first label of the object or its descendants (alpha 1 or 0.4).
+    static void EnableButton(engine::GameObject* transform, bool enable);
+    // Shows or hides the direct children that carry an image or a label.
+    static void ShowElements(engine::Button* button, bool enable);
+    static void ScrollToLeft(engine::ScrollRect* scrollRect);
+
+    // XML of the declared fields; empty for none.
+    template <engine::PlainDescribable T> static std::string Serialize(T* value);
+    // The value read back, or none when the text holds none; text of another type is an error,
+    // reported in error.
+    template <engine::PlainDescribable T>
+    static std::optional<T> Deserialize(const std::string& value, std::string* error = nullptr);
+
     // Keeps the X and Z Euler angles and sets Y, in the parent's frame when local.
     static void RotateTo(engine::GameObject* transform, float angle, bool local);
     // World position's component along the axis; 0 for any other value.
     static float GetPosition(const engine::GameObject* transform, Axis axis);
+    // Extent of the collider's world-space bounding box along the axis; 0 for any other value.
+    // The engine has no renderer bounds yet, so a drawn object is measured by its collider.
+    static float GetSize(const engine::Collider* collider, Axis axis);
 
 private:
     static inline std::optional<std::string> separatorOverride_;
 };
 
+// The root element is the type's own name: kTypeName for components and records that declare one.
+template <engine::PlainDescribable T> std::string Extensions::Serialize(T* value) {
+    if (!value) return "";
+    return engine::XmlFields::Write(T::kTypeName, *value);
+}
+
+template <engine::PlainDescribable T>
+std::optional<T> Extensions::Deserialize(const std::string& value, std::string* error) {
+    T out{};
+    if (engine::XmlFields::Read(value, T::kTypeName, out, error) != engine::XmlFields::Result::Read)
+        return std::nullopt;
+    return out;
+}
+
 template <class T> std::vector<T> Extensions::Shuffle(const std::vector<T>& source) {
     // Each element is keyed by a fresh random id, as an order-by-id shuffle does.
-    std::vector<std::pair<std::vector<unsigned char>, size_t>> keyed;
+    std::vector<std::pair<engine::Guid::Bytes, size_t>> keyed;
     keyed.reserve(source.size());
     for (size_t i = 0; i < source.size(); ++i)
-        keyed.emplace_back(Utility::NewGuidBytes(), i);
+        keyed.emplace_back(engine::Guid::FromRandom(), i);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<T> out;

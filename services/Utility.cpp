@@ -1,15 +1,14 @@
 #include "services/Utility.h"
 
 #include "core/UserManager.h"
-#include "engine/Assets.h"
+#include "engine/Base64.h"
+#include "engine/Guid.h"
 #include "engine/Haptics.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace curator {
 
@@ -57,17 +56,13 @@ void Utility::ClearCaches() {
 }
 
 void Utility::LoadUsernames() {
-    std::ifstream in(engine::Assets::Path("Resources/usernames.txt"), std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string all = text.str();
-    if (all.empty()) return;
-    // Empty entries are kept: a blank line is a (blank) name, as the list was written.
+    std::optional<std::string> text = engine::Resources::LoadText("usernames");
+    if (!text || text->empty()) return;
+    // Empty entries are kept, as the list was written; trailing CR/LF go when a name is picked.
     size_t begin = 0;
     while (true) {
-        size_t end = all.find('\n', begin);
-        usernames.push_back(all.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        size_t end = text->find('\n', begin);
+        usernames.push_back(text->substr(begin, end == std::string::npos ? std::string::npos : end - begin));
         if (end == std::string::npos) break;
         begin = end + 1;
     }
@@ -85,58 +80,25 @@ std::string Utility::GetRandomUsername() {
 }
 
 void Utility::LoadAvatars() {
-    std::error_code ec;
-    std::filesystem::path dir = engine::Assets::Path("Resources/Avatars");
-    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file()) avatars.push_back(entry.path().string());
-    // Directory order is the file system's; sort so that a seeded run picks the same avatar.
-    std::sort(avatars.begin(), avatars.end());
-}
-
-static std::string AvatarName(const std::string& path) {
-    return std::filesystem::path(path).stem().string();
+    avatars = engine::Resources::LoadAllSprites("Avatars");
 }
 
 std::string Utility::GetRandomAvatar() {
     if (avatars.empty()) LoadAvatars();
     if (avatars.empty()) return "";
-    return AvatarName(avatars[engine::Random::Range(0, static_cast<int>(avatars.size()))]);
+    return avatars[engine::Random::Range(0, static_cast<int>(avatars.size()))]->name();
 }
 
-std::optional<std::string> Utility::GetAvatar(const std::string& avatar) {
+std::shared_ptr<engine::Sprite> Utility::GetAvatar(const std::string& avatar) {
     if (avatars.empty()) LoadAvatars();
-    for (const std::string& path : avatars)
-        if (AvatarName(path) == avatar) return path;
-    return std::nullopt;
-}
-
-std::vector<unsigned char> Utility::NewGuidBytes() {
-    std::vector<unsigned char> bytes(16);
-    for (auto& b : bytes)
-        b = static_cast<unsigned char>(engine::Random::Range(0, 256));
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
-    return bytes;
-}
-
-static std::string Base64(const std::vector<unsigned char>& bytes) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned v = bytes[i] << 16;
-        if (i + 1 < bytes.size()) v |= bytes[i + 1] << 8;
-        if (i + 2 < bytes.size()) v |= bytes[i + 2];
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? alphabet[v & 63] : '=';
-    }
-    return out;
+    for (auto& sprite : avatars)
+        if (sprite && sprite->name() == avatar) return sprite;
+    return nullptr;
 }
 
 std::string Utility::GetUniqueString() {
-    // The id comes from the seeded random source rather than the system's, so a seeded run repeats.
-    std::string s = Base64(NewGuidBytes());
+    // Drawn from the seeded random source rather than the system's, so that a seeded run repeats.
+    std::string s = engine::Base64::Encode(engine::Guid::FromRandom());
     std::erase_if(s, [](char c) { return c == '=' || c == '+'; });
     return s;
 }

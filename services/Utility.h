@@ -1,9 +1,11 @@
 #pragma once
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/Sprite.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,12 +30,10 @@ public:
     static std::string FormatDuration(int seconds);
     static std::string GetRandomUsername();
     static std::string GetRandomAvatar();
-    // The avatar's file path, or none when there is no avatar of that name.
-    static std::optional<std::string> GetAvatar(const std::string& avatar);
+    // The avatar sprite of that name, or none.
+    static std::shared_ptr<engine::Sprite> GetAvatar(const std::string& avatar);
     // A random 128-bit id in Base64 without '=' and '+' (22 characters or fewer).
     static std::string GetUniqueString();
-    // 16 random bytes of a version-4 id, drawn from the game's seeded random source.
-    static std::vector<unsigned char> NewGuidBytes();
 
     // Waits `delay` game seconds (0 still waits for a later frame), then calls `completion`.
     static engine::Routine DelayedCoroutine(float delay, CompletionFunction completion);
@@ -43,7 +43,7 @@ public:
     // Caches filled on first use. userAvatars is kept for the asset pipeline; nothing reads it.
     static inline std::vector<std::string> usernames;
     static inline std::map<std::string, std::string> userAvatars;
-    static inline std::vector<std::string> avatars; // avatar file paths
+    static inline std::vector<std::shared_ptr<engine::Sprite>> avatars;
     // Forgets the caches, so that a test can change the assets folder.
     static void ClearCaches();
 

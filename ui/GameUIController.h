@@ -1,19 +1,52 @@
 #pragma once
-// Minimal stand-in: only what the game core uses. The interface subsystem replaces it.
 #include "core/Singleton.h"
+#include "engine/Component.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
+#include "ui/SettingsUIController.h"
+
+#include <string>
 
 namespace curator {
 
 class Level;
 
+// The heads-up display: level badge and bar, popularity bar, cash and visitor counters, the settings
+// panel and a toast line.
 class GameUIController : public engine::Component {
     ENGINE_COMPONENT(GameUIController)
 public:
     static inline GameUIController* Instance = nullptr;
-    void Awake() override { Singleton::Claim(Instance, this); }
-    void OnDestroy() override { Singleton::Release(Instance, this); }
-    void UpdateCashText() {}
-    void UpdateLevel(Level*) {}
+
+    engine::Handle<engine::Image> levelProgressImage;
+    engine::Handle<engine::Text> levelText;
+    engine::Handle<engine::Text> levelProgressText;
+    engine::Handle<engine::Image> popularityProgressImage;
+    engine::Handle<engine::Text> popularityProgressText;
+    engine::Handle<engine::Text> cashText;
+    engine::Handle<engine::Text> visitorText;
+    engine::Handle<SettingsUIController> settingsUIController;
+    engine::Handle<engine::Text> toastText;
+    float minImageFillAmount = 0.25f;
+
+    GameUIController();
+    void Describe(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+    void Start() override;
+
+    void UpdateLevel(Level* level);
+    void UpdateCashText();
+    void UpdateVisitorsText(int visitors);
+    // The popularity bar keeps what the scene gives it; this is the hook the game calls.
+    void UpdateMuseumPopularity() {}
+    void OpenSettings(bool open);
+    void HideSettings();
+    void ShowToast(const std::string& text, float duration);
+    void HideToast();
+    void GiveCash();
+    void ResetPrefs();
+    void RebuildNavMesh();
 };
 
 } // namespace curator

@@ -14,7 +14,7 @@ ENGINE_REGISTER_COMPONENT(Image);
 void Image::Describe(FieldVisitor& v) {
     Graphic::Describe(v);
     v.Field("sprite", spritePath_);
-    v.Field("type", type);
+    v.Field("imageType", type); // "type" names the component in scene files
     v.Field("fillMethod", fillMethod);
     v.Field("fillOrigin", fillOrigin);
     v.Field("fillAmount", fillAmount);

@@ -6,4 +6,6 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(RectMask2D);
 
+void RectMask2D::Describe(FieldVisitor&) {}
+
 } // namespace engine

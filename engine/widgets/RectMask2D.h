@@ -7,6 +7,8 @@ namespace engine {
 
 class RectMask2D : public Component {
     ENGINE_COMPONENT(RectMask2D)
+public:
+    void Describe(FieldVisitor& v) override; // no fields; defined out of line to anchor the class
 };
 
 } // namespace engine

@@ -1,14 +1,13 @@
 #include "core/GameManager.h"
 #include "core/UserManager.h"
 #include "engine/Random.h"
-#include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "tests/support/TempSettingsStore.h"
 #include "ui/LoadingUIController.h"
 #include "ui/SettingsUIController.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace curator;
@@ -68,18 +67,7 @@ TEST_F(LoadingFixture, FillsInAboutThreeAndAHalfSecondsAndStartsOnce) {
 }
 
 struct SettingsFixture : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "curator-settings-ui-test";
-    engine::SettingsStore store;
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(store.Open((dir / "store.sqlite").string()));
-        engine::SettingsStore::SetMain(&store);
-    }
-    void TearDown() override {
-        engine::SettingsStore::SetMain(nullptr);
-        store.Close();
-        std::filesystem::remove_all(dir);
-    }
+    testing_support::TempSettingsStore store;
     // One run of the game: a player record and a settings panel with three switches.
     struct Run {
         engine::World world;

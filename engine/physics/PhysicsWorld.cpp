@@ -1,0 +1,422 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Gaps below this count as touching: Bullet keeps contact points a little beyond real contact.
+constexpr float kTouching = 0.0f;
+
+bool SameTransform(Vec3 p, Quat q, Vec3 lp, Quat lq) {
+    return p == lp && q.w == lq.w && q.x == lq.x && q.y == lq.y && q.z == lq.z;
+}
+
+btTransform MakeTransform(Vec3 p, Quat q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+} // namespace
+
+PhysicsWorld::Impl::Impl() {
+    world.setGravity(ToBt(gravity));
+    // Only moving things need their boxes refreshed every step; we refresh moved statics ourselves.
+    world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& e : colliders)
+        RemoveFromWorld(e);
+    for (auto& b : bodies)
+        RemoveFromWorld(b);
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(ColliderEntry& e) {
+    if (e.standalone && e.inWorld) world.removeCollisionObject(e.standalone.get());
+    e.inWorld = false;
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(BodyEntry& b) {
+    if (b.body && b.inWorld) world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIndex) const {
+    if (o->getUserIndex() >= 0) return colliders[static_cast<size_t>(o->getUserIndex())].collider;
+    int b = o->getUserIndex2();
+    if (b < 0) return nullptr;
+    const BodyEntry& body = bodies[static_cast<size_t>(b)];
+    if (body.children.empty()) return nullptr;
+    size_t i = childIndex >= 0 && static_cast<size_t>(childIndex) < body.children.size() ? childIndex : 0;
+    return colliders[static_cast<size_t>(body.children[i])].collider;
+}
+
+void PhysicsWorld::Impl::MarkBodyOf(GameObject& o) {
+    if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0)
+        bodies[static_cast<size_t>(rb->physicsSlot)].dirty = true;
+}
+
+void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
+    RemoveFromWorld(e);
+    e.standalone.reset();
+    e.built = BuiltShape();
+    Collider& c = *e.collider;
+    e.desc = c.Shape();
+    e.scale = c.transform().lossyScale();
+    e.trigger = c.isTrigger;
+    e.character = dynamic_cast<CharacterController*>(&c) != nullptr;
+    Rigidbody* rb = e.trigger || e.character ? nullptr : c.gameObject().GetComponent<Rigidbody>();
+    int bodySlot = rb && rb->physicsSlot >= 0 ? rb->physicsSlot : -1;
+    if (e.body != bodySlot) {
+        if (e.body >= 0) bodies[static_cast<size_t>(e.body)].dirty = true;
+        if (bodySlot >= 0) bodies[static_cast<size_t>(bodySlot)].dirty = true;
+    } else if (bodySlot >= 0) {
+        bodies[static_cast<size_t>(bodySlot)].dirty = true;
+    }
+    e.body = bodySlot;
+    bool dynamic = rb && !rb->isKinematic;
+    e.built = BuildShape(e.desc, e.scale, dynamic);
+    e.built_ = true;
+    if (e.body >= 0 || e.built.empty()) return;
+
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(e.built.shape.get());
+    obj->setUserIndex(static_cast<int>(&e - colliders.data()));
+    obj->setUserIndex2(-1);
+    int mask;
+    if (e.trigger) {
+        obj->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                               btCollisionObject::CF_STATIC_OBJECT);
+        obj->setActivationState(DISABLE_DEACTIVATION);
+        e.group = physics_groups::Trigger;
+        mask = btBroadphaseProxy::AllFilter;
+    } else if (e.character) {
+        obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        obj->setActivationState(ISLAND_SLEEPING);
+        e.group = physics_groups::Character;
+        mask = physics_groups::Dynamic | physics_groups::Trigger;
+    } else {
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        obj->setActivationState(ISLAND_SLEEPING);
+        e.group = physics_groups::Static;
+        mask = physics_groups::Dynamic | physics_groups::Trigger;
+    }
+    e.lastPosition = c.transform().position();
+    e.lastRotation = c.transform().rotation();
+    obj->setWorldTransform(MakeTransform(e.lastPosition, e.lastRotation) * e.built.offset);
+    e.standalone = std::move(obj);
+    world.addCollisionObject(e.standalone.get(), e.group, mask);
+    e.inWorld = true;
+}
+
+void PhysicsWorld::Impl::SyncCollider(int slot) {
+    ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+    Collider& c = *e.collider;
+    if (c.destroyed()) {
+        // Destroyed during this frame: it leaves now, before its memory goes at the frame's end.
+        RemoveFromWorld(e);
+        triggers.Forget(&c);
+        return;
+    }
+    Vec3 scale = c.transform().lossyScale();
+    if (!e.built_ || c.isTrigger != e.trigger || scale != e.scale || !(c.Shape() == e.desc)) {
+        BuildCollider(e);
+        return;
+    }
+    if (!e.standalone || !e.inWorld) return;
+    Vec3 p = c.transform().position();
+    Quat q = c.transform().rotation();
+    if (SameTransform(p, q, e.lastPosition, e.lastRotation)) return;
+    e.lastPosition = p;
+    e.lastRotation = q;
+    e.standalone->setWorldTransform(MakeTransform(p, q) * e.built.offset);
+    world.updateSingleAabb(e.standalone.get());
+}
+
+void PhysicsWorld::Impl::RebuildBody(int slot) {
+    BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    Rigidbody& rb = *b.rb;
+    btVector3 linear = b.body ? b.body->getLinearVelocity() : ToBt(rb.pendingVelocity);
+    btVector3 angular = b.body ? b.body->getAngularVelocity() : ToBt(rb.pendingAngularVelocity);
+    RemoveFromWorld(b);
+    b.body.reset();
+    b.compound = std::make_unique<btCompoundShape>();
+    b.children.clear();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderEntry& e = colliders[i];
+        if (!e.collider || e.body != slot || e.built.empty()) continue;
+        b.compound->addChildShape(e.built.offset, e.built.shape.get());
+        b.children.push_back(static_cast<int>(i));
+    }
+    b.kinematic = rb.isKinematic;
+    b.mass = std::max(rb.mass, 1e-4f);
+    float mass = b.kinematic ? 0.0f : b.mass;
+    btVector3 inertia(0, 0, 0);
+    // A single centred shape is used as it is: Bullet's continuous collision only sweeps convex shapes,
+    // and a compound is not one.
+    btCollisionShape* shape = b.compound.get();
+    if (b.children.size() == 1) {
+        const BuiltShape& only = colliders[static_cast<size_t>(b.children[0])].built;
+        if (only.offset.getOrigin().isZero() && only.shape->isConvex()) shape = only.shape.get();
+    }
+    if (mass > 0 && !b.children.empty()) shape->calculateLocalInertia(mass, inertia);
+    if (mass > 0 && inertia.isZero()) inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex(-1);
+    b.body->setUserIndex2(slot);
+    b.lastPosition = rb.transform().position();
+    b.lastRotation = rb.transform().rotation();
+    b.body->setWorldTransform(MakeTransform(b.lastPosition, b.lastRotation));
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    // Bullet's damping is a fraction lost per second; drag of 10 or more stops a body at once.
+    b.body->setDamping(std::clamp(rb.drag * 0.1f, 0.0f, 1.0f), std::clamp(rb.angularDrag * 0.1f, 0.0f, 1.0f));
+    b.freezeRotation = rb.freezeRotation;
+    if (b.freezeRotation) b.body->setAngularFactor(0);
+    int group, mask;
+    if (b.kinematic) {
+        b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body->setActivationState(DISABLE_DEACTIVATION);
+        group = physics_groups::Kinematic;
+        mask = physics_groups::Dynamic | physics_groups::Trigger;
+    } else {
+        btVector3 mn, mx;
+        if (b.compound->getNumChildShapes() > 0) {
+            shape->getAabb(btTransform::getIdentity(), mn, mx);
+            float thin = (mx - mn).minAxis() >= 0 ? (mx - mn)[(mx - mn).minAxis()] : 0.1f;
+            // Continuous collision keeps small fast bodies from tunnelling through floors.
+            b.body->setCcdMotionThreshold(std::max(0.01f, thin * 0.5f));
+            b.body->setCcdSweptSphereRadius(std::max(0.005f, thin * 0.4f));
+        }
+        b.body->setLinearVelocity(linear);
+        b.body->setAngularVelocity(angular);
+        group = physics_groups::Dynamic;
+        mask = btBroadphaseProxy::AllFilter;
+    }
+    world.addRigidBody(b.body.get(), group, mask);
+    b.useGravity = rb.useGravity;
+    b.body->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+    b.inWorld = true;
+    b.dirty = false;
+}
+
+void PhysicsWorld::Impl::SyncBody(int slot) {
+    BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    Rigidbody& rb = *b.rb;
+    if (rb.destroyed()) {
+        RemoveFromWorld(b);
+        return;
+    }
+    if (b.dirty || !b.body || rb.isKinematic != b.kinematic || std::max(rb.mass, 1e-4f) != b.mass ||
+        rb.freezeRotation != b.freezeRotation || rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+        RebuildBody(slot);
+    }
+    btRigidBody& body = *b.body;
+    if (rb.useGravity != b.useGravity) {
+        b.useGravity = rb.useGravity;
+        body.setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+        body.activate(true);
+    }
+    Vec3 p = rb.transform().position();
+    Quat q = rb.transform().rotation();
+    if (!SameTransform(p, q, b.lastPosition, b.lastRotation)) {
+        b.lastPosition = p;
+        b.lastRotation = q;
+        body.setWorldTransform(MakeTransform(p, q));
+        if (!b.kinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
+        body.activate(true);
+        world.updateSingleAabb(&body);
+    }
+    if (!b.pendingForce.isZero() || !b.pendingTorque.isZero() || !b.pendingImpulse.isZero() ||
+        !b.pendingAngularImpulse.isZero()) {
+        if (!b.kinematic) {
+            body.activate(true);
+            body.applyCentralForce(b.pendingForce);
+            body.applyTorque(b.pendingTorque);
+            body.applyCentralImpulse(b.pendingImpulse);
+            body.applyTorqueImpulse(b.pendingAngularImpulse);
+        }
+        b.pendingForce = b.pendingTorque = b.pendingImpulse = b.pendingAngularImpulse = btVector3(0, 0, 0);
+    }
+}
+
+void PhysicsWorld::Impl::Sync() {
+    for (size_t i = 0; i < colliders.size(); ++i)
+        if (colliders[i].collider) SyncCollider(static_cast<int>(i));
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i].rb) SyncBody(static_cast<int>(i));
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (BodyEntry& b : bodies) {
+        if (!b.rb || !b.body || !b.inWorld || b.kinematic || !b.body->isActive()) continue;
+        const btTransform& t = b.body->getWorldTransform();
+        Vec3 p = ToVec3(t.getOrigin());
+        Quat q = glm::normalize(ToQuat(t.getRotation()));
+        Transform& tr = b.rb->transform();
+        tr.SetPosition(p);
+        tr.SetRotation(q);
+        // Read back what the transform holds so rounding through a parent is not taken for a teleport.
+        b.lastPosition = tr.position();
+        b.lastRotation = tr.rotation();
+    }
+    // Triggers and other standalone shapes on moving bodies follow them.
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderEntry& e = colliders[i];
+        if (!e.collider || !e.standalone || !e.inWorld || e.collider->destroyed()) continue;
+        if (!e.trigger && !e.character) continue;
+        Vec3 p = e.collider->transform().position();
+        Quat q = e.collider->transform().rotation();
+        if (SameTransform(p, q, e.lastPosition, e.lastRotation)) continue;
+        e.lastPosition = p;
+        e.lastRotation = q;
+        e.standalone->setWorldTransform(MakeTransform(p, q) * e.built.offset);
+        world.updateSingleAabb(e.standalone.get());
+    }
+}
+
+void PhysicsWorld::Impl::GatherTriggers() {
+    triggers.BeginStep();
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        bool trigger =
+            (a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (!trigger) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > kTouching) continue;
+            Collider* ca = ColliderOf(a, pt.m_index0);
+            Collider* cb = ColliderOf(b, pt.m_index1);
+            if (ca && cb && !ca->destroyed() && !cb->destroyed()) triggers.Touching(ca, cb);
+            break;
+        }
+    }
+    triggers.EndStep();
+}
+
+// The physics world itself.
+
+PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float dt) {
+    impl_->Sync();
+    // One internal step of exactly dt: the world loop already cuts time into fixed steps.
+    impl_->world.stepSimulation(dt, 0, dt);
+    impl_->WriteBack();
+    impl_->GatherTriggers();
+    impl_->triggers.Dispatch();
+}
+
+void PhysicsWorld::OnComponentRemoved(Component& c) {
+    if (auto* col = dynamic_cast<Collider*>(&c)) {
+        Remove(*col);
+        impl_->triggers.DispatchFor(col);
+    } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+        Remove(*rb);
+    }
+}
+
+void PhysicsWorld::OnActivationChanged(GameObject&) {}
+
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+    impl_->gravity = g;
+    impl_->world.setGravity(ToBt(g));
+    for (BodyEntry& b : impl_->bodies)
+        if (b.body && !b.kinematic && b.useGravity) {
+            b.body->setGravity(ToBt(g));
+            b.body->activate(true);
+        }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
+
+int PhysicsWorld::triggerPairCount() const {
+    return static_cast<int>(impl_->triggers.size());
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.physicsSlot >= 0) return;
+    int slot;
+    if (!impl_->freeColliders.empty()) {
+        slot = impl_->freeColliders.back();
+        impl_->freeColliders.pop_back();
+    } else {
+        slot = static_cast<int>(impl_->colliders.size());
+        impl_->colliders.emplace_back();
+    }
+    ColliderEntry& e = impl_->colliders[static_cast<size_t>(slot)];
+    e = ColliderEntry();
+    e.collider = &c;
+    e.object = &c.gameObject();
+    c.physicsSlot = slot;
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c.physicsSlot < 0) return;
+    ColliderEntry& e = impl_->colliders[static_cast<size_t>(c.physicsSlot)];
+    impl_->RemoveFromWorld(e);
+    if (e.body >= 0) impl_->bodies[static_cast<size_t>(e.body)].dirty = true;
+    e = ColliderEntry();
+    impl_->freeColliders.push_back(c.physicsSlot);
+    c.physicsSlot = -1;
+    impl_->triggers.Forget(&c);
+}
+
+void PhysicsWorld::Add(Rigidbody& rb) {
+    if (rb.physicsSlot >= 0) return;
+    int slot;
+    if (!impl_->freeBodies.empty()) {
+        slot = impl_->freeBodies.back();
+        impl_->freeBodies.pop_back();
+    } else {
+        slot = static_cast<int>(impl_->bodies.size());
+        impl_->bodies.emplace_back();
+    }
+    BodyEntry& b = impl_->bodies[static_cast<size_t>(slot)];
+    b = BodyEntry();
+    b.rb = &rb;
+    b.object = &rb.gameObject();
+    rb.physicsSlot = slot;
+    // Solid colliders already on the object now belong to the body.
+    for (auto* c : rb.gameObject().GetComponents<Collider>())
+        if (c->physicsSlot >= 0) impl_->colliders[static_cast<size_t>(c->physicsSlot)].built_ = false;
+}
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+    if (rb.physicsSlot < 0) return;
+    BodyEntry& b = impl_->bodies[static_cast<size_t>(rb.physicsSlot)];
+    if (b.body) {
+        rb.pendingVelocity = ToVec3(b.body->getLinearVelocity());
+        rb.pendingAngularVelocity = ToVec3(b.body->getAngularVelocity());
+    }
+    impl_->RemoveFromWorld(b);
+    for (ColliderEntry& e : impl_->colliders)
+        if (e.collider && e.body == rb.physicsSlot) {
+            e.body = -1;
+            e.built_ = false;
+        }
+    b = BodyEntry();
+    impl_->freeBodies.push_back(rb.physicsSlot);
+    rb.physicsSlot = -1;
+}
+
+} // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// Inside of PhysicsWorld, shared by its source files only.
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriggerTracker.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// Broadphase groups: static solids and kinematic things only meet moving bodies and triggers, so
+// pairs of two walls never reach the narrow phase.
+namespace physics_groups {
+constexpr int Dynamic = 1;
+constexpr int Static = 2;
+constexpr int Kinematic = 4;
+constexpr int Character = 16;
+constexpr int Trigger = 32;
+} // namespace physics_groups
+
+// A built shape with whatever it points into (triangle arrays, compound children).
+struct BuiltShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::vector<btVector3> vertices;
+    std::vector<int> indices;
+    btTransform offset = btTransform::getIdentity(); // centre of the shape in the object's frame
+    bool empty() const { return !shape; }
+};
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    BuiltShape built;
+    std::unique_ptr<btCollisionObject> standalone; // null when part of a body or not built
+    ColliderShape desc;
+    Vec3 scale{1, 1, 1};
+    Vec3 lastPosition{0, 0, 0};
+    Quat lastRotation{1, 0, 0, 0};
+    int body = -1; // body slot when the shape is a child of a rigid body
+    int group = 0;
+    bool trigger = false;
+    bool character = false;
+    bool built_ = false;
+    bool inWorld = false;
+};
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    GameObject* object = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<int> children; // collider slots, in compound child order
+    Vec3 lastPosition{0, 0, 0};
+    Quat lastRotation{1, 0, 0, 0};
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool useGravity = true, kinematic = false, freezeRotation = false;
+    bool dirty = true; // compound or mass needs rebuilding
+    bool inWorld = false;
+    btVector3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};
+    btVector3 pendingImpulse{0, 0, 0}, pendingAngularImpulse{0, 0, 0};
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<ColliderEntry> colliders;
+    std::vector<int> freeColliders;
+    std::vector<BodyEntry> bodies;
+    std::vector<int> freeBodies;
+    TriggerTracker triggers;
+    Vec3 gravity{0, -9.81f, 0};
+
+    Impl();
+    ~Impl();
+
+    void Sync();
+    void SyncCollider(int slot);
+    void SyncBody(int slot);
+    void BuildCollider(ColliderEntry& e);
+    void RemoveFromWorld(ColliderEntry& e);
+    void RemoveFromWorld(BodyEntry& b);
+    void RebuildBody(int slot);
+    void WriteBack();
+    void GatherTriggers();
+    Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
+    void MarkBodyOf(GameObject& o);
+
+    uint32_t MoveCharacter(CharacterController& cc, Vec3 displacement, bool& grounded);
+};
+
+BuiltShape BuildShape(const ColliderShape& desc, Vec3 scale, bool dynamic);
+Vec3 ToVec3(const btVector3& v);
+btVector3 ToBt(Vec3 v);
+btQuaternion ToBt(Quat q);
+Quat ToQuat(const btQuaternion& q);
+
+} // namespace engine

@@ -1,0 +1,336 @@
+#include "engine/physics/Physics.h"
+#include "engine/Layers.h"
+#include "engine/Mesh.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// Counts trigger callbacks reaching its object.
+class TriggerCounter : public Component {
+    ENGINE_COMPONENT(TriggerCounter)
+public:
+    int enters = 0;
+    int exits = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+GameObject* Floor(World& world, float y = 0) {
+    GameObject* floor = world.CreateObject("Floor");
+    floor->transform().SetPosition({0, y - 0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    return floor;
+}
+
+struct DropCase {
+    std::string name;
+    std::function<float(GameObject*)> shape; // adds the collider, returns the resting height of the centre
+    float height;
+    Vec3 initialVelocity;
+};
+
+TEST(PhysicsTest, DroppedBodiesComeToRestOnTheFloor) {
+    auto mesh = Mesh::Box();
+    std::vector<DropCase> cases = {
+        {"box",
+         [](GameObject* o) {
+             o->AddComponent<BoxCollider>()->size = {1, 0.5f, 1};
+             return 0.25f;
+         },
+         3,
+         {}},
+        {"sphere",
+         [](GameObject* o) {
+             o->AddComponent<SphereCollider>()->radius = 0.3f;
+             return 0.3f;
+         },
+         5,
+         {}},
+        {"capsule",
+         [](GameObject* o) {
+             o->AddComponent<CapsuleCollider>()->direction = 0;
+             return 0.5f;
+         },
+         2,
+         {}},
+        {"convex mesh",
+         [&](GameObject* o) {
+             o->AddComponent<MeshCollider>()->mesh = mesh;
+             return 0.5f;
+         },
+         4,
+         {}},
+        {"small and fast",
+         [](GameObject* o) {
+             o->AddComponent<SphereCollider>()->radius = 0.05f;
+             return 0.05f;
+         },
+         2,
+         {0, -80, 0}},
+    };
+    for (const DropCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Floor(world);
+        GameObject* o = world.CreateObject("Body");
+        o->transform().SetPosition({0, c.height, 0});
+        float rest = c.shape(o);
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetVelocity(c.initialVelocity);
+        for (int i = 0; i < 400; ++i) {
+            world.Frame(kStep);
+            ASSERT_GT(o->transform().position().y, -0.02f) << "fell through at step " << i;
+        }
+        EXPECT_NEAR(o->transform().position().y, rest, 0.05f);
+        EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+    }
+}
+
+TEST(PhysicsTest, ForceAndTorqueActForOneStepAndKinematicBodiesStayPut) {
+    World world;
+    Physics::SetGravity({0, 0, 0});
+    GameObject* o = world.CreateObject("Body");
+    o->AddComponent<SphereCollider>();
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->mass = 2;
+    world.Frame(kStep);
+    rb->AddForce({100, 0, 0});
+    rb->AddTorque({0, 5, 0});
+    world.Frame(kStep);
+    // 100 N on 2 kg for one 0.02 s step.
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-3f);
+    EXPECT_GT(rb->angularVelocity().y, 0);
+    float x = o->transform().position().x;
+    world.Frame(kStep);
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-3f); // the force is gone, the speed stays
+    EXPECT_GT(o->transform().position().x, x);
+
+    rb->isKinematic = true;
+    rb->SetVelocity({});
+    Vec3 held = o->transform().position();
+    for (int i = 0; i < 10; ++i)
+        world.Frame(kStep);
+    EXPECT_EQ(o->transform().position(), held);
+}
+
+struct Volume {
+    GameObject* object;
+    TriggerCounter* counter;
+};
+
+Volume MakeVolume(World& world, Vec3 at) {
+    GameObject* v = world.CreateObject("Volume");
+    v->transform().SetPosition(at);
+    auto* box = v->AddComponent<BoxCollider>();
+    box->size = {2, 2, 2};
+    box->isTrigger = true;
+    return {v, v->AddComponent<TriggerCounter>()};
+}
+
+// A walker crosses a volume along x; the step function may interrupt it while inside.
+struct WalkCase {
+    std::string name;
+    std::string walker; // "static", "kinematic", "character", "dynamic"
+    std::function<void(World&, GameObject*)> insideAction;
+    int walkerExits; // leaves reported to the walker itself
+};
+
+GameObject* MakeWalker(World& world, const std::string& kind) {
+    GameObject* w = world.CreateObject("Walker");
+    w->transform().SetPosition({-4, 0, 0});
+    if (kind == "character") {
+        w->AddComponent<CharacterController>()->height = 1;
+    } else {
+        w->AddComponent<SphereCollider>()->radius = 0.3f;
+        if (kind == "kinematic") w->AddComponent<Rigidbody>()->isKinematic = true;
+        if (kind == "dynamic") w->AddComponent<Rigidbody>()->useGravity = false;
+    }
+    return w;
+}
+
+TEST(PhysicsTest, TriggerEnterAndLeaveBalance) {
+    std::vector<WalkCase> cases = {
+        {"static collider walks through", "static", nullptr, 1},
+        {"kinematic body walks through", "kinematic", nullptr, 1},
+        {"character walks through", "character", nullptr, 1},
+        {"dynamic body walks through", "dynamic", nullptr, 1},
+        {"deactivated inside", "static", [](World&, GameObject* w) { w->SetActive(false); }, 1},
+        {"collider switched off inside", "kinematic",
+         [](World&, GameObject* w) { w->GetComponent<Collider>()->SetEnabled(false); }, 1},
+        {"destroyed inside", "static", [](World& world, GameObject* w) { world.Destroy(w); }, 0},
+        {"destroyed character inside", "character", [](World& world, GameObject* w) { world.Destroy(w); }, 0},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Volume v = MakeVolume(world, {0, 0, 0});
+        GameObject* w = MakeWalker(world, c.walker);
+        auto* mine = w->AddComponent<TriggerCounter>();
+        Handle<GameObject> alive(w);
+        bool acted = false;
+        for (int i = 0; i < 80; ++i) {
+            if (alive && alive->activeSelf()) {
+                Vec3 p = w->transform().position();
+                Vec3 step{0.1f, 0, 0};
+                if (auto* cc = w->GetComponent<CharacterController>(); cc && cc->enabled())
+                    cc->Move(step);
+                else
+                    w->transform().SetPosition(p + step);
+            }
+            world.Frame(kStep);
+            ASSERT_LE(v.counter->enters, 1);
+            ASSERT_LE(v.counter->exits, v.counter->enters);
+            if (c.insideAction && !acted && alive && std::fabs(w->transform().position().x) < 0.2f) {
+                ASSERT_EQ(v.counter->enters, 1);
+                c.insideAction(world, w);
+                acted = true;
+            }
+        }
+        if (c.insideAction) {
+            EXPECT_TRUE(acted);
+        }
+        EXPECT_EQ(v.counter->enters, 1);
+        EXPECT_EQ(v.counter->exits, 1);
+        if (alive) {
+            EXPECT_EQ(mine->enters, 1);
+            EXPECT_EQ(mine->exits, c.walkerExits);
+        }
+        EXPECT_EQ(world.System<PhysicsWorld>().triggerPairCount(), 0);
+    }
+}
+
+TEST(PhysicsTest, TriggerNeedsRealContactNotJustOverlappingBoxes) {
+    World world;
+    GameObject* v = world.CreateObject("Ball");
+    auto* sphere = v->AddComponent<SphereCollider>();
+    sphere->radius = 1;
+    sphere->isTrigger = true;
+    auto* counter = v->AddComponent<TriggerCounter>();
+    GameObject* probe = world.CreateObject("Probe");
+    probe->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    // Inside the sphere's bounding box, outside the sphere.
+    probe->transform().SetPosition({0.85f, 0.85f, 0});
+    for (int i = 0; i < 5; ++i)
+        world.Frame(kStep);
+    EXPECT_EQ(counter->enters, 0);
+    probe->transform().SetPosition({0.6f, 0.0f, 0});
+    world.Frame(kStep);
+    EXPECT_EQ(counter->enters, 1);
+}
+
+TEST(PhysicsTest, RaysHitTheClosestColliderOfTheirLayers) {
+    World world;
+    auto wall = [&](float z, int layer) {
+        GameObject* o = world.CreateObject("Wall");
+        o->SetLayer(layer);
+        o->transform().SetPosition({0, 0, z});
+        o->AddComponent<BoxCollider>()->size = {4, 4, 1};
+        return o;
+    };
+    GameObject* near = wall(3, Layers::Default);
+    GameObject* far = wall(8, Layers::NavMeshSurface);
+    GameObject* trigger = wall(1, Layers::NavMeshSurface);
+    trigger->GetComponent<BoxCollider>()->isTrigger = true;
+    world.Frame(kStep);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers));
+    EXPECT_EQ(hit.gameObject, near);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("NavMeshSurface")));
+    EXPECT_EQ(hit.gameObject, far);
+    EXPECT_NEAR(hit.point.z, 7.5f, 1e-3f);
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("ArtistTable")));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 7.4f, Layers::Mask("NavMeshSurface")));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit, 100, Physics::AllLayers));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 0, Physics::AllLayers));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("NavMeshSurface"),
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.gameObject, trigger);
+
+    // A layer changed at run time counts at once.
+    far->SetLayer(Layers::ArtistTable);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("ArtistTable")));
+    EXPECT_EQ(hit.gameObject, far);
+    // So does a collider moved by its transform, and one switched off.
+    near->transform().SetPosition({0, 0, 5});
+    ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, 100, Layers::Mask("Default")));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    near->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("Default")));
+}
+
+TEST(PhysicsTest, DegenerateShapesTouchNothing) {
+    World world;
+    GameObject* o = world.CreateObject("Nothing");
+    o->AddComponent<BoxCollider>()->size = {0, 0, 0};
+    o->AddComponent<SphereCollider>()->radius = 0;
+    o->AddComponent<MeshCollider>();
+    o->AddComponent<Rigidbody>();
+    for (int i = 0; i < 5; ++i)
+        world.Frame(kStep);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 100, Physics::AllLayers));
+}
+
+TEST(PhysicsTest, CharacterSlidesAlongAWallAndStaysGrounded) {
+    World world;
+    Floor(world);
+    GameObject* wall = world.CreateObject("Wall");
+    wall->transform().SetPosition({0, 1, 3});
+    wall->AddComponent<BoxCollider>()->size = {40, 2, 1}; // its face is at z = 2.5
+    GameObject* step = world.CreateObject("Step");
+    step->transform().SetPosition({4, 0.1f, 1.5f});
+    step->AddComponent<BoxCollider>()->size = {1, 0.2f, 1}; // low enough to climb
+    GameObject* player = world.CreateObject("Player");
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    player->transform().SetPosition({0, 0.2f, 0});
+    Vec3 dir = glm::normalize(Vec3(1, 0, 1));
+    float fall = 0;
+    int groundedFrames = 0;
+    for (int i = 0; i < 150; ++i) {
+        fall = cc->isGrounded() ? 0 : fall + 9.81f * kStep;
+        cc->Move(dir * 4.0f * kStep + Vec3(0, -(fall + 0.5f) * kStep, 0));
+        world.Frame(kStep);
+        Vec3 p = player->transform().position();
+        ASSERT_LT(p.z, 2.5f - cc->radius + 0.001f) << "went into the wall at frame " << i;
+        ASSERT_GT(p.y, -0.01f) << "sank through the floor at frame " << i;
+        if (i > 40) {
+            EXPECT_NE(cc->collisionFlags() & CollisionSides, 0u) << "frame " << i;
+        }
+        // Rolling over the step's edge may lose the ground for a frame or two; nothing else may.
+        if (i > 5) groundedFrames += cc->isGrounded();
+    }
+    Vec3 p = player->transform().position();
+    EXPECT_GT(p.x, 7); // kept sliding along the wall, over the step and down again
+    EXPECT_NEAR(p.y, 0, 0.05f);
+    EXPECT_GE(groundedFrames, 142);
+
+    // Switched off, it does not move.
+    cc->SetEnabled(false);
+    EXPECT_EQ(cc->Move({1, 0, 0}), CollisionNone);
+    EXPECT_EQ(player->transform().position(), p);
+}
+
+} // namespace
