@@ -6,6 +6,8 @@
 
 namespace curator {
 
+class PaintingController;
+
 class MainUIController : public engine::Component {
     ENGINE_COMPONENT(MainUIController)
 public:
@@ -13,7 +15,11 @@ public:
     void Awake() override { Singleton::Claim(Instance, this); }
     void OnDestroy() override { Singleton::Release(Instance, this); }
     void StartGame() {}
+    void ShowWorkshopUI(bool) {}
+    void ShowExaminationRoomUI(PaintingController*, bool) {}
     void ShowXpRewardUI(XpRewardType, int, bool) {}
+    void UpdateMuseumPopularity() {}
+    void HidePainting(engine::GameObject*) {}
     engine::Routine ShowLevelCompletedUI(int, float, bool) { co_return; }
 };
 

@@ -13,6 +13,7 @@ public:
     void OnDestroy() override { Singleton::Release(Instance, this); }
     void StartGame() {}
     void ShowFreePaintingLocations(bool) {}
+    void UpdateWarehouseDoor() {}
     void UnlockSpotControllersIfNeeded() {}
     engine::Routine BuildNavMeshSurface(bool, float) { co_return; }
 };

@@ -1,5 +1,4 @@
 #pragma once
-// Minimal stand-in: only what the game core uses. The paintings subsystem replaces it.
 #include "engine/Component.h"
 #include "engine/Fields.h"
 
@@ -7,6 +6,8 @@
 
 namespace curator {
 
+// A painting or a painting location: its identifier keys its records in the settings store, so it
+// must be unique among its kind and never change once a player has saved under it.
 class MuseumIdentifierController : public engine::Component {
     ENGINE_COMPONENT(MuseumIdentifierController)
 public:

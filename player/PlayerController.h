@@ -12,6 +12,7 @@ public:
     void HandleDrag(engine::Vec2) {}
     void HandleTouchUp() {}
     void BuyPainting(engine::GameObject*) {}
+    bool IsCarryingPainting() const { return false; }
 };
 
 } // namespace curator

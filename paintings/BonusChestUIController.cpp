@@ -1,0 +1,47 @@
+#include "paintings/BonusChestUIController.h"
+
+#include "core/UserManager.h"
+#include "engine/Animator.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/widgets/Button.h"
+#include "paintings/BonusChestController.h"
+#include "paintings/PaintingManager.h"
+#include "paintings/PanelButton.h"
+#include "services/Extensions.h"
+
+namespace curator {
+
+ENGINE_REGISTER_COMPONENT(BonusChestUIController);
+
+BonusChestUIController::BonusChestUIController() {
+    RegisterOperation("OpenChest", [this] { OpenChest(); });
+}
+
+void BonusChestUIController::Describe(engine::FieldVisitor& v) {
+    v.Field("chestButton", chestButton);
+}
+
+void BonusChestUIController::Awake() {
+    animator = gameObject().GetComponentInChildren<engine::Animator>(true);
+}
+
+void BonusChestUIController::UpdateUI(engine::Vec2 position) {
+    transform().SetPosition({position.x, position.y, 0});
+    int cash = UserManager::Instance ? UserManager::Instance->GetCash() : 0;
+    if (engine::Button* button = chestButton.get())
+        PanelButton::Enable(button, cash >= BonusChestController::CHEST_PRICE);
+}
+
+void BonusChestUIController::OpenChest() {
+    if (UserManager::Instance) UserManager::Instance->AddCash(-BonusChestController::CHEST_PRICE, true);
+    if (PaintingManager::Instance) PaintingManager::Instance->OpenBonusChest(true);
+    Hide();
+}
+
+void BonusChestUIController::Hide() {
+    if (engine::Animator* a = animator.get()) a->SetTrigger("hide");
+}
+
+} // namespace curator
