@@ -54,18 +54,20 @@ struct Scene {
         world.Frame(0.02f); // Start everything
     }
 
-    // What a level does with its static furniture: one mesh per material, the originals switched off.
-    void Combine() {
-        std::map<int, std::vector<CombineInstance>> byColour;
+    // What a level does with its static furniture: one mesh per material (and per room of 10 x 10
+    // boxes when rooms > 1, so each mesh meets only its room's lights), the originals switched off.
+    void Combine(bool byRoom) {
+        std::map<std::pair<int, int>, std::vector<CombineInstance>> groups;
         for (size_t i = 0; i < boxes.size(); ++i) {
-            byColour[static_cast<int>(i % 8)].push_back(
+            const int room = byRoom ? static_cast<int>((i % 50) / 10 + 5 * (i / 500)) : 0;
+            groups[{room, static_cast<int>(i % 8)}].push_back(
                 {boxes[i]->ResolvedMesh(), boxes[i]->transform().localToWorld()});
             boxes[i]->SetEnabled(false);
         }
-        for (auto& [colour, parts] : byColour) {
+        for (auto& [key, parts] : groups) {
             auto* mr = world.CreateObject("Combined")->AddComponent<MeshRenderer>();
             mr->sharedMesh = MeshCombiner::Combine(parts);
-            mr->material = boxes[colour]->material;
+            mr->material = boxes[key.second]->material;
         }
         world.Frame(0.02f);
     }
@@ -121,12 +123,19 @@ void BM_Draw2000BoxesOneByOne(benchmark::State& state) {
 }
 BENCHMARK(BM_Draw2000BoxesOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-void BM_Draw2000BoxesCombined(benchmark::State& state) {
+void BM_Draw2000BoxesCombinedByMaterial(benchmark::State& state) {
     Scene scene;
-    scene.Combine();
-    DrawFrames(state, scene, "combined");
+    scene.Combine(false);
+    DrawFrames(state, scene, "combined_by_material");
 }
-BENCHMARK(BM_Draw2000BoxesCombined)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_Draw2000BoxesCombinedByMaterial)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_Draw2000BoxesCombinedByRoom(benchmark::State& state) {
+    Scene scene;
+    scene.Combine(true);
+    DrawFrames(state, scene, "combined_by_room");
+}
+BENCHMARK(BM_Draw2000BoxesCombinedByRoom)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 

@@ -74,6 +74,10 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    Vec3 lo, hi;
+    mesh.Bounds(lo, hi);
+    gpu.center = (lo + hi) * 0.5f;
+    gpu.radius = glm::length(hi - lo) * 0.5f;
     gpu.version = mesh.version;
 }
 

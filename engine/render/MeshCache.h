@@ -16,6 +16,9 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     uint64_t version = 0;
     std::weak_ptr<Mesh> source;
+    // A sphere around the vertices, in the mesh's own space, for choosing the lights that reach it.
+    Vec3 center{0, 0, 0};
+    float radius = 0;
 };
 
 class MeshCache {

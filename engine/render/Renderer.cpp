@@ -20,6 +20,8 @@ bool Renderer::Init(std::string& error) {
     uNormal_ = lit_.Location("uNormalMatrix");
     uColor_ = lit_.Location("uColor");
     uEmissive_ = lit_.Location("uEmissive");
+    uLightCount_ = lit_.Location("uLightCount");
+    uLightIndex_ = lit_.Location("uLightIndex[0]");
     return particles_.Init(error);
 }
 
@@ -63,11 +65,29 @@ void Renderer::GatherLights(World& world) {
 }
 
 void Renderer::UploadLights() {
-    lit_.Set("uLightCount", lights_.count);
+    lastSelection_ = -1;
     if (lights_.count == 0) return;
     glUniform4fv(lit_.Location("uLightPosition"), lights_.count, glm::value_ptr(lights_.position[0]));
     glUniform4fv(lit_.Location("uLightColor"), lights_.count, glm::value_ptr(lights_.color[0]));
     glUniform4fv(lit_.Location("uLightDirection"), lights_.count, glm::value_ptr(lights_.direction[0]));
+}
+
+void Renderer::SelectLights(const Item& item) {
+    const Vec3 center = Vec3(item.model * Vec4(item.mesh->center, 1));
+    const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                  glm::length(Vec3(item.model[2]))});
+    const float radius = item.mesh->radius * scale;
+    int n = 0;
+    for (int i = 0; i < lights_.count; ++i) {
+        const bool directional = lights_.position[i].w > 1.5f;
+        const float reach = lights_.color[i].w + radius;
+        if (directional ||
+            glm::dot(Vec3(lights_.position[i]) - center, Vec3(lights_.position[i]) - center) < reach * reach)
+            lightIndex_[n++] = i;
+    }
+    glUniform1i(uLightCount_, n);
+    if (n > 0) glUniform1iv(uLightIndex_, n, lightIndex_);
+    lastSelection_ = n;
 }
 
 void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int width, int height) {
@@ -145,6 +165,7 @@ void Renderer::DrawItem(const Item& item) {
                  : m.texture.empty() ? textures_.white()
                                      : textures_.Get(m.texture);
     glBindTexture(GL_TEXTURE_2D, tex);
+    SelectLights(item);
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));

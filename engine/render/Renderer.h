@@ -56,13 +56,17 @@ private:
     void CollectItems(World& world, const Camera& camera);
     void DrawItem(const Item& item);
     void UploadLights();
+    // Points the program at the lights whose range reaches the item's bounding sphere.
+    void SelectLights(const Item& item);
 
     ShaderProgram lit_;
-    GLint uModel_ = -1, uNormal_ = -1, uColor_ = -1, uEmissive_ = -1;
+    GLint uModel_ = -1, uNormal_ = -1, uColor_ = -1, uEmissive_ = -1, uLightCount_ = -1, uLightIndex_ = -1;
     ParticleRenderer particles_;
     MeshCache meshes_;
     TextureCache textures_;
     LightBlock lights_;
+    int lightIndex_[kMaxLights] = {};
+    int lastSelection_ = -1; // how many lights the program was last given, -1: not this pass
     std::vector<Item> opaque_;
     std::vector<Item> blended_;
     RenderStats stats_;

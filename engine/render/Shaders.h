@@ -31,7 +31,9 @@ uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform vec3 uAmbient;
+// The lights that can reach this object: indices into the arrays below.
 uniform int uLightCount;
+uniform int uLightIndex[kMaxLights];
 uniform vec4 uLightPosition[kMaxLights];
 uniform vec4 uLightColor[kMaxLights];
 uniform vec4 uLightDirection[kMaxLights];
@@ -62,7 +64,7 @@ void main() {
     if (albedo.a < 0.01) discard; // see-through parts of a picture leave no mark, not even in depth
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) light += Light(i, n);
+    for (int i = 0; i < uLightCount; ++i) light += Light(uLightIndex[i], n);
     fragColor = vec4(albedo.rgb * light + uEmissive, albedo.a);
 }
 )";
