@@ -14,6 +14,7 @@ public:
     void SaveTransform() {}
     void RestoreTransform(bool) {}
     void ShowCanvasDust(bool, bool) {}
+    void EnableSphereCollider(bool) {}
 };
 
 } // namespace curator
