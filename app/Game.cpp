@@ -1,9 +1,13 @@
 #include "app/Game.h"
 
+#include "app/Display.h"
 #include "core/TimeManager.h"
+#include "engine/Camera.h"
 #include "engine/Http.h"
+#include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
+#include "engine/render/Window.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,10 +17,30 @@
 
 namespace app {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// A frame that took longer than this (a breakpoint, a dragged window) counts as this long, so the game
+// does not leap ahead.
+constexpr double kMaxFrameSeconds = 0.1;
+
+} // namespace
+
 Game::Game(Options options) : options_(std::move(options)) {}
+Game::~Game() {
+    // The world's objects go before the GL context that drew them.
+    world_.reset();
+    display_.reset();
+}
 
 int Game::Run() {
     engine::Random::Seed(options_.seed);
+    engine::Camera::SetScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
     if (!store_.Open(options_.store))
         std::cerr << "curator: " << store_.lastError() << " (progress is kept in memory only this run)\n";
     if (!store_.movedAside().empty())
@@ -29,21 +53,51 @@ int Game::Run() {
         std::cerr << "curator: cannot load the scene: " << loaded.error << "\n";
         return 1;
     }
+    if (!options_.headless && engine::render::Window::DisplayAvailable()) return RunWindowed();
+    if (!options_.headless) std::cerr << "curator: no display found; running headless\n";
     return RunHeadless();
 }
 
+bool Game::OpenDisplay(bool hidden) {
+    if (!engine::render::Window::DisplayAvailable()) {
+        std::cerr << "curator: no display to draw on: run under an X server (xvfb-run -a) or set "
+                     "SDL_VIDEODRIVER=offscreen\n";
+        return false;
+    }
+    display_ = std::make_unique<Display>();
+    std::string error;
+    if (!display_->Open(options_.width, options_.height, hidden, error)) {
+        std::cerr << "curator: " << error << "\n";
+        display_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool Game::TakeScreenshot() {
+    if (options_.screenshot.empty() || !display_) return true;
+    display_->Draw(*world_);
+    std::string error;
+    if (!display_->Screenshot(options_.screenshot, error)) {
+        std::cerr << "curator: screenshot: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
 int Game::RunHeadless() {
+    // A screenshot needs GL even without a window anyone sees; the frames themselves stay headless.
+    if (!options_.screenshot.empty() && !OpenDisplay(true)) return 1;
     const double step = options_.frameStep;
     const double total = options_.seconds.value_or(60.0);
     double elapsed = 0;
     int64_t frames = 0;
     double nextProgress = options_.progress > 0 ? options_.progress : -1;
     while (elapsed + 1e-9 < total) {
-        auto t0 = std::chrono::steady_clock::now();
+        auto t0 = Clock::now();
         engine::Http::Main().Poll(); // never blocks; finished requests are seen by the frame's routines
         world_->Frame(static_cast<float>(step));
-        auto t1 = std::chrono::steady_clock::now();
-        RecordFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        RecordFrameTime(MsBetween(t0, Clock::now()));
         elapsed += step;
         ++frames;
         if (nextProgress > 0 && elapsed + 1e-9 >= nextProgress) {
@@ -51,8 +105,43 @@ int Game::RunHeadless() {
             nextProgress += options_.progress;
         }
     }
+    const bool shot = TakeScreenshot();
     WriteReport(elapsed, frames);
-    return 0;
+    return shot ? 0 : 1;
+}
+
+int Game::RunWindowed() {
+    if (!OpenDisplay(false)) return 1;
+    double elapsed = 0;
+    int64_t frames = 0;
+    int64_t drawCallSum = 0;
+    auto last = Clock::now();
+    const auto start = last;
+    while (!display_->quitRequested()) {
+        engine::Input::BeginFrame();
+        display_->PollEvents();
+        if (display_->quitRequested()) break;
+        const auto now = Clock::now();
+        const double dt = std::min(MsBetween(last, now) / 1000.0, kMaxFrameSeconds);
+        last = now;
+        engine::Http::Main().Poll();
+        world_->Frame(static_cast<float>(dt), [this] { display_->Draw(*world_); });
+        display_->Present();
+        const double frameMs = MsBetween(now, Clock::now());
+        RecordFrameTime(frameMs);
+        drawCallSum += display_->drawCalls();
+        elapsed += dt;
+        ++frames;
+        const double wall = MsBetween(start, Clock::now()) / 1000.0;
+        display_->SetFrameFigures(wall > 0 ? static_cast<double>(frames) / wall : 0, frameMs);
+        if (options_.seconds && elapsed + 1e-9 >= *options_.seconds) break;
+    }
+    const double wall = MsBetween(start, Clock::now()) / 1000.0;
+    displayFigures_ = DisplayFigures{wall > 0 ? static_cast<double>(frames) / wall : 0,
+                                     frames > 0 ? static_cast<int>(drawCallSum / frames) : 0};
+    const bool shot = TakeScreenshot();
+    WriteReport(elapsed, frames);
+    return shot ? 0 : 1;
 }
 
 void Game::WriteReport(double seconds, int64_t frames) {
@@ -71,6 +160,11 @@ void Game::WriteReport(double seconds, int64_t frames) {
                             {"p99", sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]},
                             {"max", sorted.back()}};
     }
+    if (displayFigures_) {
+        r["fps"] = displayFigures_->fps;
+        r["drawCalls"] = displayFigures_->drawCalls;
+    }
+    r["objects"] = world_ ? world_->objectCount() : 0;
     std::ofstream f(options_.report);
     if (!f) {
         std::cerr << "curator: cannot write the report to " << options_.report << "\n";

@@ -4,26 +4,43 @@
 #include "engine/World.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace app {
+
+class Display;
 
 // The executable's loop: loads the scene, runs frames (headless at a fixed step, or in a window),
 // and writes the report at exit.
 class Game {
 public:
     explicit Game(Options options);
+    ~Game();
     int Run();
 
 private:
+    // What a windowed run adds to the report.
+    struct DisplayFigures {
+        double fps = 0;
+        int drawCalls = 0;
+    };
+
     int RunHeadless();
+    int RunWindowed();
+    // Opens the display (hidden for headless screenshots); prints why not and returns false.
+    bool OpenDisplay(bool hidden);
+    // Draws the world as it stands and writes the screenshot; false when it could not be written.
+    bool TakeScreenshot();
     void WriteReport(double seconds, int64_t frames);
     void RecordFrameTime(double ms) { frameTimes_.push_back(ms); }
 
     Options options_;
     engine::SettingsStore store_; // opened before the scene, whose player record loads at creation
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<Display> display_;
     std::vector<double> frameTimes_;
+    std::optional<DisplayFigures> displayFigures_;
 };
 
 } // namespace app

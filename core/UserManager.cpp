@@ -32,6 +32,12 @@ void WriteInt(engine::SettingsStore* store, const std::string& key, int value) {
     if (store) store->SetInt(key, value);
 }
 
+// What is left of a debt after paying `cash`: never below 0, and no overflow for any 32-bit payment.
+int PaidDown(int current, int cash) {
+    return static_cast<int>(
+        std::clamp<int64_t>(static_cast<int64_t>(current) - cash, 0, std::numeric_limits<int>::max()));
+}
+
 int SaturatingAdd(int a, int b) {
     int64_t sum = static_cast<int64_t>(a) + b;
     return static_cast<int>(
@@ -134,8 +140,7 @@ void UserManager::SetRoomCashLeft(int fromRoomId, int toRoomId, int cash) {
 }
 
 void UserManager::DecreaseRoomCashLeft(int fromRoomId, int toRoomId, int cash) {
-    SetRoomCashLeft(fromRoomId, toRoomId,
-                    std::max(0, SaturatingAdd(GetRoomCashLeft(fromRoomId, toRoomId), -cash)));
+    SetRoomCashLeft(fromRoomId, toRoomId, PaidDown(GetRoomCashLeft(fromRoomId, toRoomId), cash));
 }
 
 int UserManager::GetHireCashleft(const std::string& identifier) const {
@@ -147,7 +152,7 @@ void UserManager::SetHireCashLeft(const std::string& identifier, int cash) {
 }
 
 void UserManager::DecreaseHireCashLeft(const std::string& identifier, int cash) {
-    SetHireCashLeft(identifier, std::max(0, SaturatingAdd(GetHireCashleft(identifier), -cash)));
+    SetHireCashLeft(identifier, PaidDown(GetHireCashleft(identifier), cash));
 }
 
 void UserManager::SavePaintingIdentifier(const std::string& paintingIdentifier,

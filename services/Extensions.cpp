@@ -1,5 +1,6 @@
 #include "services/Extensions.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScrollRect.h"
@@ -131,6 +132,20 @@ float Extensions::GetPosition(const engine::GameObject* transform, Axis axis) {
         return p.y;
     case Axis::Z:
         return p.z;
+    }
+    return 0;
+}
+
+float Extensions::GetSize(const engine::Collider* collider, Axis axis) {
+    if (!collider) return 0;
+    engine::Vec3 size = collider->bounds().extents * 2.0f;
+    switch (axis) {
+    case Axis::X:
+        return size.x;
+    case Axis::Y:
+        return size.y;
+    case Axis::Z:
+        return size.z;
     }
     return 0;
 }

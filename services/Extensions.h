@@ -12,6 +12,7 @@
 
 namespace engine {
 class Button;
+class Collider;
 class ScrollRect;
 } // namespace engine
 
@@ -65,6 +66,9 @@ public:
     static void RotateTo(engine::GameObject* transform, float angle, bool local);
     // World position's component along the axis; 0 for any other value.
     static float GetPosition(const engine::GameObject* transform, Axis axis);
+    // Extent of the collider's world-space bounding box along the axis; 0 for any other value.
+    // The engine has no renderer bounds yet, so a drawn object is measured by its collider.
+    static float GetSize(const engine::Collider* collider, Axis axis);
 
 private:
     static inline std::optional<std::string> separatorOverride_;

@@ -3,7 +3,6 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
-#include "engine/World.h"
 #include "engine/widgets/RectTransform.h"
 
 #include <algorithm>
@@ -11,6 +10,16 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Canvas);
+
+namespace {
+
+// Kept here rather than searched for: a touch would otherwise walk every object of the museum.
+std::vector<Handle<Canvas>>& EnabledCanvases() {
+    static std::vector<Handle<Canvas>> canvases;
+    return canvases;
+}
+
+} // namespace
 
 void Canvas::Describe(FieldVisitor& v) {
     v.Field("renderMode", renderMode);
@@ -21,6 +30,14 @@ void Canvas::Describe(FieldVisitor& v) {
 // for land at the right screen pixels.
 void Canvas::Awake() {
     if (auto* rt = rectTransform()) rt->SyncTransform();
+}
+
+void Canvas::OnEnable() {
+    EnabledCanvases().push_back(Handle<Canvas>(this));
+}
+
+void Canvas::OnDisable() {
+    std::erase_if(EnabledCanvases(), [this](const Handle<Canvas>& h) { return !h || h.get() == this; });
 }
 
 bool Canvas::isRootCanvas() const {
@@ -42,10 +59,8 @@ RectTransform* Canvas::rectTransform() const {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> out;
-    World* w = World::Current();
-    if (!w) return out;
-    for (Canvas* c : w->FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    for (const Handle<Canvas>& h : EnabledCanvases())
+        if (Canvas* c = h.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;

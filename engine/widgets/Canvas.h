@@ -22,6 +22,8 @@ public:
 
     void Describe(FieldVisitor& v) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     bool isRootCanvas() const;
     // The canvas whose layer this element belongs to.

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasWalk.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/PointerHandlers.h"
 
@@ -25,14 +26,6 @@ template <class I> GameObject* HandlerObject(GameObject* o) {
     for (; o; o = o->parent())
         if (HandlerOn<I>(o)) return o;
     return nullptr;
-}
-
-void Collect(GameObject* o, Vec2 p, std::vector<Graphic*>& out) {
-    if (!o->activeInHierarchy()) return;
-    for (Graphic* g : o->GetComponents<Graphic>())
-        if (g->Raycast(p)) out.push_back(g);
-    for (GameObject* child : o->children())
-        Collect(child, p, out);
 }
 
 } // namespace
@@ -67,8 +60,14 @@ void EventSystem::Process(const PointerEvent& e) {
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) const {
     std::vector<Graphic*> hits; // bottom first while collecting
-    for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
-        Collect(&c->gameObject(), screen, hits);
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) {
+        CanvasWalk::Walk(*c, [&](const CanvasElement& e) {
+            bool inside = e.rectTransform && e.Contains(screen);
+            Graphic* g = e.graphic;
+            if (inside && g && g->raycastTarget && g->isActiveAndEnabled()) hits.push_back(g);
+            return inside || !e.mask; // a mask keeps touches outside it from its descendants
+        });
+    }
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

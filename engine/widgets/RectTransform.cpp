@@ -30,18 +30,15 @@ bool RectTransform::IsRootCanvas() const {
     return c && c->isRootCanvas();
 }
 
+// Without a parent rectangle the parent is the screen, whose frame starts at its bottom-left corner.
 Vec2 RectTransform::ParentSize() const {
     RectTransform* p = parentRect();
     return p ? p->size() : Camera::ScreenSize();
 }
 
-// Without a parent rectangle the parent is the screen, whose frame starts at its bottom-left corner.
-Vec2 RectTransform::ParentPivot() const {
-    RectTransform* p = parentRect();
-    return p ? p->pivot() : Vec2(0, 0);
+Vec2 RectTransform::pivot() const {
+    return IsRootCanvas() ? Vec2(0, 0) : pivot_;
 }
-
-Vec2 RectTransform::pivot() const { return IsRootCanvas() ? Vec2(0, 0) : pivot_; }
 
 Rect RectTransform::rect() const {
     Vec2 size = IsRootCanvas() ? Camera::ScreenSize() : (anchorMax_ - anchorMin_) * ParentSize() + sizeDelta_;
@@ -49,24 +46,32 @@ Rect RectTransform::rect() const {
     return {min.x, min.y, size.x, size.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-    Vec2 parentSize = ParentSize();
-    Vec2 parentMin = -ParentPivot() * parentSize;
-    return parentMin + parentSize * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
-}
-
-void RectTransform::SyncTransform() const {
+Rect RectTransform::ResolveUnder(const Rect& parent, bool rootCanvas) const {
     Transform& t = transform();
-    if (IsRootCanvas()) {
+    if (rootCanvas) {
         if (t.position() != Vec3(0, 0, 0)) t.SetPosition({0, 0, 0});
-        return;
+        return {0, 0, Camera::ScreenSize().x, Camera::ScreenSize().y};
     }
-    Vec2 ref = AnchorReference();
+    Vec2 parentSize = parent.size();
+    Vec2 ref = parent.min() + parentSize * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
     Vec3 local = t.localPosition();
     if (Vec2(local) != written_) anchoredPosition_ = Vec2(local) - ref; // moved through the Transform
     Vec2 want = ref + anchoredPosition_;
     if (Vec2(local) != want) t.SetLocalPosition({want, local.z});
     written_ = want;
+    Vec2 size = (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
+    Vec2 min = -pivot_ * size;
+    return {min.x, min.y, size.x, size.y};
+}
+
+void RectTransform::SyncTransform() const {
+    if (IsRootCanvas()) {
+        ResolveUnder({}, true);
+        return;
+    }
+    RectTransform* p = parentRect();
+    Vec2 screen = Camera::ScreenSize();
+    ResolveUnder(p ? p->rect() : Rect{0, 0, screen.x, screen.y}, false);
 }
 
 Vec2 RectTransform::anchoredPosition() const {

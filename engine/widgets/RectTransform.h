@@ -5,10 +5,10 @@
 // of the own rectangle that sits on that point. Pixels, origin bottom-left, y up.
 //
 // The object's Transform follows the rectangle: its local position is the pivot relative to the
-// parent's pivot, so world positions of interface objects are screen pixels (the root canvas sits at
-// the screen). Moving the Transform (a tween, SetPosition(x, y, 0) of a floating panel) is taken
-// over as the new anchored position at the next query. The Transform's scale and rotation scale and
-// turn the drawn and touchable rectangle about the pivot.
+// parent's pivot, so world positions of interface objects are screen pixels (a root canvas sits at
+// the world origin, its pivot on the screen's bottom-left corner). Moving the Transform (a tween,
+// SetPosition(x, y, 0) of a floating panel) is taken over as the new anchored position at the next query. The
+// Transform's scale and rotation scale and turn the drawn and touchable rectangle about the pivot.
 #include "engine/Component.h"
 #include "engine/widgets/Rect.h"
 
@@ -51,11 +51,13 @@ public:
     RectTransform* parentRect() const;
     // Writes the pivot into the Transform, or takes over a move of the Transform made since.
     void SyncTransform() const;
+    // The same for walks down the tree that already know the parent's rectangle (CanvasWalk):
+    // `parent` is the parent's rect() (the screen from its corner when it has none). Syncs the
+    // Transform and returns the own rect().
+    Rect ResolveUnder(const Rect& parent, bool rootCanvas) const;
 
 private:
     Vec2 ParentSize() const;
-    Vec2 ParentPivot() const;
-    Vec2 AnchorReference() const; // relative to the parent's pivot
     bool IsRootCanvas() const;
 
     Vec2 anchorMin_{0.5f, 0.5f};

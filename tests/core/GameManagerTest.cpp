@@ -4,6 +4,11 @@
 #include "engine/RenderSettings.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
 #include "paintings/ExaminationRoomManager.h"
 #include "paintings/WorkshopManager.h"
 #include "player/CameraController.h"
@@ -213,6 +218,39 @@ TEST_F(GameManagerTest, ZoomWithoutACameraRigEndsTheGestureAndLeavesTouchesOff) 
     EXPECT_FALSE(game->handleTouches);
     EXPECT_EQ(tool->log, "up ");
     EXPECT_FALSE(completed);
+}
+
+// The real chain: the interface event system hits a full-screen receiver, unless a button lies above.
+TEST_F(GameManagerTest, ReceiverUnderTheInterfaceTakesOnlyUncoveredTouches) {
+    auto fullScreen = [&](const char* name, engine::GameObject* parent) {
+        engine::GameObject* o = world.CreateObject(name, parent);
+        auto* rect = o->GetComponent<engine::RectTransform>();
+        if (!rect) rect = o->AddComponent<engine::RectTransform>();
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetSizeDelta({0, 0});
+        o->AddComponent<engine::Image>();
+        return o;
+    };
+    engine::GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    fullScreen("Receiver", canvas)->AddComponent<ClickManager>();
+    world.System<engine::EventSystem>();
+    game->gameState = GameState::Workshop;
+    auto gesture = [&] {
+        engine::Input::QueuePointer({engine::PointerEvent::Type::Down, {100, 200}, 0});
+        world.Frame(0.02f);
+        engine::Input::QueuePointer({engine::PointerEvent::Type::Drag, {160, 260}, 0});
+        world.Frame(0.02f);
+        engine::Input::QueuePointer({engine::PointerEvent::Type::Up, {160, 260}, 0});
+        world.Frame(0.02f);
+    };
+    gesture();
+    EXPECT_EQ(tool->log, "down drag up ");
+
+    ClearLogs();
+    fullScreen("Panel", canvas)->AddComponent<engine::Button>();
+    gesture();
+    EXPECT_EQ(tool->log, "") << "a button above the receiver takes its own touches";
 }
 
 TEST_F(GameManagerTest, ArrowSignMovesAndShows) {

@@ -1,3 +1,4 @@
+#include "engine/widgets/CanvasWalk.h"
 #include "tests/engine/WidgetFixture.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,28 @@ TEST_F(RectTransformTest, ScaleShrinksAboutThePivotAndZeroHitsNothing) {
     EXPECT_FALSE(crt->ContainsScreenPoint({400, 500}));
     panel->transform().SetLocalScale({0, 0, 1});
     EXPECT_FALSE(prt->ContainsScreenPoint({270, 480}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RectTransformTest, CanvasWalkDrawsParentsFirstWithTheSameRectangles) {
+    GameObject* child = MakeRect(world, panel, "Child", {1, 1}, {0, 0}, {100, 100}, {1, 1});
+    GameObject* hidden = MakeRect(world, panel, "Hidden", {0, 0}, {0, 0}, {10, 10});
+    hidden->SetActive(false);
+    MakeRect(world, canvas, "Last", {0, 0}, {5, 5}, {10, 10});
+    panel->transform().SetLocalScale({0.5f, 2, 1});
+    panel->transform().SetLocalEulerAngles({0, 0, 30});
+    std::vector<std::string> order;
+    CanvasWalk::Walk(*canvas->GetComponent<Canvas>(), [&](const CanvasElement& e) {
+        order.push_back(e.object->name() + ":" + std::to_string(e.depth));
+        ExpectRect(e.ScreenBounds(), e.rectTransform->ScreenRect());
+        return true;
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"Canvas:0", "Panel:1", "Child:2", "Last:1"}));
+    EXPECT_TRUE(child->GetComponent<RectTransform>()->ContainsScreenPoint(
+        child->GetComponent<RectTransform>()->ScreenRect().center()));
 }
 
 } // namespace

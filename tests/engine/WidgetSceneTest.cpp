@@ -50,8 +50,8 @@ TEST(WidgetSceneTest, SceneFieldsLoadAndButtonsCallTheirTargets) {
     Camera::SetScreenSize({540, 960});
     auto loaded = SceneIO::LoadSceneJson(world, nlohmann::json::parse(kScene), "widgets");
     ASSERT_TRUE(loaded) << loaded.error;
-    for (const char* type :
-         {"Canvas", "RectTransform", "Image", "Text", "Button", "ScrollRect", "HorizontalLayoutGroup", "RectMask2D"})
+    for (const char* type : {"Canvas", "RectTransform", "Image", "Text", "Button", "ScrollRect",
+                             "HorizontalLayoutGroup", "RectMask2D"})
         EXPECT_TRUE(ComponentRegistry::Has(type)) << type;
 
     auto* level = world.Find("UI/Level")->GetComponent<Image>();

@@ -12,6 +12,38 @@ using namespace curator;
 
 namespace {
 
+struct Visit {
+    static constexpr const char* kTypeName = "Visit";
+    std::string painting;
+    int visitors = 0;
+    void Describe(engine::FieldVisitor& v) {
+        v.Field("painting", painting);
+        v.Field("visitors", visitors);
+    }
+};
+
+struct Other {
+    static constexpr const char* kTypeName = "Other";
+    int x = 0;
+    void Describe(engine::FieldVisitor& v) { v.Field("x", x); }
+};
+
+TEST(XmlText, RoundTripNoneAndWrongType) {
+    Visit visit{"P3", 120};
+    std::string text = Extensions::Serialize(&visit);
+    EXPECT_EQ(text.rfind("<?xml", 0), std::string::npos) << "no declaration";
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "no indentation";
+    auto back = Extensions::Deserialize<Visit>(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->painting, "P3");
+    EXPECT_EQ(back->visitors, 120);
+    EXPECT_EQ(Extensions::Serialize<Visit>(nullptr), "");
+    EXPECT_FALSE(Extensions::Deserialize<Visit>("").has_value());
+    std::string error;
+    EXPECT_FALSE(Extensions::Deserialize<Other>(text, &error).has_value());
+    EXPECT_FALSE(error.empty());
+}
+
 struct PointSeparator : ::testing::Test {
     void SetUp() override { Extensions::SetDecimalSeparatorOverride("."); }
     void TearDown() override { Extensions::SetDecimalSeparatorOverride(std::nullopt); }

@@ -1,0 +1,66 @@
+#include "app/Display.h"
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Screenshot.h"
+
+namespace app {
+
+bool Display::Open(int width, int height, bool hidden, std::string& error) {
+    engine::render::WindowOptions wo;
+    wo.width = width;
+    wo.height = height;
+    wo.hidden = hidden;
+    if (!window_.Open(wo)) {
+        error = window_.error();
+        return false;
+    }
+    renderer_ = std::make_unique<engine::render::Renderer>();
+    if (!renderer_->Init(error)) return false;
+    imgui_ = std::make_unique<engine::render::ImGuiLayer>();
+    if (!imgui_->Init(window_, error)) return false;
+    widgets_ = std::make_unique<engine::render::WidgetPainter>(renderer_->textures(), imgui_->font());
+    SyncSizes();
+    return true;
+}
+
+void Display::SyncSizes() {
+    const engine::Vec2 screen(window_.drawableWidth(), window_.drawableHeight());
+    input_.SetSizes({window_.windowWidth(), window_.windowHeight()}, screen);
+    engine::Camera::SetScreenSize(screen);
+}
+
+void Display::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        imgui_->ProcessEvent(e);
+        input_.Handle(e);
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) overlay_.Toggle();
+    }
+    if (input_.resized()) {
+        SyncSizes();
+        input_.ClearResized();
+    }
+}
+
+void Display::Draw(engine::World& world) {
+    const int w = window_.drawableWidth();
+    const int h = window_.drawableHeight();
+    renderer_->Render(world, w, h);
+    imgui_->BeginFrame();
+    const float pointsPerPixel =
+        w > 0 ? static_cast<float>(window_.windowWidth()) / static_cast<float>(w) : 1;
+    widgets_->Paint(*ImGui::GetBackgroundDrawList(), {w, h}, pointsPerPixel);
+    const auto& s = renderer_->stats();
+    overlay_.Draw({fps_, frameMs_, drawCalls_, static_cast<int>(world.objectCount()), s.lights});
+    imgui_->EndFrame();
+    drawCalls_ = s.meshDrawCalls + s.particleDrawCalls + imgui_->drawCalls();
+}
+
+bool Display::Screenshot(const std::string& path, std::string& error) {
+    return engine::render::WriteScreenshot(path, window_.drawableWidth(), window_.drawableHeight(), error);
+}
+
+} // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// GPU copies of meshes: one vertex array per mesh, uploaded again when the mesh's version changes and
+// freed once nobody holds the mesh any more.
+#include "engine/Mesh.h"
+#include "engine/render/Gl.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace engine::render {
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ebo = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+    std::weak_ptr<Mesh> source;
+};
+
+class MeshCache {
+public:
+    MeshCache() = default;
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    const GpuMesh* Get(const std::shared_ptr<Mesh>& mesh);
+    // Frees the copies of meshes that no longer exist.
+    void Sweep();
+    size_t size() const { return meshes_.size(); }
+
+private:
+    static void Upload(const Mesh& mesh, GpuMesh& gpu);
+    static void Free(GpuMesh& gpu);
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+};
+
+} // namespace engine::render
