@@ -5,6 +5,8 @@
 
 namespace curator {
 
+class MuseumDoorController;
+
 class MuseumManager : public engine::Component {
     ENGINE_COMPONENT(MuseumManager)
 public:
@@ -16,6 +18,7 @@ public:
     void UpdateWarehouseDoor() {}
     void UnlockSpotControllersIfNeeded() {}
     engine::Routine BuildNavMeshSurface(bool, float) { co_return; }
+    void ShowRoom(int, MuseumDoorController*) {}
 };
 
 } // namespace curator

@@ -2,6 +2,9 @@
 // Minimal stand-in: only what the museum and the paintings use. The interface subsystem replaces it.
 #include "core/Singleton.h"
 #include "engine/Math.h"
+// Minimal stand-in: only what the unlock spots call. The interface subsystem replaces it.
+
+#include <string>
 
 namespace curator {
 
@@ -19,6 +22,8 @@ public:
     virtual void HidePainting(engine::GameObject*) {}
     virtual void ShowBonusChest(engine::Vec2) {}
     virtual void HideBonusChest() {}
+    void ShowLockedSpot(const engine::GameObject*, float, float, const std::string&) {}
+    void HideLockedSpot(const engine::GameObject*) {}
 };
 
 } // namespace curator

@@ -1,0 +1,117 @@
+#include "player/CameraController.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "services/LightManager.h"
+
+#include <algorithm>
+
+namespace curator {
+
+ENGINE_REGISTER_COMPONENT(CameraController);
+
+void CameraController::Describe(engine::FieldVisitor& v) {
+    v.Field("target", target);
+    v.Field("center", center);
+    v.Field("left", left);
+    v.Field("right", right);
+    v.Field("followSpeed", followSpeed);
+    v.Field("cameraSwitchLimit", cameraSwitchLimit);
+    v.Field("tutorialCameras", tutorialCameras);
+}
+
+void CameraController::Awake() {
+    cameraPosition = CameraPosition::Center;
+}
+
+void CameraController::Start() {
+    if (hasBeenInitialized) return;
+    hasBeenInitialized = true;
+    if (target) offset = transform().position() - target->transform().position();
+}
+
+void CameraController::Update() {
+    if (!target || !shouldFollowTarget) return;
+    transform().SetPosition(target->transform().position() + offset);
+}
+
+engine::GameObject* CameraController::TutorialCamera(int index) const {
+    if (index < 0 || index >= static_cast<int>(tutorialCameras.size())) return nullptr;
+    return tutorialCameras[static_cast<size_t>(index)].get();
+}
+
+void CameraController::SetCameraTarget(int index, engine::GameObject* viewpointTarget) {
+    engine::GameObject* viewpoint = TutorialCamera(index);
+    if (!viewpoint || !viewpointTarget) return;
+    engine::Vec3 aim = viewpointTarget->transform().position();
+    viewpoint->transform().SetPosition(aim + engine::math::Up() * VIEWPOINT_HEIGHT +
+                                       engine::math::Right() * VIEWPOINT_SIDE);
+    viewpoint->transform().LookAt(aim);
+}
+
+// Viewpoint 0 looks into the dark warehouse, viewpoint 1 comes back out of it; the others keep the light.
+CameraController::InterpolationFunction CameraController::LightEffect(int index, bool wayOut) {
+    if (index != 0 && index != 1) return {};
+    bool towardsWarehouse = (index == 0) == wayOut;
+    if (towardsWarehouse) return [](float t) { return 1 - t; };
+    return [](float t) { return t; };
+}
+
+void CameraController::SwitchToTutorialCamera(int index, CompletionFunction completion) {
+    StopAllCoroutines();
+    engine::GameObject* viewpoint = TutorialCamera(index);
+    if (!viewpoint) return;
+    shouldFollowTarget = false;
+    previousPosition = transform().position();
+    previousRotation = transform().rotation();
+    engine::Handle<CameraController> self(this);
+    auto wayBack = LightEffect(index, false);
+    auto arrived = [self, wayBack, completion] {
+        if (CameraController* rig = self.get())
+            rig->SwitchToPreviousCamera(HOLD_DURATION, wayBack, completion);
+    };
+    StartCoroutine(SwitchTo(LightEffect(index, true), arrived, viewpoint->transform().position(),
+                            viewpoint->transform().rotation(), FLIGHT_DURATION, 0));
+}
+
+void CameraController::SwitchToPreviousCamera(float delay, InterpolationFunction lightEffect,
+                                              CompletionFunction completion) {
+    StopAllCoroutines();
+    engine::Handle<CameraController> self(this);
+    auto back = [self, completion] {
+        if (CameraController* rig = self.get()) rig->shouldFollowTarget = true;
+        if (completion) completion();
+    };
+    StartCoroutine(
+        SwitchTo(std::move(lightEffect), back, previousPosition, previousRotation, FLIGHT_DURATION, delay));
+}
+
+engine::Routine CameraController::SwitchTo(InterpolationFunction lightEffect, CompletionFunction completion,
+                                           engine::Vec3 targetPosition, engine::Quat targetRotation,
+                                           float duration, float delay) {
+    engine::Vec3 startPosition = transform().position();
+    engine::Quat startRotation = transform().rotation();
+    if (delay > 0) co_await engine::WaitForSeconds{delay};
+    float t = 0;
+    float rate = 1 / duration;
+    while (true) {
+        t += engine::Time::deltaTime() * rate;
+        float c = std::clamp(t, 0.0f, 1.0f);
+        float s = c * c * (3 - 2 * c);
+        transform().SetPosition(startPosition + (targetPosition - startPosition) * s);
+        transform().SetRotation(engine::math::Slerp(startRotation, targetRotation, s));
+        // The light gets the unclamped progress, so the last frame may overshoot a little.
+        if (lightEffect) ApplyLight(lightEffect(t));
+        co_await engine::NextFrame{};
+        if (t >= 1) break;
+    }
+    if (completion) completion();
+}
+
+void CameraController::ApplyLight(float mix) {
+    if (LightManager::Instance) LightManager::Instance->SetAmbientLight(mix);
+}
+
+} // namespace curator

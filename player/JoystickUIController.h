@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Image;
+}
+
+namespace curator {
+
+// The virtual joystick: a disc shown where the touch began and a handle that follows the finger, held
+// within the disc. Screen pixels, origin bottom-left. Only drawn: the walking speed is the player's.
+class JoystickUIController : public engine::Component {
+    ENGINE_COMPONENT(JoystickUIController)
+public:
+    engine::Handle<engine::Image> backgroundImage; // the handle's image is its child
+    engine::Handle<engine::Image> controllerImage;
+    float maxControllerDistance = 0; // from the disc's width at creation
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Awake() override;
+
+    void Show(bool show);
+    void UpdatePosition(engine::Vec2 startPosition, engine::Vec2 currentPosition);
+};
+
+} // namespace curator
