@@ -9,6 +9,8 @@
 
 namespace engine {
 
+// Done means the server answered with a code below 400. Failed covers a transfer that never completed
+// (error() says why, responseCode() is 0) and an error answer, whose code and body are kept.
 class HttpRequest {
 public:
     enum class Status { Pending, Done, Failed };
@@ -16,7 +18,7 @@ public:
     bool IsDone() const { return status_ != Status::Pending; }
     bool succeeded() const { return status_ == Status::Done; }
     long responseCode() const { return responseCode_; }
-    const std::string& body() const { return body_; } // the whole body, as received
+    const std::string& body() const { return body_; } // the whole body, decoded if it came compressed
     const std::string& error() const { return error_; }
 
 private:
@@ -33,7 +35,8 @@ public:
     Http();
     ~Http();
     // Starts a GET; the request completes in a later Poll(). A malformed address fails at once.
-    std::shared_ptr<HttpRequest> Get(const std::string& url, const Headers& headers, double timeoutSeconds = 15);
+    std::shared_ptr<HttpRequest> Get(const std::string& url, const Headers& headers,
+                                     double timeoutSeconds = 15);
     void Poll();
     size_t pending() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Fields.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -28,3 +29,5 @@ public:
 };
 
 } // namespace engine
+
+ENGINE_ENUM_NAMES(engine::Light::Type, "Point", "Spot", "Directional")

@@ -46,6 +46,9 @@ public:
     static void SetMain(SettingsStore* store);
 
 private:
+    bool MoveAside(const std::string& reason);
+    void Report() const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;

@@ -69,7 +69,8 @@ TEST_F(LifecycleTest, TimedCallsRunByNameAndStopWithTheirComponent) {
     auto* rec = o->AddComponent<Recorder>();
     rec->InvokeRepeating("Tick", 0.1f, 0.1f);
     rec->Invoke("Tick", 0.05f);
-    for (int i = 0; i < 10; ++i) world.Frame(0.0375f); // 0.375 s: once + 3 repeats
+    for (int i = 0; i < 10; ++i)
+        world.Frame(0.0375f); // 0.375 s: once + 3 repeats
     EXPECT_EQ(rec->ticks, 4);
     EXPECT_TRUE(rec->IsInvoking("Tick"));
     rec->CancelInvoke("Tick");
@@ -77,7 +78,8 @@ TEST_F(LifecycleTest, TimedCallsRunByNameAndStopWithTheirComponent) {
     rec->InvokeRepeating("Tick", 0.0f, 0.1f);
     o->SetActive(false); // deactivation stops the component's timed work
     o->SetActive(true);
-    for (int i = 0; i < 10; ++i) world.Frame(0.05f);
+    for (int i = 0; i < 10; ++i)
+        world.Frame(0.05f);
     EXPECT_EQ(rec->ticks, 4);
 }
 
@@ -117,7 +119,8 @@ TEST_F(LifecycleTest, RoutinesWaitInGameTimeAndNest) {
     world.Frame(0.01f);
     EXPECT_EQ(steps, 3);
     steps = 100;
-    for (int i = 0; i < 3; ++i) world.Frame(0.01f);
+    for (int i = 0; i < 3; ++i)
+        world.Frame(0.01f);
     EXPECT_EQ(order.back(), "outer-end");
     EXPECT_FALSE(h.running());
 }
@@ -130,7 +133,8 @@ TEST_F(LifecycleTest, RoutinesStopWhenTheirObjectIsDestroyedOrDeactivated) {
     auto hb = o2->AddComponent<Recorder>()->StartCoroutine(Counter(b, 0.1f));
     world.Destroy(o1);
     o2->SetActive(false);
-    for (int i = 0; i < 20; ++i) world.Frame(0.05f);
+    for (int i = 0; i < 20; ++i)
+        world.Frame(0.05f);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
     EXPECT_FALSE(ha.running());

@@ -1,0 +1,208 @@
+#include "engine/Animator.h"
+#include "engine/SceneIO.h"
+#include "engine/World.h"
+#include "tests/support/TestComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace engine;
+using nlohmann::json;
+using testing_support::Recorder;
+
+namespace {
+
+// A chest lid as a scene would set it up: a looping idle, a one-shot "Open" that reports its end, and
+// a way back once the clip is over.
+const char* kLid = R"({
+  "name": "Lid",
+  "children": [{"name": "Hinge"}],
+  "components": [
+    {"type": "Recorder", "label": "lid"},
+    {"type": "Animator",
+     "parameters": [
+       {"name": "open", "type": "Trigger"},
+       {"name": "shake", "type": "Trigger"},
+       {"name": "Carrying", "type": "Bool"},
+       {"name": "ActionIndex", "type": "Int", "defaultInt": 3},
+       {"name": "Movement Magnitude", "type": "Float"}],
+     "states": [
+       {"name": "Idle", "length": 1, "loop": true},
+       {"name": "Open", "length": 0.5, "endOperation": "Tick",
+        "curves": [{"path": "Hinge", "property": "LocalRotation",
+                    "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [-90, 0, 0]}]}]},
+       {"name": "Shake", "length": 0.25, "loop": true, "endOperation": "Tick"}],
+     "transitions": [
+       {"from": "Idle", "to": "Open", "conditions": [{"mode": "If", "parameter": "open"}]},
+       {"from": "Open", "to": "Idle", "hasExitTime": true, "exitTime": 2},
+       {"from": "Any State", "to": "Shake", "conditions": [{"mode": "If", "parameter": "shake"}]}]}
+  ]})";
+
+struct AnimatorTest : ::testing::Test {
+    void SetUp() override {
+        Recorder::Log().clear();
+        std::string error;
+        lid = SceneIO::InstantiateJson(world, json::parse(kLid), nullptr, "lid", &error);
+        ASSERT_NE(lid, nullptr) << error;
+        animator = lid->GetComponent<Animator>();
+        recorder = lid->GetComponent<Recorder>();
+    }
+    void Run(float seconds, float dt = 0.02f) {
+        for (float t = 0; t < seconds - 1e-4f; t += dt)
+            world.Frame(dt);
+    }
+    std::string State() const { return animator->GetCurrentAnimatorStateInfo().name; }
+
+    World world;
+    GameObject* lid = nullptr;
+    Animator* animator = nullptr;
+    Recorder* recorder = nullptr;
+};
+
+TEST_F(AnimatorTest, TriggerFiresItsTransitionOnceAndIsConsumed) {
+    Run(0.3f);
+    EXPECT_EQ(State(), "Idle");
+    animator->SetTrigger("open");
+    world.Frame(0.02f);
+    EXPECT_EQ(State(), "Open");
+    EXPECT_FALSE(animator->GetTrigger("open")) << "the transition consumes its trigger";
+    // Exit time 2 means two clip lengths in the state, then back to Idle, and not into Open again.
+    Run(1.1f);
+    EXPECT_EQ(State(), "Idle");
+    Run(1.0f);
+    EXPECT_EQ(State(), "Idle");
+    // A trigger no transition of the current state uses waits until one can take it.
+    animator->SetTrigger("shake");
+    world.Frame(0.02f);
+    EXPECT_EQ(State(), "Shake");
+    animator->SetTrigger("shake"); // any-state transitions do not re-enter their own target
+    Run(0.1f);
+    EXPECT_EQ(State(), "Shake");
+    EXPECT_LT(animator->GetCurrentAnimatorStateInfo().normalizedTime, 1.0f);
+}
+
+TEST_F(AnimatorTest, EndOperationOncePerPlayOfAOneShotClipAndEveryLoopOfALoopingOne) {
+    animator->SetTrigger("open");
+    Run(0.9f);
+    EXPECT_EQ(recorder->ticks, 1);
+    animator->Play("Open");
+    Run(0.9f);
+    EXPECT_EQ(recorder->ticks, 2);
+    // The clip's last key holds once the clip is over.
+    Quat hinge = lid->Find("Hinge")->transform().localRotation();
+    EXPECT_NEAR(glm::dot(hinge, math::Euler({-90, 0, 0})), 1.0f, 1e-4f);
+
+    recorder->ticks = 0;
+    animator->Play("Shake");
+    Run(1.1f); // four passes of 0.25 s
+    EXPECT_EQ(recorder->ticks, 4);
+}
+
+TEST_F(AnimatorTest, ClipCurveMovesTheNamedChild) {
+    animator->SetTrigger("open");
+    world.Frame(0.02f); // enters Open and plays 0.02 s of it
+    world.Frame(0.23f);
+    Quat hinge = lid->Find("Hinge")->transform().localRotation();
+    EXPECT_NEAR(glm::dot(hinge, math::Euler({-45, 0, 0})), 1.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, DisabledAnimatorStandsStillAndStartsOverWhenEnabled) {
+    animator->SetTrigger("open");
+    world.Frame(0.02f);
+    Run(0.1f);
+    float before = animator->GetCurrentAnimatorStateInfo().normalizedTime;
+    animator->SetEnabled(false);
+    Run(1.0f);
+    EXPECT_EQ(State(), "Open");
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo().normalizedTime, before);
+    EXPECT_EQ(recorder->ticks, 0);
+
+    lid->SetActive(false); // an inactive object's animator does not step either
+    animator->SetEnabled(true);
+    Run(1.0f);
+    EXPECT_EQ(recorder->ticks, 0);
+
+    animator->SetInteger("ActionIndex", 7);
+    lid->SetActive(true);
+    EXPECT_EQ(State(), "Idle") << "enabling again starts from the default state";
+    EXPECT_EQ(animator->GetInteger("ActionIndex"), 3) << "and with the default parameters";
+
+    animator->keepAnimatorStateOnDisable = true;
+    animator->SetTrigger("open");
+    world.Frame(0.02f);
+    animator->SetEnabled(false);
+    animator->SetEnabled(true);
+    EXPECT_EQ(State(), "Open");
+}
+
+template <class E> E Named(const char* name) {
+    auto names = EnumNames<E>::names();
+    return static_cast<E>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+TEST(AnimatorConditions, EachModeAgainstItsParameterType) {
+    struct Case {
+        const char* type;
+        const char* mode;
+        float threshold;
+        std::function<void(Animator&)> set;
+        bool moves;
+    };
+    auto setF = [](float v) { return [v](Animator& a) { a.SetFloat("p", v); }; };
+    auto setI = [](int v) { return [v](Animator& a) { a.SetInteger("p", v); }; };
+    auto setB = [](bool v) { return [v](Animator& a) { a.SetBool("p", v); }; };
+    const std::vector<Case> cases = {
+        {"Float", "Greater", 0.1f, setF(0.2f), true},
+        {"Float", "Greater", 0.1f, setF(0.1f), false},
+        {"Float", "Less", 0.1f, setF(0.05f), true},
+        {"Float", "Less", 0.1f, setF(0.1f), false},
+        {"Int", "Equals", 1, setI(1), true},
+        {"Int", "Equals", 1, setI(0), false},
+        {"Int", "NotEqual", 1, setI(0), true},
+        {"Int", "Greater", 1, setI(2), true},
+        {"Int", "Greater", 1, setI(1), false},
+        {"Int", "Less", 1, setI(0), true},
+        {"Bool", "If", 0, setB(true), true},
+        {"Bool", "If", 0, setB(false), false},
+        {"Bool", "IfNot", 0, setB(false), true},
+        {"Bool", "IfNot", 0, setB(true), false},
+        // Setters of another type leave the parameter alone.
+        {"Int", "Equals", 1, [](Animator& a) { a.SetFloat("p", 1); }, false},
+        {"Float", "Greater", 0.5f, [](Animator& a) { a.SetInteger("p", 1); }, false},
+        {"Trigger", "If", 0, [](Animator& a) { a.SetBool("p", true); }, false},
+        {"Trigger", "If", 0, [](Animator& a) { a.SetTrigger("p"); }, true},
+        {"Trigger", "If", 0,
+         [](Animator& a) {
+             a.SetTrigger("p");
+             a.ResetTrigger("p");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        World world;
+        GameObject* o = world.CreateObject("o");
+        auto* a = o->AddComponent<Animator>();
+        a->parameters.resize(1);
+        a->parameters[0].name = "p";
+        a->parameters[0].type = Named<AnimatorControllerParameterType>(c.type);
+        auto mode = Named<AnimatorConditionMode>(c.mode);
+        a->states.resize(2);
+        a->states[0].name = "A";
+        a->states[1].name = "B";
+        a->states[0].loop = a->states[1].loop = true;
+        AnimatorStateTransition t;
+        t.from = "A";
+        t.to = "B";
+        t.conditions.push_back({mode, "p", c.threshold});
+        a->transitions = {t};
+        a->Rebind();
+        c.set(*a);
+        world.Frame(0.02f);
+        EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, c.moves ? "B" : "A")
+            << c.type << " " << c.mode << " " << c.threshold;
+    }
+}
+
+} // namespace
