@@ -1,5 +1,5 @@
 #pragma once
-// Minimal stand-in: only what the rest of the game core uses. The screen flow replaces it.
+// Minimal stand-in: only what the rest of the game core and the museum use. The screen flow replaces it.
 #include "core/Singleton.h"
 #include "engine/Routine.h"
 
@@ -12,6 +12,7 @@ public:
     void Awake() override { Singleton::Claim(Instance, this); }
     void OnDestroy() override { Singleton::Release(Instance, this); }
     void StartGame() {}
+    void UpdateVisitorsText(int) {}
     engine::Routine ShowLevelCompletedUI(int, float, bool) { co_return; }
 };
 

@@ -18,10 +18,14 @@ namespace curator {
 ENGINE_REGISTER_COMPONENT(GarbageController);
 
 namespace {
-float Identity(float t) { return t; }
+float Identity(float t) {
+    return t;
+}
 } // namespace
 
-GarbageController::GarbageController() { RegisterOperation("GetItems", [this] { GetItems(); }); }
+GarbageController::GarbageController() {
+    RegisterOperation("GetItems", [this] { GetItems(); });
+}
 
 void GarbageController::Describe(engine::FieldVisitor& v) {
     v.Field("spotInnerImage", spotInnerImage);
@@ -41,7 +45,8 @@ void GarbageController::OnTriggerExit(engine::Collider& other) {
 }
 
 void GarbageController::SetSpotSprite(bool activated) {
-    if (spotInnerImage) spotInnerImage->SetSprite(activated ? "Spot/spot_inner_activated" : "Spot/spot_inner");
+    if (spotInnerImage)
+        spotInnerImage->SetSprite(activated ? "Spot/spot_inner_activated" : "Spot/spot_inner");
 }
 
 void GarbageController::OnTouchDown() {
@@ -65,10 +70,11 @@ void GarbageController::GetItems() {
     item->SetParent(&gameObject(), true);
     if (auto* garbage = item->GetComponent<GarbageItemController>())
         if (VisitorManager::Instance) VisitorManager::Instance->RemoveGarbageItem(garbage);
-    engine::Vec3 hole = garbageHoleTransform ? garbageHoleTransform->transform().localPosition() : engine::Vec3(0);
+    engine::Vec3 hole =
+        garbageHoleTransform ? garbageHoleTransform->transform().localPosition() : engine::Vec3(0);
     engine::Vec3 move = hole - item->transform().localPosition();
-    StartCoroutine(AnimationManager::Translate(item, move, AnimationWorld::Local, 0.15f, Identity, AnimationEnd::None,
-                                               0, nullptr));
+    StartCoroutine(AnimationManager::Translate(item, move, AnimationWorld::Local, 0.15f, Identity,
+                                               AnimationEnd::None, 0, nullptr));
     StartCoroutine(AnimationManager::ScaleBy(item, 1, 0.1f, 0.1f, Identity, AnimationEnd::Destroy, 0.05f, [] {
         if (!UserManager::Instance || !UserManager::Instance->ShouldShowTutorial()) return;
         if (TutorialUIController::Instance) TutorialUIController::Instance->ShowTutorial(7);

@@ -13,7 +13,9 @@ void MuseumDoorController::Describe(engine::FieldVisitor& v) {
     v.Field("door2", door2);
 }
 
-void MuseumDoorController::Start() { UpdateDoor(); }
+void MuseumDoorController::Start() {
+    UpdateDoor();
+}
 
 void MuseumDoorController::UpdateDoor() {
     if (!door1 || !door2 || !UserManager::Instance) return;

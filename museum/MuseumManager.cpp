@@ -36,11 +36,17 @@ void MuseumManager::Describe(engine::FieldVisitor& v) {
     v.Field("customSpotControllers", customSpotControllers);
 }
 
-void MuseumManager::Awake() { Singleton::Claim(Instance, this); }
+void MuseumManager::Awake() {
+    Singleton::Claim(Instance, this);
+}
 
-void MuseumManager::OnDestroy() { Singleton::Release(Instance, this); }
+void MuseumManager::OnDestroy() {
+    Singleton::Release(Instance, this);
+}
 
-void MuseumManager::StartGame() { InitRooms(); }
+void MuseumManager::StartGame() {
+    InitRooms();
+}
 
 void MuseumManager::InitRooms() {
     for (const auto& handle : museumRoomControllers) {
@@ -56,7 +62,8 @@ void MuseumManager::InitRooms() {
 void MuseumManager::HangStoredPaintings(MuseumRoomController& room) {
     for (const auto& handle : room.paintingLocationControllers) {
         PaintingLocationController* location = handle.get();
-        if (!location || !location->IsFree() || !UserManager::Instance || !PaintingManager::Instance) continue;
+        if (!location || !location->IsFree() || !UserManager::Instance || !PaintingManager::Instance)
+            continue;
         std::string identifier = UserManager::Instance->GetPaintingIdentifier(location);
         if (PaintingController* painting = PaintingManager::Instance->GetPaintingController(identifier))
             location->AttachPainting(painting, false);
@@ -83,7 +90,8 @@ std::vector<engine::Handle<WaitingQueueController>> MuseumManager::GetRandomPain
     std::vector<engine::Handle<WaitingQueueController>> tour;
     for (PaintingLocationController* location : GetOpenLocations()) {
         if (!location->GetPaintingController()) continue;
-        if (auto* queue = location->gameObject().GetComponent<WaitingQueueController>()) tour.emplace_back(queue);
+        if (auto* queue = location->gameObject().GetComponent<WaitingQueueController>())
+            tour.emplace_back(queue);
     }
     return Extensions::Shuffle(tour);
 }
@@ -104,17 +112,19 @@ void MuseumManager::ShowRoom(int roomId, MuseumDoorController* doorController) {
 
 int MuseumManager::GetFreePaintingLocations() const {
     auto locations = GetOpenLocations();
-    return static_cast<int>(std::count_if(locations.begin(), locations.end(), [](auto* l) { return l->IsFree(); }));
+    return static_cast<int>(
+        std::count_if(locations.begin(), locations.end(), [](auto* l) { return l->IsFree(); }));
 }
 
 int MuseumManager::GetNumberOfPaintings() const {
     auto locations = GetOpenLocations();
-    return static_cast<int>(
-        std::count_if(locations.begin(), locations.end(), [](auto* l) { return l->GetPaintingController() != nullptr; }));
+    return static_cast<int>(std::count_if(locations.begin(), locations.end(),
+                                          [](auto* l) { return l->GetPaintingController() != nullptr; }));
 }
 
 void MuseumManager::ShowFreePaintingLocations(bool show) {
-    for (PaintingLocationController* location : GetOpenLocations()) location->ShowArrowSign(show && location->IsFree());
+    for (PaintingLocationController* location : GetOpenLocations())
+        location->ShowArrowSign(show && location->IsFree());
 }
 
 void MuseumManager::UpdateWarehouseDoor() {
@@ -134,11 +144,13 @@ std::vector<SpotController*> MuseumManager::AllSpots() const {
 }
 
 void MuseumManager::UnlockSpotControllersIfNeeded() {
-    for (SpotController* spot : AllSpots()) spot->UnlockIfNeeded();
+    for (SpotController* spot : AllSpots())
+        spot->UnlockIfNeeded();
 }
 
 void MuseumManager::ShowSpotControllers(bool show) {
-    for (SpotController* spot : AllSpots()) spot->gameObject().SetActive(show);
+    for (SpotController* spot : AllSpots())
+        spot->gameObject().SetActive(show);
 }
 
 float MuseumManager::GetPopularity() const {
@@ -152,7 +164,8 @@ float MuseumManager::GetPopularity() const {
     }
     if (n <= 0) return 0;
     float q = std::clamp(s / static_cast<float>(n) * std::pow(static_cast<float>(n), 0.15f), 0.0f, 1.0f);
-    float g = VisitorManager::Instance ? static_cast<float>(VisitorManager::Instance->GetGarbageItems()) / 40 : 0;
+    float g =
+        VisitorManager::Instance ? static_cast<float>(VisitorManager::Instance->GetGarbageItems()) / 40 : 0;
     float f = 1 - std::min(g, 1.0f);
     return std::clamp(q * f, 0.0f, 1.0f);
 }
@@ -163,7 +176,9 @@ void MuseumManager::MakePaintingsDirty() {
             if (PaintingController* painting = location->GetPaintingController()) painting->SetDirty();
 }
 
-void MuseumManager::BuildNavMesh(float delay) { StartCoroutine(BuildNavMeshSurface(true, delay)); }
+void MuseumManager::BuildNavMesh(float delay) {
+    StartCoroutine(BuildNavMeshSurface(true, delay));
+}
 
 engine::Bounds MuseumManager::GetNavMeshBounds() const {
     engine::Bounds fallback(engine::Vec3(0, 0, 0), engine::Vec3(100, 100, 100));
@@ -174,7 +189,8 @@ engine::Bounds MuseumManager::GetNavMeshBounds() const {
     engine::Mat4 m = museumBounds->transform().localToWorld();
     engine::Vec3 first = engine::Vec3(m * engine::Vec4(mesh->vertices.front(), 1));
     engine::Bounds box(first, engine::Vec3(0, 0, 0));
-    for (const auto& vertex : mesh->vertices) box.Encapsulate(engine::Vec3(m * engine::Vec4(vertex, 1)));
+    for (const auto& vertex : mesh->vertices)
+        box.Encapsulate(engine::Vec3(m * engine::Vec4(vertex, 1)));
     return box;
 }
 
@@ -191,11 +207,13 @@ engine::Routine MuseumManager::BuildNavMeshSurface(bool rebuildAll, float delay)
         engine::NavMeshBuildSettings settings = engine::NavMesh::GetSettingsByIndex(i);
         auto data = std::make_shared<engine::NavMeshData>(settings.agentTypeID);
         auto operation = engine::NavMeshBuilder::UpdateNavMeshDataAsync(data, settings, sources, bounds);
-        while (!operation->IsDone()) co_await engine::NextFrame{};
+        while (!operation->IsDone())
+            co_await engine::NextFrame{};
         built.push_back(data);
     }
     if (rebuildAll) engine::NavMesh::RemoveAllNavMeshData();
-    for (auto& data : built) engine::NavMesh::AddNavMeshData(data);
+    for (auto& data : built)
+        engine::NavMesh::AddNavMeshData(data);
     co_await engine::NextFrame{};
     if (VisitorManager::Instance) VisitorManager::Instance->EnableNavMeshAgents(true);
     --runningNavMeshBuilds;

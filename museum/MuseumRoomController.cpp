@@ -19,7 +19,8 @@ bool MuseumRoomController::IsOpen() const {
     if (roomId == 1) return true;
     if (!UserManager::Instance) return false;
     for (const auto& spot : actionSpotControllers)
-        if (spot && UserManager::Instance->GetRoomCashLeft(spot->fromRoomId, spot->toRoomId) == 0) return true;
+        if (spot && UserManager::Instance->GetRoomCashLeft(spot->fromRoomId, spot->toRoomId) == 0)
+            return true;
     return false;
 }
 

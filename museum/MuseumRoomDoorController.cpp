@@ -21,6 +21,8 @@ void MuseumRoomDoorController::OpenDoor(bool isOpen) {
     if (isOpen && actionSpot) world().Destroy(actionSpot.get());
 }
 
-int MuseumRoomDoorController::GetRoomId() const { return room ? room->GetSiblingIndex() + 1 : 1; }
+int MuseumRoomDoorController::GetRoomId() const {
+    return room ? room->GetSiblingIndex() + 1 : 1;
+}
 
 } // namespace curator

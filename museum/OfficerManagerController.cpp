@@ -13,7 +13,9 @@ namespace curator {
 
 ENGINE_REGISTER_COMPONENT(OfficerManagerController);
 
-void OfficerManagerController::Describe(engine::FieldVisitor& v) { v.Field("isActivated", isActivated); }
+void OfficerManagerController::Describe(engine::FieldVisitor& v) {
+    v.Field("isActivated", isActivated);
+}
 
 void OfficerManagerController::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().CompareTag(TagManager::PLAYER)) isPlayerInside = true;
@@ -25,9 +27,11 @@ void OfficerManagerController::OnTriggerExit(engine::Collider& other) {
 
 bool OfficerManagerController::ShowPanel() const {
     engine::Camera* camera = engine::Camera::main();
-    if (!isPlayerInside || !camera || !GameManager::Instance || !GameManager::Instance->IsMuseumOpen()) return false;
+    if (!isPlayerInside || !camera || !GameManager::Instance || !GameManager::Instance->IsMuseumOpen())
+        return false;
     engine::Vec3 viewport = camera->WorldToViewportPoint(transform().position());
-    if (viewport.z <= 0 || viewport.x <= -0.1f || viewport.x >= 1.1f || viewport.y <= -0.1f || viewport.y >= 1.1f)
+    if (viewport.z <= 0 || viewport.x <= -0.1f || viewport.x >= 1.1f || viewport.y <= -0.1f ||
+        viewport.y >= 1.1f)
         return false;
     engine::Vec3 screen = camera->WorldToScreenPoint(transform().position() + engine::Vec3(0, 1.5f, 0));
     MuseumUIController::Instance->ShowOfficeManager(screen.x, screen.y);

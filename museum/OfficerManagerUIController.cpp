@@ -34,10 +34,14 @@ void OfficerManagerUIController::Awake() {
 
 int OfficerManagerUIController::GetIncreasePrice(int p) {
     switch (p) {
-    case 2: return 250;
-    case 3: return 600;
-    case 4: return 1800;
-    default: return 100;
+    case 2:
+        return 250;
+    case 3:
+        return 600;
+    case 4:
+        return 1800;
+    default:
+        return 100;
     }
 }
 

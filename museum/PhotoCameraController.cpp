@@ -11,11 +11,17 @@ namespace curator {
 
 ENGINE_REGISTER_COMPONENT(PhotoCameraController);
 
-void PhotoCameraController::Describe(engine::FieldVisitor& v) { v.Field("spotLight", spotLight); }
+void PhotoCameraController::Describe(engine::FieldVisitor& v) {
+    v.Field("spotLight", spotLight);
+}
 
-void PhotoCameraController::Flash(float delay) { StartCoroutine(DoFlash(0.5f, delay)); }
+void PhotoCameraController::Flash(float delay) {
+    StartCoroutine(DoFlash(0.5f, delay));
+}
 
-float PhotoCameraController::GetFlashRange(float t) { return PEAK_RANGE * std::exp(-(t - 1) * (t - 1) / 0.02f); }
+float PhotoCameraController::GetFlashRange(float t) {
+    return PEAK_RANGE * std::exp(-(t - 1) * (t - 1) / 0.02f);
+}
 
 engine::Routine PhotoCameraController::DoFlash(float duration, float delay) {
     float t = 0;

@@ -14,7 +14,9 @@ namespace curator {
 ENGINE_REGISTER_COMPONENT(VacuumCleanerController);
 
 namespace {
-float Identity(float t) { return t; }
+float Identity(float t) {
+    return t;
+}
 } // namespace
 
 void VacuumCleanerController::Describe(engine::FieldVisitor& v) {
@@ -36,8 +38,9 @@ void VacuumCleanerController::Activate(bool activate) {
 void VacuumCleanerController::UpdateDestination() {
     if (!isActivated) return;
     GarbageItemController* target =
-        VisitorManager::Instance ? VisitorManager::Instance->GetClosestGarbageItemController(transform().position())
-                                 : nullptr;
+        VisitorManager::Instance
+            ? VisitorManager::Instance->GetClosestGarbageItemController(transform().position())
+            : nullptr;
     if (target && SetDestination(target->transform().position())) {
         hasBeenInitialized = true;
         lastGarbageItemController = target;
@@ -76,7 +79,8 @@ void VacuumCleanerController::Update() {
     if (state != State::Moving || !navMeshAgent) return;
     if (wheelsTransform) {
         engine::Transform& wheels = wheelsTransform->transform();
-        wheels.SetRotation(engine::math::AngleAxis(WHEEL_DEGREES_PER_FRAME, wheels.right()) * wheels.rotation());
+        wheels.SetRotation(engine::math::AngleAxis(WHEEL_DEGREES_PER_FRAME, wheels.right()) *
+                           wheels.rotation());
     }
     if (HasArrived()) DidArrive();
 }
@@ -93,12 +97,14 @@ void VacuumCleanerController::GrabItem(engine::GameObject* item) {
     }
     item->SetParent(&gameObject(), true);
     engine::Vec3 nozzle = vacuumTransform ? vacuumTransform->transform().localPosition() : engine::Vec3(0);
-    StartCoroutine(AnimationManager::Translate(item, nozzle - item->transform().localPosition(), AnimationWorld::Local,
-                                               0.15f, Identity, AnimationEnd::None, 0, nullptr));
+    StartCoroutine(AnimationManager::Translate(item, nozzle - item->transform().localPosition(),
+                                               AnimationWorld::Local, 0.15f, Identity, AnimationEnd::None, 0,
+                                               nullptr));
     engine::Handle<VacuumCleanerController> self(this);
-    StartCoroutine(AnimationManager::ScaleBy(item, 1, 0.1f, 0.1f, Identity, AnimationEnd::Destroy, 0.05f, [self] {
-        if (VacuumCleanerController* robot = self.get()) robot->DidArrive();
-    }));
+    StartCoroutine(
+        AnimationManager::ScaleBy(item, 1, 0.1f, 0.1f, Identity, AnimationEnd::Destroy, 0.05f, [self] {
+            if (VacuumCleanerController* robot = self.get()) robot->DidArrive();
+        }));
 }
 
 void VacuumCleanerController::EnableNavMeshAgent(bool enable) {

@@ -10,10 +10,12 @@
 
 namespace curator {
 
-VisitorAction::VisitorAction(VisitorController* visitor, const QueueList& paintingQueues) : visitorController(visitor) {
+VisitorAction::VisitorAction(VisitorController* visitor, const QueueList& paintingQueues)
+    : visitorController(visitor) {
     VisitorManager* population = VisitorManager::Instance;
     if (population) tourWaitingQueueControllers.push_back(population->entranceQueueController);
-    tourWaitingQueueControllers.insert(tourWaitingQueueControllers.end(), paintingQueues.begin(), paintingQueues.end());
+    tourWaitingQueueControllers.insert(tourWaitingQueueControllers.end(), paintingQueues.begin(),
+                                       paintingQueues.end());
     if (population) tourWaitingQueueControllers.emplace_back(population->GetRandomExitQueueController());
 }
 
@@ -50,9 +52,8 @@ void VisitorAction::Leave(WaitingQueueController* exit) {
 }
 
 bool VisitorAction::IsPaintingTourCompleted() const {
-    return std::all_of(tourWaitingQueueControllers.begin(), tourWaitingQueueControllers.end(), [this](const auto& q) {
-        return !q || !q->IsPainting() || IsDone(q.get());
-    });
+    return std::all_of(tourWaitingQueueControllers.begin(), tourWaitingQueueControllers.end(),
+                       [this](const auto& q) { return !q || !q->IsPainting() || IsDone(q.get()); });
 }
 
 bool VisitorAction::Holds(const WaitingQueueController* queue) const {

@@ -87,7 +87,9 @@ void VisitorController::StartWalking() {
     TriggerAnimation("Move");
 }
 
-void VisitorController::StartLookingAround() { TriggerAnimation("Looking"); }
+void VisitorController::StartLookingAround() {
+    TriggerAnimation("Looking");
+}
 
 void VisitorController::TriggerAnimation(const std::string& name) {
     if (!animator || name.empty()) return;
@@ -115,7 +117,8 @@ void VisitorController::EnableNavMeshAgent(bool enable) {
 float VisitorController::GetDistance(Vec3 destination) {
     if (!tempPath) tempPath = std::make_unique<engine::NavMeshPath>();
     tempPath->ClearCorners();
-    if (!engine::NavMesh::CalculatePath(transform().position(), destination, engine::NavMesh::AllAreas, *tempPath))
+    if (!engine::NavMesh::CalculatePath(transform().position(), destination, engine::NavMesh::AllAreas,
+                                        *tempPath))
         return 0;
     return GetPathLength(*tempPath);
 }
@@ -123,7 +126,8 @@ float VisitorController::GetDistance(Vec3 destination) {
 float VisitorController::GetPathLength(const engine::NavMeshPath& path) {
     if (path.status == engine::NavMeshPathStatus::PathInvalid) return 0;
     float length = 0;
-    for (size_t i = 1; i < path.corners.size(); ++i) length += glm::distance(path.corners[i - 1], path.corners[i]);
+    for (size_t i = 1; i < path.corners.size(); ++i)
+        length += glm::distance(path.corners[i - 1], path.corners[i]);
     return length;
 }
 
@@ -197,7 +201,8 @@ void VisitorController::OnTriggerExit(engine::Collider& other) {
 void VisitorController::ThrowRandomItem() {
     if (!isInsideMuseum) return;
     if (engine::Random::Value() > throwItemAddiction) return;
-    if (VisitorManager::Instance) VisitorManager::Instance->ThrowGarbageItem(transform().position() + Vec3(0, 0.5f, 0));
+    if (VisitorManager::Instance)
+        VisitorManager::Instance->ThrowGarbageItem(transform().position() + Vec3(0, 0.5f, 0));
 }
 
 void VisitorController::StartAction() {
@@ -209,7 +214,8 @@ void VisitorController::UpdateAction(std::unique_ptr<VisitorAction> newAction) {
     if (action) action->MakeAction(VisitorAction::ActionType::Start);
 }
 
-void VisitorController::UpdateActionPaintingsTour(const std::vector<engine::Handle<WaitingQueueController>>& paintings) {
+void VisitorController::UpdateActionPaintingsTour(
+    const std::vector<engine::Handle<WaitingQueueController>>& paintings) {
     if (action) action->UpdatePaintingsTour(paintings);
 }
 

@@ -45,7 +45,9 @@ void VisitorManager::Awake() {
     garbageItemControllers.clear();
 }
 
-void VisitorManager::OnDestroy() { Singleton::Release(Instance, this); }
+void VisitorManager::OnDestroy() {
+    Singleton::Release(Instance, this);
+}
 
 float VisitorManager::GetSpawnDelay(int n, float p) {
     if (n > 3) return std::clamp(4 + 5 * (1 - p) + 5 * (0.0075f * static_cast<float>(n)), 4.0f, 12.0f);
@@ -82,8 +84,8 @@ void VisitorManager::AddVisitor() {
     UpdateVisitorsCount();
 }
 
-VisitorController* VisitorManager::SpawnVisitor(const std::vector<engine::Handle<WaitingQueueController>>& tour,
-                                                bool tutorial) {
+VisitorController*
+VisitorManager::SpawnVisitor(const std::vector<engine::Handle<WaitingQueueController>>& tour, bool tutorial) {
     const engine::TemplateRef* prefab = GetRandomVisitorPrefab();
     if (!prefab) return nullptr;
     engine::GameObject* parent = visitorsTransform ? visitorsTransform.get() : &gameObject();
@@ -139,7 +141,8 @@ void VisitorManager::UpdateVacuumCleanerDestinationIfNeeded() {
 
 const engine::TemplateRef* VisitorManager::GetRandomVisitorPrefab() const {
     if (visitorPrefabs.empty()) return nullptr;
-    const auto& prefab = visitorPrefabs[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(visitorPrefabs.size())))];
+    const auto& prefab = visitorPrefabs[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(visitorPrefabs.size())))];
     return prefab.empty() ? nullptr : &prefab;
 }
 
@@ -161,7 +164,8 @@ void VisitorManager::NotifyPopularity() {
 
 void VisitorManager::ThrowGarbageItem(engine::Vec3 position) {
     if (itemPrefabs.empty()) return;
-    const auto& prefab = itemPrefabs[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(itemPrefabs.size())))];
+    const auto& prefab =
+        itemPrefabs[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(itemPrefabs.size())))];
     if (prefab.empty()) return;
     engine::GameObject* parent = itemsTransform ? itemsTransform.get() : &gameObject();
     engine::GameObject* object = engine::SceneIO::Instantiate(world(), prefab, parent);

@@ -65,7 +65,8 @@ public:
     static float GetSpawnDelay(int visitors, float popularity);
     // Places a new visitor with a tour of the given painting queues at the spawn exit; none when
     // there is no template or exit. The benchmark and tests spawn through it directly.
-    VisitorController* SpawnVisitor(const std::vector<engine::Handle<WaitingQueueController>>& tour, bool tutorial);
+    VisitorController* SpawnVisitor(const std::vector<engine::Handle<WaitingQueueController>>& tour,
+                                    bool tutorial);
 
 private:
     static void NotifyPopularity();

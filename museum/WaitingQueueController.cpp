@@ -27,7 +27,9 @@ ENGINE_REGISTER_COMPONENT(WaitingQueueController);
 using engine::Vec3;
 
 namespace {
-float Identity(float t) { return t; }
+float Identity(float t) {
+    return t;
+}
 constexpr float kRarityDurations[] = {2.0f, 3.5f, 4.5f, 5.0f};
 } // namespace
 
@@ -89,7 +91,8 @@ void WaitingQueueController::UpdateWaitingVisitorDestinations() {
 Vec3 WaitingQueueController::GetDestination(int index) const {
     const engine::GameObject* origin = queueTransform ? queueTransform.get() : &gameObject();
     int slot = std::min(index, maxWaitingVisitors);
-    return origin->transform().position() + origin->transform().right() * (spacing * static_cast<float>(slot));
+    return origin->transform().position() +
+           origin->transform().right() * (spacing * static_cast<float>(slot));
 }
 
 bool WaitingQueueController::CanDequeue() const {
@@ -100,7 +103,8 @@ bool WaitingQueueController::IsPaintingFull(const PaintingController* painting) 
     return painting && painting->currentVisitorsCount >= painting->maxVisitorsCount;
 }
 
-bool WaitingQueueController::CanServe(const VisitorController* visitor, const PaintingController* painting) const {
+bool WaitingQueueController::CanServe(const VisitorController* visitor,
+                                      const PaintingController* painting) const {
     if (waitingVisitors.empty() || waitingVisitors.front().get() != visitor) return false;
     if (!IsPainting()) return true;
     return painting && !IsPaintingFull(painting);
@@ -157,7 +161,8 @@ void WaitingQueueController::Release(VisitorController* visitor) {
     completedVisitors_.insert(IdentityOf(visitor));
     visitor->StartAction();
     if (IsPainting() && VisitorManager::Instance && VisitorManager::Instance->totalVisitorsCount == 1 &&
-        UserManager::Instance && UserManager::Instance->ShouldShowTutorial() && TutorialUIController::Instance)
+        UserManager::Instance && UserManager::Instance->ShouldShowTutorial() &&
+        TutorialUIController::Instance)
         TutorialUIController::Instance->ShowTutorial(3);
 }
 
@@ -190,10 +195,13 @@ void WaitingQueueController::OnTriggerExit(engine::Collider& other) {
 }
 
 void WaitingQueueController::SetSpotSprite(bool activated) {
-    if (spotInnerImage) spotInnerImage->SetSprite(activated ? "Spot/spot_inner_activated" : "Spot/spot_inner");
+    if (spotInnerImage)
+        spotInnerImage->SetSprite(activated ? "Spot/spot_inner_activated" : "Spot/spot_inner");
 }
 
-void WaitingQueueController::OnTouchDown() { canDequeue = false; }
+void WaitingQueueController::OnTouchDown() {
+    canDequeue = false;
+}
 
 void WaitingQueueController::OnTouchUp(Vec3) {
     if (canDequeue || isAutomatic) return;
@@ -210,9 +218,12 @@ void WaitingQueueController::Activate(bool activate) {
 
 float WaitingQueueController::GetWaitingDuration() const {
     switch (waitingQueueType) {
-    case WaitingQueueType::Entrance: return 2;
-    case WaitingQueueType::Exit: return 0;
-    case WaitingQueueType::Painting: break;
+    case WaitingQueueType::Entrance:
+        return 2;
+    case WaitingQueueType::Exit:
+        return 0;
+    case WaitingQueueType::Painting:
+        break;
     }
     const PaintingController* painting = GetPaintingController();
     if (!painting) return 2;
@@ -222,9 +233,12 @@ float WaitingQueueController::GetWaitingDuration() const {
 
 int WaitingQueueController::CashRewardCount() const {
     switch (waitingQueueType) {
-    case WaitingQueueType::Entrance: return UserManager::Instance ? UserManager::Instance->GetEntrancePrice() : 0;
-    case WaitingQueueType::Exit: return 0;
-    case WaitingQueueType::Painting: break;
+    case WaitingQueueType::Entrance:
+        return UserManager::Instance ? UserManager::Instance->GetEntrancePrice() : 0;
+    case WaitingQueueType::Exit:
+        return 0;
+    case WaitingQueueType::Painting:
+        break;
     }
     const PaintingController* painting = GetPaintingController();
     if (!painting) return 0;
@@ -234,13 +248,15 @@ int WaitingQueueController::CashRewardCount() const {
 
 void WaitingQueueController::GiveCashReward(Vec3 position) {
     int n = CashRewardCount();
-    for (int i = 0; i < n; ++i) GiveCash(position);
+    for (int i = 0; i < n; ++i)
+        GiveCash(position);
 }
 
 Vec3 WaitingQueueController::GetCashPlace(int k) const {
     const engine::Transform& t = cashTransform->transform();
     return t.position() + t.forward() * (0.38f * static_cast<float>(k % 3)) +
-           t.right() * (0.25f * static_cast<float>((k / 3) % 3)) + t.up() * (0.11f * static_cast<float>((k / 9) % 4));
+           t.right() * (0.25f * static_cast<float>((k / 3) % 3)) +
+           t.up() * (0.11f * static_cast<float>((k / 9) % 4));
 }
 
 void WaitingQueueController::GiveCash(Vec3 position) {

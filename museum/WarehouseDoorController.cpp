@@ -38,7 +38,8 @@ bool WarehouseDoorController::ShowSign() const {
     if (!canBeShown || isOpen || !camera || !GameManager::Instance || !GameManager::Instance->IsMuseumOpen())
         return false;
     engine::Vec3 viewport = camera->WorldToViewportPoint(transform().position());
-    if (viewport.z <= 0 || viewport.x <= -0.1f || viewport.x >= 1.1f || viewport.y <= -0.1f || viewport.y >= 1.1f)
+    if (viewport.z <= 0 || viewport.x <= -0.1f || viewport.x >= 1.1f || viewport.y <= -0.1f ||
+        viewport.y >= 1.1f)
         return false;
     engine::Vec3 screen = camera->WorldToScreenPoint(transform().position() + engine::Vec3(0, 2, 0));
     ui->ShowWarehouseDoor(screen.x, screen.y);

@@ -1,6 +1,7 @@
 #pragma once
-// Minimal stand-in: only what the game core uses. The player subsystem replaces it.
+// Minimal stand-in: only what the game core and the museum use. The player subsystem replaces it.
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 
 namespace curator {
@@ -12,6 +13,9 @@ public:
     void HandleDrag(engine::Vec2) {}
     void HandleTouchUp() {}
     void BuyPainting(engine::GameObject*) {}
+    virtual void ShowFlashLight(bool) {}
+    // The most recently picked-up item, or none.
+    virtual engine::GameObject* ReleaseItem() { return nullptr; }
 };
 
 } // namespace curator

@@ -1,5 +1,5 @@
 #pragma once
-// Minimal stand-in: only what the game core uses. The interface subsystem replaces it.
+// Minimal stand-in: only what the game core and the museum use. The interface subsystem replaces it.
 #include "core/Singleton.h"
 
 namespace curator {
@@ -14,6 +14,7 @@ public:
     void OnDestroy() override { Singleton::Release(Instance, this); }
     void UpdateCashText() {}
     void UpdateLevel(Level*) {}
+    void UpdateMuseumPopularity() {}
 };
 
 } // namespace curator
