@@ -1,5 +1,5 @@
 #pragma once
-// Minimal stand-in: only what the rest of the game core uses. The screen flow replaces it.
+// Minimal stand-in: only what the rest of the game core and the museum use. The screen flow replaces it.
 #include "core/Singleton.h"
 #include "core/XpRewardType.h"
 #include "engine/Math.h"
@@ -18,6 +18,7 @@ public:
     void OnDestroy() override { Singleton::Release(Instance, this); }
     engine::Handle<JoystickUIController> joystickController;
     void StartGame() {}
+<<<<<<< HEAD
     void ShowWorkshopUI(bool) {}
     void ShowExaminationRoomUI(PaintingController*, bool) {}
     void ShowXpRewardUI(XpRewardType, int, bool) {}
@@ -29,6 +30,9 @@ public:
     void UpdateJoystickPosition(engine::Vec2 startPosition, engine::Vec2 currentPosition) {
         if (joystickController) joystickController->UpdatePosition(startPosition, currentPosition);
     void ShowXpReward(int, engine::Vec2) {}
+=======
+    void UpdateVisitorsText(int) {}
+>>>>>>> museum
     engine::Routine ShowLevelCompletedUI(int, float, bool) { co_return; }
 };
 

@@ -1,18 +1,16 @@
 #pragma once
-// Minimal stand-in: only what the unlock spots call. The museum subsystem replaces it.
 #include "engine/Component.h"
-#include "engine/GameObject.h"
 
 namespace curator {
 
+// Anything a hire spot switches on: the receptionist's queue, the cleaner robot, the office manager.
+// Switching shows or hides the component's own object.
 class ActivableController : public engine::Component {
     ENGINE_COMPONENT(ActivableController)
 public:
     bool isActivated = false;
-    virtual void Activate(bool activate) {
-        isActivated = activate;
-        gameObject().SetActive(activate);
-    }
+
+    virtual void Activate(bool activate);
     bool IsActivated() const { return isActivated; }
 };
 

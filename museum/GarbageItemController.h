@@ -1,14 +1,41 @@
 #pragma once
-// Minimal stand-in: only what the player character calls. The museum subsystem replaces it.
 #include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class MeshCollider;
+class Rigidbody;
+class SphereCollider;
+} // namespace engine
 
 namespace curator {
 
+// A piece of garbage: thrown with a random spin and push, it tumbles under physics and is frozen
+// once it lies on the walkable floor, with a small sphere as its collider from then on.
 class GarbageItemController : public engine::Component {
     ENGINE_COMPONENT(GarbageItemController)
 public:
+    // Below this speed (units per second) a grounded item is brought to rest at once.
+    static constexpr float REST_SPEED = 0.1f;
+    // A grounded item is frozen this long after it first touched the floor, whatever its speed.
+    static constexpr float FORCE_STOP_DELAY = 0.2f;
+
+    engine::Handle<engine::Rigidbody> rb;
+    engine::Handle<engine::MeshCollider> meshCollider;
+    engine::Handle<engine::SphereCollider> sphereCollider;
+    bool hasBeenStopped = false;
+    bool forceStopItem = false;
     bool hasBeenGrabbed = false;
-    void SetHasBeenGrabbed() { hasBeenGrabbed = true; }
+
+    GarbageItemController();
+    void Awake() override;
+    void Update() override;
+
+    void Throw();
+    void StopItem();
+    void ForceStopItem();
+    bool IsGrounded() const;
+    void SetHasBeenGrabbed();
     bool HasBeenGrabbed() const { return hasBeenGrabbed; }
 };
 

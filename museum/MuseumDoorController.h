@@ -1,13 +1,23 @@
 #pragma once
-// Minimal stand-in: only what the unlock spots call. The museum subsystem replaces it.
 #include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
 
 namespace curator {
 
+class MuseumRoomDoorController;
+
+// A doorway between two rooms; open once both orders of its room pair are paid.
 class MuseumDoorController : public engine::Component {
     ENGINE_COMPONENT(MuseumDoorController)
 public:
-    void OpenDoor(bool) {}
+    engine::Handle<MuseumRoomDoorController> door1;
+    engine::Handle<MuseumRoomDoorController> door2;
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Start() override;
+    void UpdateDoor();
+    void OpenDoor(bool open);
 };
 
 } // namespace curator

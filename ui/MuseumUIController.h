@@ -5,6 +5,7 @@
 // Minimal stand-in: only what the unlock spots call. The interface subsystem replaces it.
 
 #include <string>
+// Minimal stand-in: only what the museum uses. The interface subsystem replaces it.
 
 namespace curator {
 

@@ -1,0 +1,31 @@
+#include "museum/CashController.h"
+
+#include "core/TagManager.h"
+#include "core/UserManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "services/AnimationManager.h"
+
+namespace curator {
+
+ENGINE_REGISTER_COMPONENT(CashController);
+
+namespace {
+float Identity(float t) {
+    return t;
+}
+} // namespace
+
+void CashController::OnTriggerEnter(engine::Collider& other) {
+    if (!isActive || !other.gameObject().CompareTag(TagManager::PLAYER)) return;
+    isActive = false;
+    StartCoroutine(
+        AnimationManager::ScaleBy(&gameObject(), 1, 1.3f, 0.05f, Identity, AnimationEnd::None, 0, nullptr));
+    StartCoroutine(AnimationManager::ScaleBy(&gameObject(), 1, 0, 0.1f, Identity, AnimationEnd::Destroy,
+                                             0.05f, nullptr));
+    if (UserManager::Instance) UserManager::Instance->AddCash(1, true);
+    if (OnCashCollected) OnCashCollected();
+}
+
+} // namespace curator

@@ -1,0 +1,94 @@
+#include "museum/GarbageItemController.h"
+
+#include "core/GameManager.h"
+#include "core/UserManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Random.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "museum/MuseumManager.h"
+#include "museum/VisitorManager.h"
+#include "ui/TutorialUIController.h"
+
+namespace curator {
+
+ENGINE_REGISTER_COMPONENT(GarbageItemController);
+
+using engine::Vec3;
+
+GarbageItemController::GarbageItemController() {
+    RegisterOperation("ForceStopItem", [this] { ForceStopItem(); });
+}
+
+void GarbageItemController::Awake() {
+    rb = gameObject().GetComponent<engine::Rigidbody>();
+    meshCollider = gameObject().GetComponent<engine::MeshCollider>();
+    sphereCollider = gameObject().GetComponent<engine::SphereCollider>();
+}
+
+void GarbageItemController::Throw() {
+    if (!rb) return;
+    Vec3 torque(engine::Random::Range(-50.0f, 50.0f), engine::Random::Range(-50.0f, 50.0f),
+                engine::Random::Range(-50.0f, 50.0f));
+    rb->AddTorque(torque);
+    float u = engine::Random::Range(100.0f, 200.0f);
+    float v = engine::Random::Range(100.0f, 200.0f);
+    float w = engine::Random::Range(100.0f, 200.0f);
+    float s1 = engine::Random::Value() < 0.5f ? 1.0f : -1.0f;
+    float s2 = engine::Random::Value() < 0.5f ? 1.0f : -1.0f;
+    rb->AddForce(Vec3(u * s1, v, w * s2));
+}
+
+bool GarbageItemController::IsGrounded() const {
+    if (!meshCollider) return true;
+    engine::Bounds bounds = meshCollider->bounds();
+    Vec3 lowest = bounds.min() + Vec3(0, 0.05f, 0);
+    uint32_t mask = engine::Layers::Mask(engine::Layers::NameToLayer(MuseumManager::NAV_MESH_SURFACE_LAYER));
+    return engine::Physics::Raycast(lowest, Vec3(0, -1, 0), 0.15f, mask);
+}
+
+void GarbageItemController::Update() {
+    bool grounded = IsGrounded();
+    if (grounded && !forceStopItem) {
+        forceStopItem = true;
+        Invoke("ForceStopItem", FORCE_STOP_DELAY);
+    }
+    if (!hasBeenStopped && rb && grounded && glm::length(rb->velocity()) < REST_SPEED) StopItem();
+}
+
+void GarbageItemController::ForceStopItem() {
+    if (!hasBeenStopped) StopItem();
+}
+
+void GarbageItemController::StopItem() {
+    hasBeenStopped = true;
+    if (rb) {
+        rb->isKinematic = true;
+        rb->SetVelocity(Vec3(0, 0, 0));
+        rb->SetAngularVelocity(Vec3(0, 0, 0));
+    }
+    if (meshCollider) meshCollider->SetEnabled(false);
+    if (sphereCollider) sphereCollider->SetEnabled(true);
+    gameObject().SetLayer(engine::Layers::Default);
+    bool tutorial = UserManager::Instance && UserManager::Instance->ShouldShowTutorial();
+    if (!tutorial) {
+        if (VisitorManager::Instance) VisitorManager::Instance->UpdateVacuumCleanerDestinationIfNeeded();
+        return;
+    }
+    if (TutorialUIController::Instance) TutorialUIController::Instance->ShowTutorial(5);
+    if (GameManager::Instance) {
+        GameManager::Instance->SetCameraTarget(5, &gameObject());
+        GameManager::Instance->ShowArrowSign(transform().position(), true);
+    }
+}
+
+void GarbageItemController::SetHasBeenGrabbed() {
+    hasBeenGrabbed = true;
+    if (sphereCollider) sphereCollider->SetEnabled(false);
+}
+
+} // namespace curator

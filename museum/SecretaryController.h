@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace curator {
+
+// A staff figure idling at its post.
+class SecretaryController : public engine::Component {
+    ENGINE_COMPONENT(SecretaryController)
+public:
+    engine::Handle<engine::Animator> animator;
+
+    void Start() override;
+};
+
+} // namespace curator

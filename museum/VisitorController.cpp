@@ -1,0 +1,222 @@
+#include "museum/VisitorController.h"
+
+#include "core/TagManager.h"
+#include "core/UserManager.h"
+#include "engine/Animator.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshPath.h"
+#include "engine/physics/Collider.h"
+#include "engine/widgets/Image.h"
+#include "museum/PhotoCameraController.h"
+#include "museum/VisitorAction.h"
+#include "museum/VisitorManager.h"
+#include "museum/WaitingQueueController.h"
+
+#include <glm/gtx/norm.hpp>
+
+namespace curator {
+
+ENGINE_REGISTER_COMPONENT(VisitorController);
+
+using engine::Vec3;
+
+VisitorController::VisitorController() {
+    RegisterOperation("HideReaction", [this] { HideReaction(); });
+    RegisterOperation("ThrowRandomItem", [this] { ThrowRandomItem(); });
+}
+
+VisitorController::~VisitorController() = default;
+
+void VisitorController::Describe(engine::FieldVisitor& v) {
+    v.Field("maxSpeed", maxSpeed);
+    v.Field("waitingTimeProgress", waitingTimeProgress);
+    v.Field("sadEmoji", sadEmoji);
+    v.Field("loveEmoji", loveEmoji);
+    v.Field("photoCameras", photoCameras);
+    v.Field("reactionDuration", reactionDuration);
+}
+
+void VisitorController::Awake() {
+    photoAddiction = engine::Random::Range(0.3f, 0.7f);
+    reactionAddiction = engine::Random::Range(0.1f, 0.5f);
+    throwItemAddiction = engine::Random::Range(0.0f, 0.15f);
+    state = State::Waiting;
+    animator = gameObject().GetComponent<engine::Animator>();
+    navMeshAgent = gameObject().GetComponent<engine::NavMeshAgent>();
+    photoCamera = GetRandomPhotoCamera();
+    if (photoCamera) photoCamera->SetActive(true);
+}
+
+engine::GameObject* VisitorController::GetRandomPhotoCamera() const {
+    int i = engine::Random::Range(0, 10);
+    return i < static_cast<int>(photoCameras.size()) ? photoCameras[static_cast<size_t>(i)].get() : nullptr;
+}
+
+void VisitorController::Update() {
+    if (state != State::Walking || !navMeshAgent) return;
+    engine::NavMeshAgent& agent = *navMeshAgent;
+    if (animator) animator->SetFloat("Movement Magnitude", glm::length(agent.velocity()) / maxSpeed);
+    if (!HasArrived()) return;
+    state = State::Waiting;
+    if (action) action->MakeAction(VisitorAction::ActionType::Done);
+}
+
+bool VisitorController::HasArrived() const {
+    const engine::NavMeshAgent& agent = *navMeshAgent;
+    if (!shouldCheckPath || agent.pathPending()) return false;
+    if (agent.remainingDistance() > agent.stoppingDistance) return false;
+    return !agent.hasPath() || agent.velocity() == Vec3(0, 0, 0);
+}
+
+void VisitorController::SetDestination(Vec3 destination) {
+    if (!navMeshAgent || state == State::Processing) return;
+    if (glm::length2(destination - lastDestination) < 1e-10f) return;
+    StartWalking();
+    navMeshAgent->SetEnabled(true);
+    lastDestination = destination;
+    navMeshAgent->SetDestination(destination);
+}
+
+void VisitorController::StartWalking() {
+    state = State::Walking;
+    TriggerAnimation("Move");
+}
+
+void VisitorController::StartLookingAround() {
+    TriggerAnimation("Looking");
+}
+
+void VisitorController::TriggerAnimation(const std::string& name) {
+    if (!animator || name.empty()) return;
+    if (!currentAnimationName.empty()) animator->ResetTrigger(currentAnimationName);
+    animator->SetTrigger(name);
+    currentAnimationName = name;
+}
+
+void VisitorController::EnableNavMeshAgent(bool enable) {
+    if (!navMeshAgent) return;
+    if (!enable) {
+        if (state != State::Walking) return;
+        navMeshAgent->SetDestination(transform().position());
+        wasWalking = true;
+        shouldCheckPath = false;
+        return;
+    }
+    if (!wasWalking) return;
+    navMeshAgent->SetDestination(lastDestination);
+    StartWalking();
+    wasWalking = false;
+    shouldCheckPath = true;
+}
+
+float VisitorController::GetDistance(Vec3 destination) {
+    if (!tempPath) tempPath = std::make_unique<engine::NavMeshPath>();
+    tempPath->ClearCorners();
+    if (!engine::NavMesh::CalculatePath(transform().position(), destination, engine::NavMesh::AllAreas,
+                                        *tempPath))
+        return 0;
+    return GetPathLength(*tempPath);
+}
+
+float VisitorController::GetPathLength(const engine::NavMeshPath& path) {
+    if (path.status == engine::NavMeshPathStatus::PathInvalid) return 0;
+    float length = 0;
+    for (size_t i = 1; i < path.corners.size(); ++i)
+        length += glm::distance(path.corners[i - 1], path.corners[i]);
+    return length;
+}
+
+void VisitorController::StartWaitingTimeProgress(float duration) {
+    state = State::Processing;
+    StartCoroutine(AnimateWaitingTimeProgress(duration));
+}
+
+engine::Routine VisitorController::AnimateWaitingTimeProgress(float duration) {
+    waitingProgress = 0;
+    float rate = 1 / duration;
+    while (waitingProgress < 1) {
+        waitingProgress += engine::Time::deltaTime() * rate;
+        ShowProgress(waitingProgress);
+        co_await engine::NextFrame{};
+    }
+    state = State::Waiting;
+}
+
+void VisitorController::ShowProgress(float progress) {
+    if (!waitingTimeProgress) return;
+    waitingTimeProgress->fillAmount = progress;
+    engine::GameObject* holder = waitingTimeProgress->gameObject().parent();
+    if (holder && holder->parent()) holder = holder->parent();
+    if (holder) holder->SetActive(progress > 0 && progress < 1);
+}
+
+void VisitorController::StartTakingPhoto(float latest) {
+    if (!photoCamera) return;
+    if (engine::Random::Value() >= photoAddiction) return;
+    TriggerAnimation("Photo");
+    if (auto* camera = photoCamera->GetComponent<PhotoCameraController>())
+        camera->StartCoroutine(camera->DoFlash(0.5f, engine::Random::Range(1.0f, latest)));
+}
+
+void VisitorController::StartReaction(bool forceNegativeReaction) {
+    float r = engine::Random::Value();
+    if (r > reactionAddiction && !forceNegativeReaction) return;
+    engine::Image* face = forceNegativeReaction ? sadEmoji.get() : loveEmoji.get();
+    if (face) {
+        face->gameObject().SetActive(true);
+        if (engine::GameObject* bubble = face->gameObject().parent()) bubble->SetActive(true);
+    }
+    Invoke("HideReaction", reactionDuration);
+}
+
+void VisitorController::HideReaction() {
+    if (loveEmoji) {
+        loveEmoji->gameObject().SetActive(false);
+        if (engine::GameObject* bubble = loveEmoji->gameObject().parent()) bubble->SetActive(false);
+    }
+    if (sadEmoji) sadEmoji->gameObject().SetActive(false);
+}
+
+void VisitorController::OnTriggerEnter(engine::Collider& other) {
+    bool tutorial = UserManager::Instance && UserManager::Instance->ShouldShowTutorial();
+    const engine::GameObject& volume = other.gameObject();
+    if (tutorial && volume.CompareTag(TagManager::INSIDE_MUSEUM_TUTO)) {
+        isInsideMuseum = true;
+        Invoke("ThrowRandomItem", 2);
+    } else if (!tutorial && volume.CompareTag(TagManager::INSIDE_MUSEUM)) {
+        isInsideMuseum = true;
+        InvokeRepeating("ThrowRandomItem", 5, 15);
+    }
+}
+
+void VisitorController::OnTriggerExit(engine::Collider& other) {
+    if (other.gameObject().CompareTag(TagManager::INSIDE_MUSEUM)) isInsideMuseum = false;
+}
+
+void VisitorController::ThrowRandomItem() {
+    if (!isInsideMuseum) return;
+    if (engine::Random::Value() > throwItemAddiction) return;
+    if (VisitorManager::Instance)
+        VisitorManager::Instance->ThrowGarbageItem(transform().position() + Vec3(0, 0.5f, 0));
+}
+
+void VisitorController::StartAction() {
+    if (action) action->MakeAction(VisitorAction::ActionType::Start);
+}
+
+void VisitorController::UpdateAction(std::unique_ptr<VisitorAction> newAction) {
+    action = std::move(newAction);
+    if (action) action->MakeAction(VisitorAction::ActionType::Start);
+}
+
+void VisitorController::UpdateActionPaintingsTour(
+    const std::vector<engine::Handle<WaitingQueueController>>& paintings) {
+    if (action) action->UpdatePaintingsTour(paintings);
+}
+
+} // namespace curator

@@ -1,0 +1,90 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animator;
+class Image;
+class NavMeshAgent;
+class NavMeshPath;
+} // namespace engine
+
+namespace curator {
+
+class VisitorAction;
+class WaitingQueueController;
+
+// A visitor walking its tour from queue to queue on the navigation surface, served at each one,
+// dropping garbage now and then while inside the museum.
+class VisitorController : public engine::Component {
+    ENGINE_COMPONENT(VisitorController)
+public:
+    enum class State : int { Waiting = 0, Walking = 1, Processing = 2 };
+
+    float maxSpeed = 7;
+    engine::Handle<engine::Image> waitingTimeProgress;
+    engine::Handle<engine::Image> sadEmoji;
+    engine::Handle<engine::Image> loveEmoji;
+    std::vector<engine::Handle<engine::GameObject>> photoCameras;
+    State state = State::Waiting;
+    std::unique_ptr<VisitorAction> action;
+    float waitingProgress = 0;
+    engine::Vec3 lastDestination{0, 0, 0};
+    engine::Handle<engine::GameObject> photoCamera;
+    float photoAddiction = 0;
+    float reactionAddiction = 0;
+    float throwItemAddiction = 0;
+    float reactionDuration = 2;
+    bool isInsideMuseum = false;
+    engine::Handle<engine::Animator> animator;
+    engine::Handle<engine::NavMeshAgent> navMeshAgent;
+    std::string currentAnimationName;
+    std::unique_ptr<engine::NavMeshPath> tempPath;
+    bool wasWalking = false;
+    bool shouldCheckPath = true;
+
+    VisitorController();
+    ~VisitorController() override;
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    void SetState(State s) { state = s; }
+    bool IsWaiting() const { return state == State::Waiting; }
+    bool IsWalking() const { return state == State::Walking; }
+    void SetThrowAddiction(float value) { throwItemAddiction = value; }
+    void UpdateAction(std::unique_ptr<VisitorAction> newAction);
+    void StartAction();
+    void UpdateActionPaintingsTour(const std::vector<engine::Handle<WaitingQueueController>>& paintings);
+    void StartLookingAround();
+    void StartTakingPhoto(float latest);
+    void StartReaction(bool forceNegativeReaction);
+    void HideReaction();
+    float GetReactionDuration() const { return reactionDuration; }
+    void StartWalking();
+    void StartWaitingTimeProgress(float duration);
+    engine::Routine AnimateWaitingTimeProgress(float duration);
+    void EnableNavMeshAgent(bool enable);
+    void SetDestination(engine::Vec3 destination);
+    float GetDistance(engine::Vec3 destination);
+    static float GetPathLength(const engine::NavMeshPath& path);
+    void ThrowRandomItem();
+    void TriggerAnimation(const std::string& name);
+    engine::GameObject* GetRandomPhotoCamera() const;
+
+private:
+    bool HasArrived() const;
+    void ShowProgress(float progress);
+};
+
+} // namespace curator

@@ -1,0 +1,302 @@
+#include "museum/WaitingQueueController.h"
+
+#include "core/GameManager.h"
+#include "core/TagManager.h"
+#include "core/UserManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/SceneIO.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/widgets/Image.h"
+#include "museum/CashController.h"
+#include "museum/VisitorController.h"
+#include "museum/VisitorManager.h"
+#include "paintings/PaintingController.h"
+#include "paintings/PaintingLocationController.h"
+#include "services/AnimationManager.h"
+#include "ui/TutorialUIController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace curator {
+
+ENGINE_REGISTER_COMPONENT(WaitingQueueController);
+
+using engine::Vec3;
+
+namespace {
+float Identity(float t) {
+    return t;
+}
+constexpr float kRarityDurations[] = {2.0f, 3.5f, 4.5f, 5.0f};
+} // namespace
+
+void WaitingQueueController::Describe(engine::FieldVisitor& v) {
+    v.Field("isActivated", isActivated);
+    v.Field("spacing", spacing);
+    v.Field("cashPrefab", cashPrefab);
+    v.Field("cashTransform", cashTransform);
+    v.Field("waitingQueueType", waitingQueueType);
+    v.Field("maxWaitingVisitors", maxWaitingVisitors);
+    v.Field("spotInnerImage", spotInnerImage);
+}
+
+void WaitingQueueController::Awake() {
+    cashIndexes.clear();
+    waitingVisitors.clear();
+    completedVisitors_.clear();
+    engine::GameObject* queue = gameObject().Find("Queue");
+    queueTransform = queue ? queue : &gameObject();
+}
+
+uint64_t WaitingQueueController::IdentityOf(const VisitorController* visitor) {
+    return (static_cast<uint64_t>(visitor->handleIndex()) << 32) | visitor->handleGeneration();
+}
+
+int WaitingQueueController::IndexOf(const VisitorController* visitor) const {
+    std::lock_guard lock(lineLock_);
+    for (size_t i = 0; i < waitingVisitors.size(); ++i)
+        if (waitingVisitors[i].identity() == visitor) return static_cast<int>(i);
+    return -1;
+}
+
+void WaitingQueueController::Enqueue(VisitorController* visitor) {
+    if (!visitor) return;
+    std::lock_guard lock(lineLock_);
+    bool inserted = false;
+    for (size_t i = 0; i < waitingVisitors.size(); ++i) {
+        VisitorController* other = waitingVisitors[i].get();
+        if (!other) continue;
+        Vec3 slot = GetDestination(static_cast<int>(i));
+        if (visitor->GetDistance(slot) < other->GetDistance(slot)) {
+            waitingVisitors.insert(waitingVisitors.begin() + static_cast<long>(i), visitor);
+            inserted = true;
+            break;
+        }
+    }
+    if (!inserted) waitingVisitors.emplace_back(visitor);
+    UpdateWaitingVisitorDestinations();
+}
+
+void WaitingQueueController::UpdateWaitingVisitorDestinations() {
+    std::lock_guard lock(lineLock_);
+    // Copied first: a destination can finish a walk at once and change the line under the loop.
+    auto line = waitingVisitors;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (VisitorController* v = line[i].get()) v->SetDestination(GetDestination(static_cast<int>(i)));
+}
+
+Vec3 WaitingQueueController::GetDestination(int index) const {
+    const engine::GameObject* origin = queueTransform ? queueTransform.get() : &gameObject();
+    int slot = std::min(index, maxWaitingVisitors);
+    return origin->transform().position() +
+           origin->transform().right() * (spacing * static_cast<float>(slot));
+}
+
+bool WaitingQueueController::CanDequeue() const {
+    return waitingQueueType != WaitingQueueType::Entrance || isAutomatic || canDequeue;
+}
+
+bool WaitingQueueController::IsPaintingFull(const PaintingController* painting) const {
+    return painting && painting->currentVisitorsCount >= painting->maxVisitorsCount;
+}
+
+bool WaitingQueueController::CanServe(const VisitorController* visitor,
+                                      const PaintingController* painting) const {
+    if (waitingVisitors.empty() || waitingVisitors.front().get() != visitor) return false;
+    if (!IsPainting()) return true;
+    return painting && !IsPaintingFull(painting);
+}
+
+void WaitingQueueController::Dequeue(VisitorController* visitor) {
+    std::lock_guard lock(lineLock_);
+    if (!CanDequeue()) return;
+    if (waitingVisitors.empty() || !visitor) return;
+    PaintingController* painting = GetPaintingController();
+    if (CanServe(visitor, painting)) {
+        Serve(visitor);
+        return;
+    }
+    int i = IndexOf(visitor);
+    if (i >= maxWaitingVisitors || (IsPainting() && IsPaintingFull(painting))) {
+        visitor->StartReaction(true);
+        Release(visitor);
+    }
+}
+
+void WaitingQueueController::Serve(VisitorController* visitor) {
+    isDequeuing = true;
+    float duration = GetWaitingDuration();
+    if (IsEntrance() || IsPainting()) {
+        visitor->SetState(VisitorController::State::Processing);
+        visitor->StartCoroutine(visitor->AnimateWaitingTimeProgress(duration));
+        if (IsPainting() && duration >= 2) visitor->StartTakingPhoto(duration - 1);
+        engine::Quat facing = engine::math::LookRotation(-transform().right(), engine::math::Up());
+        visitor->StartCoroutine(
+            AnimationManager::RotateTo(&visitor->gameObject(), facing, 0.3f, Identity, nullptr));
+    }
+    Invoke("Dequeue", duration + 0.1f);
+}
+
+void WaitingQueueController::Dequeue() {
+    std::lock_guard lock(lineLock_);
+    if (waitingVisitors.empty()) return;
+    VisitorController* front = waitingVisitors.front().get();
+    if (!front) return;
+    GiveCashReward(front->transform().position());
+    if (IsPainting()) front->StartReaction(false);
+    if (PaintingController* painting = GetPaintingController())
+        painting->SetVisitorsCount(painting->currentVisitorsCount + 1);
+    Release(front);
+}
+
+void WaitingQueueController::Release(VisitorController* visitor) {
+    std::lock_guard lock(lineLock_);
+    if (!RemoveFromLine(visitor)) return;
+    isDequeuing = false;
+    UpdateWaitingVisitorDestinations();
+    if (!visitor) return;
+    completedVisitors_.insert(IdentityOf(visitor));
+    visitor->StartAction();
+    if (IsPainting() && VisitorManager::Instance && VisitorManager::Instance->totalVisitorsCount == 1 &&
+        UserManager::Instance && UserManager::Instance->ShouldShowTutorial() &&
+        TutorialUIController::Instance)
+        TutorialUIController::Instance->ShowTutorial(3);
+}
+
+bool WaitingQueueController::RemoveFromLine(VisitorController* visitor) {
+    std::lock_guard lock(lineLock_);
+    auto it = std::find_if(waitingVisitors.begin(), waitingVisitors.end(),
+                           [visitor](const auto& h) { return h.identity() == visitor; });
+    if (it == waitingVisitors.end()) return false;
+    waitingVisitors.erase(it);
+    return true;
+}
+
+void WaitingQueueController::DequeueFirstVisitor() {
+    std::lock_guard lock(lineLock_);
+    if (isDequeuing || waitingVisitors.empty()) return;
+    VisitorController* front = waitingVisitors.front().get();
+    if (front && front->state == VisitorController::State::Waiting) Dequeue(front);
+}
+
+void WaitingQueueController::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().CompareTag(TagManager::PLAYER)) return;
+    if (GameManager::Instance) GameManager::Instance->RegisterTouchListener(this);
+    SetSpotSprite(true);
+}
+
+void WaitingQueueController::OnTriggerExit(engine::Collider& other) {
+    if (!other.gameObject().CompareTag(TagManager::PLAYER)) return;
+    if (GameManager::Instance) GameManager::Instance->UnRegisterTouchListener(this);
+    SetSpotSprite(false);
+}
+
+void WaitingQueueController::SetSpotSprite(bool activated) {
+    if (spotInnerImage)
+        spotInnerImage->SetSprite(activated ? "Spot/spot_inner_activated" : "Spot/spot_inner");
+}
+
+void WaitingQueueController::OnTouchDown() {
+    canDequeue = false;
+}
+
+void WaitingQueueController::OnTouchUp(Vec3) {
+    if (canDequeue || isAutomatic) return;
+    canDequeue = true;
+    DequeueFirstVisitor();
+}
+
+void WaitingQueueController::Activate(bool activate) {
+    ActivableController::Activate(activate);
+    if (!activate) return;
+    isAutomatic = true;
+    DequeueFirstVisitor();
+}
+
+float WaitingQueueController::GetWaitingDuration() const {
+    switch (waitingQueueType) {
+    case WaitingQueueType::Entrance:
+        return 2;
+    case WaitingQueueType::Exit:
+        return 0;
+    case WaitingQueueType::Painting:
+        break;
+    }
+    const PaintingController* painting = GetPaintingController();
+    if (!painting) return 2;
+    int rarity = static_cast<int>(painting->GetRarity());
+    return rarity >= 0 && rarity <= 3 ? kRarityDurations[rarity] : 2.0f;
+}
+
+int WaitingQueueController::CashRewardCount() const {
+    switch (waitingQueueType) {
+    case WaitingQueueType::Entrance:
+        return UserManager::Instance ? UserManager::Instance->GetEntrancePrice() : 0;
+    case WaitingQueueType::Exit:
+        return 0;
+    case WaitingQueueType::Painting:
+        break;
+    }
+    const PaintingController* painting = GetPaintingController();
+    if (!painting) return 0;
+    int rarity = static_cast<int>(painting->GetRarity());
+    return rarity >= 0 && rarity <= 3 ? rarity + 1 : 1;
+}
+
+void WaitingQueueController::GiveCashReward(Vec3 position) {
+    int n = CashRewardCount();
+    for (int i = 0; i < n; ++i)
+        GiveCash(position);
+}
+
+Vec3 WaitingQueueController::GetCashPlace(int k) const {
+    const engine::Transform& t = cashTransform->transform();
+    return t.position() + t.forward() * (0.38f * static_cast<float>(k % 3)) +
+           t.right() * (0.25f * static_cast<float>((k / 3) % 3)) +
+           t.up() * (0.11f * static_cast<float>((k / 9) % 4));
+}
+
+void WaitingQueueController::GiveCash(Vec3 position) {
+    if (cashPrefab.empty() || !cashTransform || static_cast<int>(cashIndexes.size()) >= CASH_PLACES) return;
+    engine::GameObject* cash = engine::SceneIO::Instantiate(world(), cashPrefab, cashTransform.get());
+    if (!cash) return;
+    int k = GetNextCashIndex();
+    cash->transform().SetPosition(position + Vec3(0, 0.5f, 0));
+    if (auto* controller = cash->GetComponent<CashController>()) {
+        engine::Handle<WaitingQueueController> self(this);
+        controller->OnCashCollected = [self, k] {
+            if (WaitingQueueController* q = self.get()) std::erase(q->cashIndexes, k);
+        };
+    }
+    Vec3 move = GetCashPlace(k) - cash->transform().position();
+    StartCoroutine(AnimationManager::Translate(cash, move, AnimationWorld::Global, 0.5f, Identity,
+                                               AnimationEnd::None, 0, nullptr));
+    StartCoroutine(AnimationManager::ScaleBy(cash, 0, 1, 0.5f, Identity, AnimationEnd::None, 0, nullptr));
+    cashIndexes.push_back(k);
+}
+
+int WaitingQueueController::GetNextCashIndex() const {
+    for (int i = 0;; ++i)
+        if (std::find(cashIndexes.begin(), cashIndexes.end(), i) == cashIndexes.end()) return i;
+}
+
+int WaitingQueueController::GetWaitingVisitors() const {
+    std::lock_guard lock(lineLock_);
+    return static_cast<int>(std::count_if(waitingVisitors.begin(), waitingVisitors.end(), [](const auto& h) {
+        return h && h->state == VisitorController::State::Waiting;
+    }));
+}
+
+bool WaitingQueueController::HasCompletedQueue(const VisitorController* visitor) const {
+    return visitor && completedVisitors_.count(IdentityOf(visitor)) > 0;
+}
+
+PaintingController* WaitingQueueController::GetPaintingController() const {
+    auto* location = gameObject().GetComponent<PaintingLocationController>();
+    return location ? location->GetPaintingController() : nullptr;
+}
+
+} // namespace curator
