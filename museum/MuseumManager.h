@@ -1,5 +1,5 @@
 #pragma once
-// Minimal stand-in: only what the game core uses. The museum subsystem replaces it.
+// Minimal stand-in: only what the game core and the tutorial use. The museum subsystem replaces it.
 #include "core/Singleton.h"
 #include "engine/Routine.h"
 
@@ -14,6 +14,8 @@ public:
     void StartGame() {}
     void ShowFreePaintingLocations(bool) {}
     void UnlockSpotControllersIfNeeded() {}
+    void ShowSpotControllers(bool) {}
+    void MakePaintingsDirty() {}
     engine::Routine BuildNavMeshSurface(bool, float) { co_return; }
 };
 
