@@ -1,30 +1,70 @@
 #pragma once
-// Minimal stand-in: only what the museum and the paintings use. The interface subsystem replaces it.
-#include "core/Singleton.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
 #include "engine/Math.h"
-// Minimal stand-in: only what the unlock spots call. The interface subsystem replaces it.
 
+#include <cstdint>
+#include <map>
 #include <string>
-// Minimal stand-in: only what the museum uses. The interface subsystem replaces it.
+
+namespace engine {
+class GameObject;
+}
 
 namespace curator {
 
+class OfficerManagerUIController;
+class BonusChestUIController;
+
+// The floating panels that hang over objects of the museum. Screen positions are pixels; each caller
+// decides every frame whether its panel shows. A painting's or a spot's panel is made on first use
+// under the child "Paintings" or "LockedSpots" and then only shown and hidden, never destroyed.
 class MuseumUIController : public engine::Component {
     ENGINE_COMPONENT(MuseumUIController)
 public:
     static inline MuseumUIController* Instance = nullptr;
-    void Awake() override { Singleton::Claim(Instance, this); }
-    void OnDestroy() override { Singleton::Release(Instance, this); }
-    virtual void ShowWarehouseDoor(float, float) {}
-    virtual void HideWarehouseDoor() {}
-    virtual void ShowOfficeManager(float, float) {}
-    virtual void HideOfficeManager() {}
-    virtual void UpdatePainting(engine::GameObject*, engine::Vec2, bool, bool, bool, bool, bool) {}
-    virtual void HidePainting(engine::GameObject*) {}
-    virtual void ShowBonusChest(engine::Vec2) {}
-    virtual void HideBonusChest() {}
-    void ShowLockedSpot(const engine::GameObject*, float, float, const std::string&) {}
-    void HideLockedSpot(const engine::GameObject*) {}
+    static constexpr const char* PAINTINGS = "Paintings";
+    static constexpr const char* LOCKED_SPOTS = "LockedSpots";
+
+    engine::TemplateRef paintingUIPrefab;   // carries a PaintingUIController
+    engine::TemplateRef lockedSpotUIPrefab; // carries a LockedSpotUIController
+    engine::Handle<engine::GameObject> unlockNewRoomTransform;
+    engine::Handle<OfficerManagerUIController> officeManagerUIController;
+    engine::Handle<BonusChestUIController> bonusChestUIController;
+    // Keyed by the object's handle slot and generation, so that an object made later in a freed slot
+    // never inherits a panel.
+    std::map<uint64_t, engine::Handle<engine::GameObject>> paintingControllers;
+    std::map<uint64_t, engine::Handle<engine::GameObject>> lockedSpotControllers;
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    void UpdatePainting(engine::GameObject* painting, float x, float y, bool isPlayerCloseToPainting,
+                        bool hasBeenRestored, bool isAttached, bool hasBeenBonusSelected, bool isDirty);
+    void UpdatePainting(engine::GameObject* painting, engine::Vec2 position, bool isPlayerCloseToPainting,
+                        bool hasBeenRestored, bool isAttached, bool hasBeenBonusSelected, bool isDirty);
+    void HidePainting(engine::GameObject* painting);
+    void ShowWarehouseDoor(float x, float y);
+    void HideWarehouseDoor();
+    void ShowLockedSpot(const engine::GameObject* spot, float x, float y, const std::string& text);
+    void HideLockedSpot(const engine::GameObject* spot);
+    void ShowOfficeManager(float x, float y);
+    void HideOfficeManager();
+    void ShowBonusChest(float x, float y);
+    void ShowBonusChest(engine::Vec2 position);
+    void HideBonusChest();
+
+    static uint64_t Identity(const engine::GameObject& object);
+
+private:
+    // The object's panel, made from the template under the named child on first use; nullptr when it
+    // cannot be made.
+    engine::GameObject* PanelFor(std::map<uint64_t, engine::Handle<engine::GameObject>>& panels,
+                                 const engine::GameObject& object, const engine::TemplateRef& prefab,
+                                 const char* parentName, bool& created);
+    static void HidePanel(const std::map<uint64_t, engine::Handle<engine::GameObject>>& panels,
+                          const engine::GameObject* object);
 };
 
 } // namespace curator

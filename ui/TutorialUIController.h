@@ -1,17 +1,49 @@
 #pragma once
-// Minimal stand-in: only what the game core uses. The interface subsystem replaces it.
-#include "core/Singleton.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+
+#include <vector>
+
+namespace engine {
+class Animator;
+class GameObject;
+} // namespace engine
 
 namespace curator {
 
+// The tutorial's eight popups, shown one at a time by the parts of the game where the awaited event
+// happens. Each popup freezes touches until its confirm button flies the camera to the step's
+// viewpoint and back; the last one ends the tutorial for good.
 class TutorialUIController : public engine::Component {
     ENGINE_COMPONENT(TutorialUIController)
 public:
     static inline TutorialUIController* Instance = nullptr;
-    void Awake() override { Singleton::Claim(Instance, this); }
-    void OnDestroy() override { Singleton::Release(Instance, this); }
-    void ShowHoldMove(bool) {}
-    void ShowTutorial(int) {}
+    static constexpr int POPUP_COUNT = 8;
+
+    engine::Handle<engine::GameObject> shadowTransform;
+    std::vector<engine::Handle<engine::GameObject>> tutorialPopups;
+    engine::Handle<engine::GameObject> holdMoveTransform;
+    engine::Handle<engine::Animator> tutorialPopupAnimator; // of the popup shown last
+
+    TutorialUIController();
+    void Describe(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    // An index outside the list hides every popup.
+    void ShowTutorial(int index);
+    // Shows a popup after a wait run on this canvas, which stays up for the whole tutorial: a panel
+    // that closes right after asking would drop a delayed call of its own.
+    void ShowTutorialAfter(int index, float delay);
+    void StartTutorialStep(int step);
+    void EndTutorial();
+    // The popup plays its hide animation and stays active.
+    void HideCurrentPopup();
+    void ShowShadow(bool show);
+    void ShowHoldMove(bool show);
+
+private:
+    engine::Routine ShowTutorialLater(int index, float delay);
 };
 
 } // namespace curator

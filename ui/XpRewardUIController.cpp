@@ -49,7 +49,10 @@ void XpRewardUIController::UpdateUI(XpRewardType type, int newReward) {
 }
 
 void XpRewardUIController::CloseUI(bool withBonus) {
-    if (TutorialPending()) Invoke("ShowTutorialPopup2", 0.6f);
+    // Hiding the panel below would drop a delayed call of its own, so the tutorial canvas, which
+    // stays up for the whole tutorial, runs the wait for popup 2.
+    if (TutorialPending() && TutorialUIController::Instance)
+        TutorialUIController::Instance->ShowTutorialAfter(2, 0.6f);
     if (UserManager::Instance) UserManager::Instance->AddXp(reward * (withBonus ? bonus : 1), true);
     if (MainUIController::Instance) MainUIController::Instance->ShowXpRewardUI(XpRewardType::None, 0, false);
 }

@@ -1,0 +1,149 @@
+#include "ui/MuseumUIController.h"
+
+#include "core/Singleton.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/SceneIO.h"
+#include "engine/World.h"
+#include "museum/OfficerManagerUIController.h"
+#include "paintings/BonusChestUIController.h"
+#include "paintings/PaintingUIController.h"
+#include "player/LockedSpotUIController.h"
+
+namespace curator {
+
+ENGINE_REGISTER_COMPONENT(MuseumUIController);
+
+void MuseumUIController::Describe(engine::FieldVisitor& v) {
+    v.Field("paintingUIPrefab", paintingUIPrefab);
+    v.Field("lockedSpotUIPrefab", lockedSpotUIPrefab);
+    v.Field("unlockNewRoomTransform", unlockNewRoomTransform);
+    v.Field("officeManagerUIController", officeManagerUIController);
+    v.Field("bonusChestUIController", bonusChestUIController);
+}
+
+void MuseumUIController::Awake() {
+    Singleton::Claim(Instance, this);
+}
+
+void MuseumUIController::OnDestroy() {
+    Singleton::Release(Instance, this);
+}
+
+uint64_t MuseumUIController::Identity(const engine::GameObject& object) {
+    return (static_cast<uint64_t>(object.handleIndex()) << 32) | object.handleGeneration();
+}
+
+engine::GameObject*
+MuseumUIController::PanelFor(std::map<uint64_t, engine::Handle<engine::GameObject>>& panels,
+                             const engine::GameObject& object, const engine::TemplateRef& prefab,
+                             const char* parentName, bool& created) {
+    created = false;
+    auto it = panels.find(Identity(object));
+    if (it != panels.end()) return it->second.get();
+    engine::GameObject* parent = gameObject().Find(parentName);
+    if (!parent) parent = &gameObject();
+    engine::GameObject* panel = engine::SceneIO::Instantiate(world(), prefab, parent);
+    if (!panel) return nullptr;
+    // Beneath the panels made before it.
+    panel->SetAsFirstSibling();
+    panels[Identity(object)] = engine::Handle<engine::GameObject>(panel);
+    created = true;
+    return panel;
+}
+
+void MuseumUIController::HidePanel(const std::map<uint64_t, engine::Handle<engine::GameObject>>& panels,
+                                   const engine::GameObject* object) {
+    if (!object) return;
+    auto it = panels.find(Identity(*object));
+    if (it == panels.end()) return;
+    if (engine::GameObject* panel = it->second.get()) panel->SetActive(false);
+}
+
+void MuseumUIController::UpdatePainting(engine::GameObject* painting, float x, float y,
+                                        bool isPlayerCloseToPainting, bool hasBeenRestored, bool isAttached,
+                                        bool hasBeenBonusSelected, bool isDirty) {
+    if (paintingUIPrefab.empty() || !painting) return;
+    bool created = false;
+    engine::GameObject* panel =
+        PanelFor(paintingControllers, *painting, paintingUIPrefab, PAINTINGS, created);
+    if (!panel) return;
+    auto* controller = panel->GetComponent<PaintingUIController>();
+    if (controller) {
+        if (created) controller->painting = engine::Handle<engine::GameObject>(painting);
+        controller->UpdateUI({x, y}, isPlayerCloseToPainting, hasBeenRestored, isAttached,
+                             hasBeenBonusSelected, isDirty);
+    }
+    panel->SetActive(true);
+}
+
+void MuseumUIController::UpdatePainting(engine::GameObject* painting, engine::Vec2 position,
+                                        bool isPlayerCloseToPainting, bool hasBeenRestored, bool isAttached,
+                                        bool hasBeenBonusSelected, bool isDirty) {
+    UpdatePainting(painting, position.x, position.y, isPlayerCloseToPainting, hasBeenRestored, isAttached,
+                   hasBeenBonusSelected, isDirty);
+}
+
+void MuseumUIController::HidePainting(engine::GameObject* painting) {
+    HidePanel(paintingControllers, painting);
+}
+
+void MuseumUIController::ShowWarehouseDoor(float x, float y) {
+    engine::GameObject* marker = unlockNewRoomTransform.get();
+    if (!marker) return;
+    marker->transform().SetPosition({x, y, 0});
+    marker->SetActive(true);
+}
+
+void MuseumUIController::HideWarehouseDoor() {
+    if (engine::GameObject* marker = unlockNewRoomTransform.get()) marker->SetActive(false);
+}
+
+void MuseumUIController::ShowLockedSpot(const engine::GameObject* spot, float x, float y,
+                                        const std::string& text) {
+    if (lockedSpotUIPrefab.empty() || !spot) return;
+    bool created = false;
+    engine::GameObject* panel =
+        PanelFor(lockedSpotControllers, *spot, lockedSpotUIPrefab, LOCKED_SPOTS, created);
+    if (!panel) return;
+    if (auto* controller = panel->GetComponent<LockedSpotUIController>()) controller->UpdateUI(x, y, text);
+    panel->SetActive(true);
+}
+
+void MuseumUIController::HideLockedSpot(const engine::GameObject* spot) {
+    HidePanel(lockedSpotControllers, spot);
+}
+
+void MuseumUIController::ShowOfficeManager(float x, float y) {
+    OfficerManagerUIController* panel = officeManagerUIController.get();
+    if (!panel) return;
+    panel->UpdateUI(x, y);
+    panel->gameObject().SetActive(true);
+}
+
+void MuseumUIController::HideOfficeManager() {
+    OfficerManagerUIController* panel = officeManagerUIController.get();
+    if (!panel) return;
+    panel->Hide();
+    panel->gameObject().SetActive(false);
+}
+
+void MuseumUIController::ShowBonusChest(float x, float y) {
+    BonusChestUIController* panel = bonusChestUIController.get();
+    if (!panel) return;
+    panel->UpdateUI({x, y});
+    panel->gameObject().SetActive(true);
+}
+
+void MuseumUIController::ShowBonusChest(engine::Vec2 position) {
+    ShowBonusChest(position.x, position.y);
+}
+
+void MuseumUIController::HideBonusChest() {
+    BonusChestUIController* panel = bonusChestUIController.get();
+    if (!panel) return;
+    panel->Hide();
+    panel->gameObject().SetActive(false);
+}
+
+} // namespace curator
