@@ -5,6 +5,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Random.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -28,6 +29,9 @@ void GarbageItemController::Awake() {
     rb = gameObject().GetComponent<engine::Rigidbody>();
     meshCollider = gameObject().GetComponent<engine::MeshCollider>();
     sphereCollider = gameObject().GetComponent<engine::SphereCollider>();
+    // Scene files cannot carry a mesh: the item tumbles as the shape it is drawn with.
+    auto* renderer = gameObject().GetComponent<engine::MeshRenderer>();
+    if (meshCollider && !meshCollider->mesh && renderer) meshCollider->mesh = renderer->ResolvedMesh();
 }
 
 void GarbageItemController::Throw() {

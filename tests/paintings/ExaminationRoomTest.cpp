@@ -81,8 +81,14 @@ TEST_F(ExaminationRoom, TurningThenLeavingPutsThePaintingBackAsItWas) {
     EXPECT_NEAR(glm::length(p->transform().position() - engine::Vec3(300, 1.5f, 2)), 0, 1e-4);
 
     // Touches reach the painting on show through the game state.
-    game->HandleTouchDown({engine::PointerEvent::Type::Down, {100, 400}});
-    game->HandleDrag({engine::PointerEvent::Type::Drag, {170, 400}});
+    {
+        engine::PointerEventData down;
+        down.position = down.pressPosition = {100, 400};
+        game->HandleTouchDown(down);
+        engine::PointerEventData drag = down;
+        drag.position = {170, 400};
+        game->HandleDrag(drag);
+    }
     game->HandleTouchUp();
     EXPECT_NEAR(engine::math::Angle(p->transform().forward(), {0, 0, -1}), 20, 1e-3);
 

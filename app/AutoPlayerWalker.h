@@ -1,0 +1,45 @@
+#pragma once
+// Walks the player character to a point the way a person would: by holding the joystick and dragging
+// towards the next corner of a path planned on the navigation data. The joystick's direction is the
+// character's facing (a drag to the right faces +z, down the screen +x), whatever the camera does.
+#include "app/AutoPlayerPointer.h"
+#include "engine/Math.h"
+
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+class AutoPlayerWalker {
+public:
+    explicit AutoPlayerWalker(AutoPlayerPointer& pointer) : pointer_(pointer) {}
+
+    // One frame of walking from `from` towards `target`; true (with the finger lifted) once within
+    // `radius` on the floor plane.
+    bool WalkTo(engine::World& world, engine::Vec3 from, engine::Vec3 target, float radius);
+    // Lifts the finger.
+    void Stop();
+    // Game seconds since the character last came 0.5 m nearer the target of the current walk.
+    float SecondsWithoutProgress() const;
+
+    // The drag offset that walks towards a floor direction, at the given share of full speed.
+    static engine::Vec2 DragFor(engine::Vec3 direction, float speed);
+
+private:
+    void Plan(engine::Vec3 from, engine::Vec3 target);
+    engine::Vec3 NextCorner(engine::Vec3 from);
+    engine::Vec2 JoystickStart(engine::World& world);
+
+    AutoPlayerPointer& pointer_;
+    std::vector<engine::Vec3> corners_;
+    size_t corner_ = 0;
+    engine::Vec3 plannedTarget_{1e9f, 0, 0};
+    float plannedAt_ = -1e9f;
+    float bestDistance_ = 1e9f;
+    float progressAt_ = 0;
+};
+
+} // namespace app

@@ -1,0 +1,102 @@
+#include "app/Report.h"
+
+#include "core/Level.h"
+#include "core/LevelManager.h"
+#include "core/UserManager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+int CurrentLevel() {
+    auto* levels = curator::LevelManager::Instance;
+    auto* level = levels ? levels->GetCurrentLevel() : nullptr;
+    return level ? level->id : 0;
+}
+
+nlohmann::json OrNull(const std::optional<double>& t) { return t ? nlohmann::json(*t) : nlohmann::json(); }
+
+nlohmann::json FrameTimes(std::vector<double> sorted) {
+    if (sorted.empty()) return nullptr;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double t : sorted)
+        sum += t;
+    size_t p99 = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
+    return {{"mean", sum / static_cast<double>(sorted.size())}, {"p99", sorted[p99]}, {"max", sorted.back()}};
+}
+
+// Figures of the living museum; null until the museum is part of the scene.
+nlohmann::json Visitors() { return nullptr; }
+nlohmann::json VisitorsSpawned() { return nullptr; }
+nlohmann::json Garbage() { return nullptr; }
+nlohmann::json Popularity() { return nullptr; }
+
+} // namespace
+
+Report::Report(std::string storePath) : storePath_(std::move(storePath)) {}
+
+void Report::ReadStore() {
+    StoreProgress read = StoreProgress::Read(storePath_);
+    if (read.readable) progress_ = std::move(read);
+}
+
+void Report::Sample(double seconds) {
+    auto* user = curator::UserManager::Instance;
+    if (user && !user->ShouldShowTutorial() && !milestones_.tutorialFinished)
+        milestones_.tutorialFinished = seconds;
+    if (CurrentLevel() >= 5 && !milestones_.level5Reached) milestones_.level5Reached = seconds;
+    if (seconds + 1e-9 < nextStoreRead_) return;
+    nextStoreRead_ = seconds + 0.5;
+    ReadStore();
+    if (progress_.openRooms.size() >= 2 && !milestones_.secondRoomOpened) milestones_.secondRoomOpened = seconds;
+    if (!progress_.staff.empty() && !milestones_.firstStaffHired) milestones_.firstStaffHired = seconds;
+}
+
+std::string Report::ProgressLine(double seconds) const {
+    auto* user = curator::UserManager::Instance;
+    std::ostringstream line;
+    line << "[" << static_cast<long long>(seconds + 1e-6) << " s] level " << CurrentLevel() << " cash "
+         << (user ? user->GetCash() : 0) << " visitors " << Visitors() << " rooms "
+         << progress_.openRooms.size() << " staff " << progress_.staff.size();
+    return line.str();
+}
+
+nlohmann::json Report::ToJson(double seconds, int64_t frames) const {
+    auto* user = curator::UserManager::Instance;
+    nlohmann::json r;
+    r["seconds"] = seconds;
+    r["frames"] = frames;
+    r["tutorialFinished"] = user ? !user->ShouldShowTutorial() : progress_.tutorialDone;
+    r["level"] = CurrentLevel();
+    r["xp"] = user ? user->GetXp() : progress_.xp;
+    r["cash"] = user ? user->GetCash() : progress_.cash;
+    r["rooms"] = progress_.openRooms;
+    r["staff"] = progress_.staff;
+    r["paintingsHung"] = progress_.paintingsHung;
+    r["visitors"] = Visitors();
+    r["visitorsSpawned"] = VisitorsSpawned();
+    r["garbage"] = Garbage();
+    r["popularity"] = Popularity();
+    r["frameTimeMs"] = FrameTimes(frameTimes_);
+    r["milestones"] = {{"tutorialFinished", OrNull(milestones_.tutorialFinished)},
+                       {"secondRoomOpened", OrNull(milestones_.secondRoomOpened)},
+                       {"firstStaffHired", OrNull(milestones_.firstStaffHired)},
+                       {"level5Reached", OrNull(milestones_.level5Reached)}};
+    return r;
+}
+
+bool Report::Write(const std::string& path, double seconds, int64_t frames) const {
+    std::ofstream f(path);
+    if (f) f << ToJson(seconds, frames).dump(2) << "\n";
+    if (f) return true;
+    std::cerr << "curator: cannot write the report to " << path << "\n";
+    return false;
+}
+
+} // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+// What a run achieved: the figures of the JSON report written at exit, the progress lines printed
+// while it runs, and the times at which the player reached the milestones of the economy.
+//
+// Rooms, staff and hung paintings are read from the settings store itself (through a read-only
+// connection of our own), so the report says what a relaunch would find, not what the scene happens
+// to show. Everything else is read from the live game.
+#include "app/StoreProgress.h"
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Milestones {
+    std::optional<double> tutorialFinished; // game seconds
+    std::optional<double> secondRoomOpened;
+    std::optional<double> firstStaffHired;
+    std::optional<double> level5Reached;
+};
+
+class Report {
+public:
+    explicit Report(std::string storePath);
+
+    void RecordFrameTime(double ms) { frameTimes_.push_back(ms); }
+    // Once a frame, after it ran: notes the milestones reached by `seconds` of game time. The store is
+    // read at most every half second of game time, so the cost stays small and the times repeat.
+    void Sample(double seconds);
+
+    std::string ProgressLine(double seconds) const;
+    nlohmann::json ToJson(double seconds, int64_t frames) const;
+    // False (with a message on stderr) when the file cannot be written.
+    bool Write(const std::string& path, double seconds, int64_t frames) const;
+
+    const Milestones& milestones() const { return milestones_; }
+
+private:
+    void ReadStore();
+
+    std::string storePath_;
+    std::vector<double> frameTimes_;
+    StoreProgress progress_;
+    double nextStoreRead_ = 0;
+    Milestones milestones_;
+};
+
+} // namespace app

@@ -1,0 +1,112 @@
+#include "MuseumFixture.h"
+
+#include "engine/Layers.h"
+#include "engine/SceneIO.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "museum/GarbageItemController.h"
+#include "museum/VacuumCleanerController.h"
+
+#include <gtest/gtest.h>
+
+namespace curator::test {
+namespace {
+
+using engine::Vec3;
+
+VacuumCleanerController* MakeRobot(MuseumFixture& f, Vec3 base) {
+    f.world.BeginBatch();
+    engine::GameObject* o = f.world.CreateObject("Robot");
+    o->transform().SetPosition(base);
+    auto* agent = o->AddComponent<engine::NavMeshAgent>();
+    agent->speed = 3;
+    agent->stoppingDistance = 0.1f;
+    o->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* volume = o->AddComponent<engine::SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = 0.6f;
+    auto* robot = o->AddComponent<VacuumCleanerController>();
+    f.world.EndBatch();
+    f.population->vacuumCleanerController = robot;
+    return robot;
+}
+
+TEST(Garbage, ThrownItemsTumbleComeToRestOnTheFloorAndTheRobotCollectsThem) {
+    MuseumFixture f;
+    f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
+    f.BuildNavigation();
+    VacuumCleanerController* robot = MakeRobot(f, Vec3(8, 0, 8));
+    robot->Activate(true);
+    EXPECT_EQ(robot->state, VacuumCleanerController::State::Waiting) << "nothing to fetch, never had a target";
+    for (int i = 0; i < 3; ++i) f.population->ThrowGarbageItem(Vec3(-4.0f + 4 * i, 1.0f, 0));
+    ASSERT_EQ(f.population->GetGarbageItems(), 3);
+    auto items = f.population->garbageItemControllers;
+    f.Run(0.1f);
+    EXPECT_GT(glm::length(items[0]->rb->velocity()), 1.0f) << "thrown with a push";
+    ASSERT_TRUE(f.RunUntil([&] {
+        return std::all_of(items.begin(), items.end(), [](auto& i) { return !i || i->hasBeenStopped; });
+    }, 10));
+    for (auto& item : items) {
+        if (!item) continue;
+        EXPECT_TRUE(item->rb->isKinematic);
+        EXPECT_FALSE(item->meshCollider->enabled());
+        EXPECT_EQ(item->gameObject().layer(), engine::Layers::Default);
+        EXPECT_LT(item->transform().position().y, 0.5f) << "rests on the floor";
+    }
+    EXPECT_EQ(robot->state, VacuumCleanerController::State::Moving) << "a resting item gives the robot a target";
+    ASSERT_TRUE(f.RunUntil([&] { return f.population->GetGarbageItems() == 0; }, 60));
+    f.Run(0.3f);
+    for (auto& item : items) EXPECT_FALSE(item) << "sucked in and destroyed";
+    ASSERT_TRUE(f.RunUntil([&] { return robot->state == VacuumCleanerController::State::Waiting; }, 30));
+    EXPECT_LT(glm::distance(robot->transform().position(), Vec3(8, 0, 8)), 0.3f) << "back at its base";
+}
+
+TEST(Garbage, ItemOffTheWalkableSurfaceNeverRestsAndKeepsCounting) {
+    MuseumFixture f;
+    engine::GameObject* ledge = f.MakeFloor(Vec3(0, 1, 0), Vec3(40, 0.2f, 40));
+    ledge->SetLayer(engine::Layers::Default);
+    f.population->ThrowGarbageItem(Vec3(0, 2, 0));
+    auto item = f.population->garbageItemControllers.front();
+    f.Run(4);
+    EXPECT_FALSE(item->hasBeenStopped);
+    EXPECT_TRUE(item->meshCollider->enabled());
+    EXPECT_EQ(f.population->GetGarbageItems(), 1);
+}
+
+TEST(Garbage, SlidingItemIsFrozenAFifthOfASecondAfterItFirstTouchesTheFloor) {
+    MuseumFixture f;
+    f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(200, 0.2f, 200));
+    engine::GameObject* o = engine::SceneIO::Instantiate(f.world, engine::TemplateRef{"museum_garbage"});
+    o->transform().SetPosition(Vec3(0, 0.06f, 0));
+    auto* item = o->GetComponent<GarbageItemController>();
+    item->rb->SetVelocity(Vec3(8, 0, 0));
+    float t = 0;
+    f.RunUntil([&] {
+        t += 0.02f;
+        return item->hasBeenStopped;
+    }, 2);
+    EXPECT_TRUE(item->hasBeenStopped);
+    EXPECT_NEAR(t, 0.2f, 0.05f);
+}
+
+TEST(Garbage, RobotPausesDuringANavigationRebuildAndDrivesOnToItsTarget) {
+    MuseumFixture f;
+    f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
+    f.BuildNavigation();
+    VacuumCleanerController* robot = MakeRobot(f, Vec3(12, 0, 12));
+    robot->Activate(true);
+    f.population->ThrowGarbageItem(Vec3(-10, 0.5f, -10));
+    ASSERT_TRUE(f.RunUntil([&] { return robot->state == VacuumCleanerController::State::Moving; }, 5));
+    f.Run(0.5f);
+    f.museum->BuildNavMesh(0);
+    f.world.Frame(0.02f);
+    EXPECT_TRUE(robot->wasMoving);
+    f.RunUntil([&] { return f.museum->runningNavMeshBuilds == 0; }, 5);
+    EXPECT_FALSE(robot->wasMoving);
+    EXPECT_TRUE(f.RunUntil([&] { return f.population->GetGarbageItems() == 0; }, 60));
+}
+
+} // namespace
+} // namespace curator::test
