@@ -67,5 +67,24 @@ TEST(VisitorFigure, FacesAndTheProgressBarShowOverTheHeadAndAreParkedOffScreenOt
     }
 }
 
+// With m camera props out of ten draws, a visitor holds one with chance m / 10, and shows it.
+TEST(VisitorFigure, AboutFourInTenVisitorsCarryACameraAndHoldItUp) {
+    MuseumFixture f;
+    int holding = 0, shown = 0;
+    const int visitors = 200;
+    for (int i = 0; i < visitors; ++i) {
+        auto* v = engine::SceneIO::Instantiate(f.world, engine::TemplateRef{"museum_visitor_2"})
+                      ->GetComponent<VisitorController>();
+        ASSERT_EQ(v->photoCameras.size(), 4u);
+        if (!v->photoCamera) continue;
+        ++holding;
+        int active = 0;
+        for (auto& prop : v->photoCameras) active += prop->activeSelf();
+        shown += active == 1 && v->photoCamera->activeSelf();
+    }
+    EXPECT_NEAR(holding, visitors * 4 / 10, visitors / 10);
+    EXPECT_EQ(shown, holding) << "exactly the drawn prop is shown";
+}
+
 } // namespace
 } // namespace curator::test
