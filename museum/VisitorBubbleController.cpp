@@ -27,12 +27,12 @@ bool VisitorBubbleController::IsShowingAnything() const {
 
 void VisitorBubbleController::LateUpdate() {
     if (!panel || !target) return;
-    transform().SetRotation(engine::Quat(1, 0, 0, 0));
     // Most visitors show nothing most of the time: no projection for them.
     if (!IsShowingAnything()) {
-        panel->transform().SetPosition(kParked);
+        if (panel->transform().position() != kParked) panel->transform().SetPosition(kParked);
         return;
     }
+    transform().SetRotation(engine::Quat(1, 0, 0, 0));
     auto point =
         engine::ScreenProjection::OfWorldPoint(target->transform().position() + engine::Vec3(0, height, 0));
     if (!point || !point->Visible()) {
