@@ -105,7 +105,8 @@ def floor_square(position, size):
 
 
 def queue(path, position, yaw, kind, line_start, line_yaw, spot_size=(1.4, 1.0, 1.4), max_visitors=5,
-          tag=None, cash_at=None, extra_components=None, extra_children=None, trigger_centre=(0, 0, 0), spot=True):
+          tag=None, cash_at=None, extra_components=None, extra_children=None, trigger_centre=(0, 0, 0), spot=True,
+          spacing=1.0):
     """A waiting queue: its object is the player's spot (trigger); "Queue" gives the first slot and the
     line's axis (its right vector); "Cash" anchors the cash stack. path: from the template's root.
 
@@ -118,7 +119,7 @@ def queue(path, position, yaw, kind, line_start, line_yaw, spot_size=(1.4, 1.0, 
     comps = [
         {"type": "BoxCollider", "isTrigger": True, "size": [spot_size[0], TRIGGER_H, spot_size[2]],
          "center": [trigger_centre[0], TRIGGER_Y - 0.5, trigger_centre[2]]},
-        {"type": "WaitingQueueController", "waitingQueueType": kind, "spacing": 1.0,
+        {"type": "WaitingQueueController", "waitingQueueType": kind, "spacing": spacing,
          "maxWaitingVisitors": max_visitors, "cashPrefab": "museum_cash", "cashTransform": path + "/Cash"},
     ] + (extra_components or [])
     children = [
@@ -175,7 +176,10 @@ def painting_locations(room, cx, cz, count):
                     tag="PaintingLocation", cash_at=(front[0] - fz * 1.2, front[1] + fx * 1.2),
                     extra_components=[location], extra_children=[target, arrow],
                     # Off the wall (local +x is into the room): the player walks into it to hang.
-                    trigger_centre=(0.75, 0, 0), spot=False)
+                    trigger_centre=(0.75, 0, 0), spot=False,
+                    # Slot 0 stands 2.2 m from the wall, the overflow slot 4 m further: lines from
+                    # facing walls stay clear of the band between the side doorways (z = 0).
+                    spacing=0.8)
         # The location's trigger sits on the wall where the player hangs a carried painting.
         loc["position"][1] = 0.5
         out.append(loc)
@@ -558,9 +562,9 @@ def museum_template():
         ], [manager_figure], active=False),
     ])
     staff = obj("Staff", (0, 0, 0), children=[
-        # Behind the entrance desk, looking out at the line.
+        # Behind the entrance desk, looking out at the line; the receptionist's hire spot shows her.
         staff_figure("Secretary", "SecretaryController", (1.8, 0, -3.4), 180, colour(0.7, 0.2, 0.4),
-                     colour(0.25, 0.2, 0.3), "Visitors/face_3", secretary_actions()),
+                     colour(0.25, 0.2, 0.3), "Visitors/face_3", secretary_actions()) | {"active": False},
         # On guard beside the entrance door, facing the forecourt.
         staff_figure("Soldier", "SoldierController", (-2.2, 0, -7.6), 180, colour(0.2, 0.3, 0.15),
                      colour(0.15, 0.2, 0.1), "Visitors/face_2", soldier_actions()),
