@@ -204,9 +204,23 @@ def room_object(room):
         children += wall_with_gap(f"Wall{side}", x, "z", cz - half, cz + half, 0 if door else None)
     children += painting_locations(room, cx, cz, LOCATIONS_PER_ROOM[room])
     locs = [c for c in children if c["name"].startswith("Location_")]
-    comp = {"type": "MuseumRoomController", "roomId": room, "actionSpotControllers": [],
+    comp = {"type": "MuseumRoomController", "roomId": room, "actionSpotControllers": room_spots(room),
             "paintingLocationControllers": []}
     return obj(f"Room{room}", (0, 0, 0), [comp], children), len(locs)
+
+
+# The player's unlock spots (assets/templates/player.json), referred to from the scene's root. A new-room
+# spot "NewRoom_a_b" stands in room a at the doorway to room b; every room lists the spots leading into
+# it and out of it, so that it counts as open once either is paid.
+PLAYER_SPOTS = False  # set once player.json with its spots is in the scene
+SPOTS = "/Game/Player/Spots/"
+HIRE_SPOTS = ["Receptionist", "Robot", "OfficeManager"]
+
+
+def room_spots(room):
+    if not PLAYER_SPOTS:
+        return []
+    return [f"{SPOTS}NewRoom_{a}_{b}" for _, a, b in DOORWAYS if room in (a, b)]
 
 
 def doorway(centre, a, b):
@@ -214,8 +228,10 @@ def doorway(centre, a, b):
     name = f"Door_{a}_{b}"
     sides = []
     for i, r in enumerate((a, b)):
-        sides.append(obj(f"Side{i + 1}", (0, 0, 0), [{"type": "MuseumRoomDoorController", "open": f"Open",
-                                                       "closed": f"Closed", "room": f"Rooms/Room{r}"}]))
+        side = {"type": "MuseumRoomDoorController", "open": "Open", "closed": "Closed", "room": f"Rooms/Room{r}"}
+        if PLAYER_SPOTS and r == a:
+            side["actionSpot"] = f"{SPOTS}NewRoom_{a}_{b}"  # the spot stands on room a's side
+        sides.append(obj(f"Side{i + 1}", (0, 0, 0), [side]))
     # Paths inside a template are from its root: refer to this doorway's children through the root.
     for s in sides:
         s["components"][0]["open"] = f"Doors/{name}/Open"
@@ -589,7 +605,7 @@ def museum_template():
     manager = {"type": "MuseumManager",
                "museumRoomControllers": [f"Rooms/Room{r}" for r in sorted(ROOM_CENTRES)],
                "museumBounds": "MuseumBounds", "warehouseDoorController": "Warehouse/WarehouseDoor",
-               "customSpotControllers": []}
+               "customSpotControllers": [SPOTS + name for name in HIRE_SPOTS] if PLAYER_SPOTS else []}
     population = {"type": "VisitorManager", "visitorPrefabs": [v[0] for v in VISITORS], "visitorsTransform": "Visitors",
                   "itemsTransform": "Garbage", "itemPrefabs": ["museum_garbage", "museum_garbage_can",
                                                               "museum_garbage_paper"],
