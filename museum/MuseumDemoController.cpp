@@ -14,6 +14,7 @@
 #include "museum/WaitingQueueController.h"
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingLocationController.h"
+#include "player/HireSpotController.h"
 #include "player/NewRoomSpotController.h"
 
 #include <string>
@@ -93,6 +94,10 @@ void MuseumDemoController::HangPaintings() {
 }
 
 void MuseumDemoController::HireStaff() {
+    // Through the hire spots where the scene has them: they also show what they hire.
+    if (MuseumManager* museum = MuseumManager::Instance)
+        for (const auto& spot : museum->customSpotControllers)
+            if (auto* hire = dynamic_cast<HireSpotController*>(spot.get())) hire->Activate();
     VisitorManager* population = VisitorManager::Instance;
     if (!population) return;
     if (WaitingQueueController* entrance = population->entranceQueueController.get())
