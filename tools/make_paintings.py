@@ -356,7 +356,7 @@ def workshop_setup(name, camera_position, camera_pitch, fov):
     return obj(name, [0, 0, 0], children=[
         camera,
         vacuum(f"{path}/Vacuum", [rest[0], TABLE_TOP + 0.1, rest[2]]),
-        sander(f"{path}/Sander", [rest[0], TABLE_TOP + 0.005, rest[2]]),
+        sander(f"{path}/Sander", [rest[0], TABLE_TOP + 0.06, rest[2]]),
         spray(f"{path}/Spray", [rest[0], TABLE_TOP + 0.35, rest[2]]),
     ], active=False)
 
