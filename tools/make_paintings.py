@@ -247,9 +247,9 @@ def warehouse():
     for k in range(6):
         places.append(([-4.0 + 1.6 * k, HANG_HEIGHT, 20.8], 0))
     for k in range(5):
-        places.append(([4.8, HANG_HEIGHT, 12.6 + 1.7 * k], -90))
+        places.append(([4.8, HANG_HEIGHT, 12.6 + 1.7 * k], 90))
     for k in range(5):
-        places.append(([-4.8, HANG_HEIGHT, 19.4 - 1.7 * k], 90))
+        places.append(([-4.8, HANG_HEIGHT, 19.4 - 1.7 * k], -90))
     children = [painting(i, e, *places[i], "Warehouse") for i, e in enumerate(STOCK)]
     # Storage racks under the paintings make the room read as a store.
     children.append(box("RackNorth", [0, 0.3, 20.5], [9.0, 0.6, 0.5], [0.42, 0.33, 0.25, 1]))
@@ -517,16 +517,14 @@ def bonus_chest():
                                                     "rateOverTime": 0, "bursts": [{"time": 0, "count": 90}],
                                                     "shape": "Sphere", "radius": 0.4, "simulationSpace": "World"}])
     display = obj("Paintings", [0, 2.1, 0], [display_animator])
-    spot = obj("Spot", [0, 0.01, -1.3], [renderer("plane", [1, 0.8, 0.2, 1], emissive=[0.3, 0.2, 0, 1])],
-               scale=[0.14, 1, 0.14])
+    spot = obj("Spot", [0, 0.01, -1.2], [renderer("plane", [0.95, 0.75, 0.25, 1])], scale=[0.1, 1, 0.1])
     comps = [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, -0.7], "size": [2.6, 2, 2.6]},
         {"type": "BonusChestController", "effect": "BonusChest/Effect", "selectedEffect": "BonusChest/SelectedEffect",
          "chestAnimator": "BonusChest/Body", "chestTopAnimator": "BonusChest/Body/Lid",
          "paintingsTransform": "BonusChest/Paintings"},
     ]
-    return obj("BonusChest", CHEST, comps, [body, effect, selected, display, spot],
-               rotation=[0, 180, 0])
+    return obj("BonusChest", CHEST, comps, [body, effect, selected, display, spot])
 
 
 # Tutorial stand -------------------------------------------------------------------------------------
@@ -539,7 +537,7 @@ def tutorial_stand():
         box("LegBack", [0, 0.8, 0.45], [0.07, 1.7, 0.07], wood, rotation=[-15, 0, 0]),
         box("Ledge", [0, 0.72, 0.02], [1.2, 0.05, 0.16], wood),
         obj("PaintingAnchor", [0, 1.45, 0]),
-    ], rotation=[0, 180, 0])
+    ])
 
 
 # The template -----------------------------------------------------------------------------------------
