@@ -1,11 +1,14 @@
-// The game's own paintings, workshop and workshop screen, loaded from their templates, and one
-// restoration done the way a player does it: finger strokes that drag the real tools over the
-// painting lying on the table, until each step reaches its end and the result panel opens.
+// The game's own paintings, workshop, bonus chest and workshop screen, loaded from their templates:
+// one restoration done the way a player does it (finger strokes that drag the real tools over the
+// painting lying on the table, until each step ends and the result panel opens), and one opening of
+// the chest through its own animations.
 #include "PaintingsFixture.h"
 
+#include "engine/Animator.h"
 #include "engine/SceneIO.h"
 #include "engine/Time.h"
 #include "engine/widgets/PointerEventData.h"
+#include "paintings/BonusChestController.h"
 #include "paintings/PaintingManager.h"
 
 #include <chrono>
@@ -21,7 +24,7 @@ constexpr const char* kScene = R"({"objects": [
    "children": [{"template": "ui_workshop"}]}
 ]})";
 
-class WorkshopContent : public PaintingsFixture {
+class SceneContent : public PaintingsFixture {
 protected:
     void SetUp() override {
         // Dust flight is timed on the device clock; here it follows the game's clock.
@@ -103,7 +106,7 @@ protected:
     }
 };
 
-TEST_F(WorkshopContent, RestorationWithTheRealToolsReachesTheResultPanel) {
+TEST_F(SceneContent, RestorationWithTheRealToolsReachesTheResultPanel) {
     PaintingController* p = PaintingManager::Instance->GetPaintingController("painting_14");
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->canvas.size(), 3u);
@@ -162,6 +165,41 @@ TEST_F(WorkshopContent, RestorationWithTheRealToolsReachesTheResultPanel) {
     EXPECT_EQ(p->gameObject().parent(), warehouse);
     EXPECT_TRUE(p->hasBeenRestored);
     EXPECT_FALSE(workshop->portraitTransform->activeSelf());
+}
+
+TEST_F(SceneContent, ChestTurnsOpensChoosesAPaintingAndClosesIntoItsShake) {
+    auto* chest = world.Find("Game/Paintings/BonusChest")->GetComponent<BonusChestController>();
+    ASSERT_NE(chest, nullptr);
+    engine::Animator* body = chest->chestAnimator.get();
+    engine::Animator* lid = chest->chestTopAnimator.get();
+    ASSERT_TRUE(body && lid);
+    size_t stock = PaintingManager::Instance->paintingControllers.size();
+
+    PaintingManager::Instance->OpenBonusChest(true);
+    Run(1.1f); // the turn ends and reports itself: the candidates move into the chest
+    ASSERT_EQ(chest->paintingControllers.size(), stock);
+    EXPECT_TRUE(lid->GetCurrentAnimatorStateInfo().IsName("Open"));
+    EXPECT_TRUE(chest->paintingsTransform->GetComponent<engine::Animator>()->enabled());
+    Run(2.5f);
+    int chosen = 0;
+    for (auto& p : chest->paintingControllers) {
+        if (!p->HasBeenBonusSelected()) {
+            EXPECT_EQ(p->gameObject().parent(), world.Find("Game/Paintings/Warehouse"));
+            continue;
+        }
+        ++chosen;
+        EXPECT_EQ(p->gameObject().parent(), chest->paintingsTransform.get());
+        EXPECT_TRUE(p->gameObject().activeSelf());
+    }
+    EXPECT_EQ(chosen, 1);
+    EXPECT_NEAR(glm::dot(body->transform().localRotation(), engine::Quat(1, 0, 0, 0)), 1,
+                1e-4); // turned back
+
+    chest->SetSelectedPaintingRestored();
+    PaintingManager::Instance->OpenBonusChest(false);
+    Run(0.6f); // the lid's closing ends and starts the body's shake
+    EXPECT_TRUE(body->GetCurrentAnimatorStateInfo().IsName("Shake"));
+    EXPECT_FALSE(chest->paintingsTransform->GetComponent<engine::Animator>()->enabled());
 }
 
 } // namespace
