@@ -134,6 +134,7 @@ TEST_F(Workshop, NextCleaningTakesTheFirstTouchAndLeavesNoItemFlyingByItself) {
     loc->AttachPainting(p, false);
     p->SetDirty();
     VacuumController* vacuum = portrait.vacuum;
+    vacuum->suckPoint = &vacuum->gameObject();
     game->ShowWorkshop(WorkshopTask::Clean, &p->gameObject(), true);
     auto* straggler = p->dynamicDust->GetChild(19)->GetComponent<DustController>();
     vacuum->HandleTouchDown({270, 480});
