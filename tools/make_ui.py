@@ -181,13 +181,13 @@ def museum(sub):
 # ---- tutorial --------------------------------------------------------------------------------
 
 TUTORIAL = [
-    ("Welcome, curator!", "A painting waits on the stand.\nTake it to the workshop\nand restore it.",
+    ("Welcome, curator!", "A painting waits on the stand.\nWalk up to it and take it\nto the workshop.",
      "Let's go"),
     ("Good as new!", "Now hang it on a free wall.\nThe markers show you where.", "Got it"),
     ("Open for visitors!", "Visitors pay at the entrance.\nStand on the desk square\nto let them in.",
      "Got it"),
-    ("Dusty already?", "Looking wears paintings out.\nBring a dirty one to the\nworkshop and clean it.", "OK"),
-    ("Spotless!", "Hang the clean painting back\nso visitors can enjoy it.", "Got it"),
+    ("Dusty already?", "Every look leaves some dust.\nStand by the dirty painting\nand tap Clean.", "OK"),
+    ("Spotless!", "Clean paintings keep\nvisitors paying.\nKeep an eye on the dust.", "Got it"),
     ("Litter!", "A visitor dropped garbage.\nWalk over it to pick it up.", "OK"),
     ("Into the bin", "Carry the garbage to the bin\nand drop it there.", "OK"),
     ("Well done!", "The museum is yours now.\nOpen rooms, hire staff\nand hang more paintings.", "Play"),
