@@ -314,10 +314,10 @@ def loading():
         text_node("Title", rect((0.5, 1), (0, -170), (500, 100)), "CURATOR", 80, GOLD, bold=True),
         text_node("Subtitle", rect((0.5, 1), (0, -245), (500, 40)), "an art museum of your own", 26, CREAM,
                   italic=True),
-        text_node("Quote", rect((0.5, 0.5), (0, 90), (500, 170)), QUOTES[0][1], 32, WHITE, italic=True),
-        text_node("Author", rect((0.5, 0.5), (0, -20), (500, 40)), "- " + QUOTES[0][0], 26, GOLD, bold=True),
-        text_node("Loading", rect((0.5, 0), (0, 420), (400, 36)), "Loading...", 26, CREAM, bold=True),
-        node("Bar", rect((0.5, 0), (0, 370), (400, 40)), [image("UI/bar_back")], [
+        text_node("Quote", rect((0.5, 0.5), (0, 130), (500, 170)), QUOTES[0][1], 32, WHITE, italic=True),
+        text_node("Author", rect((0.5, 0.5), (0, 20), (500, 40)), "- " + QUOTES[0][0], 26, GOLD, bold=True),
+        text_node("Loading", rect((0.5, 0), (0, 380), (400, 36)), "Loading...", 26, CREAM, bold=True),
+        node("Bar", rect((0.5, 0), (0, 334), (400, 40)), [image("UI/bar_back")], [
             node("Fill", stretch(5), [bar_fill(amount=0)])]),
     ])
 
