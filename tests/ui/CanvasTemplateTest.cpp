@@ -3,6 +3,7 @@
 // the game's touch receiver.
 #include "core/ClickManager.h"
 #include "core/MainUIController.h"
+#include "engine/Animator.h"
 #include "engine/SceneIO.h"
 #include "engine/World.h"
 #include "engine/widgets/Button.h"
@@ -10,6 +11,7 @@
 #include "engine/widgets/CanvasWalk.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Text.h"
 #include "tests/support/TempSettingsStore.h"
 #include "ui/TutorialUIController.h"
 
@@ -116,6 +118,44 @@ TEST_F(CanvasTemplate, TheScreenFlowAndTheTutorialHaveTheirPanels) {
                                                                   ? "StartTutorialStep" + std::to_string(i)
                                                                   : std::string("EndTutorial"));
     }
+}
+
+// A first launch with the real canvas and managers: the loading screen, then the display and the
+// first tutorial popup, whose button a touch reaches.
+TEST(CanvasLaunch, TheLoadingScreenGivesWayToTheDisplayAndTheFirstPopup) {
+    testing_support::TempSettingsStore store;
+    engine::World world;
+    nlohmann::json scene = {
+        {"objects", {{{"template", "managers"}}, {{"name", "Game"}}, {{"template", "ui"}}}}};
+    auto loaded = engine::SceneIO::LoadSceneJson(world, scene, "launch test");
+    ASSERT_TRUE(loaded) << loaded.error;
+    engine::GameObject* canvas = world.Find("UI/Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto shown = [&](const char* path) { return canvas->Find(path)->activeInHierarchy(); };
+
+    world.Frame(1.0f / 60);
+    EXPECT_TRUE(shown("Loading"));
+    EXPECT_FALSE(shown("HUD"));
+    for (int i = 0; i < 60 * 5; ++i)
+        world.Frame(1.0f / 60);
+    EXPECT_FALSE(shown("Loading"));
+    EXPECT_TRUE(shown("HUD"));
+    EXPECT_TRUE(shown("Tutorial/Popup0"));
+    EXPECT_FALSE(shown("Tutorial/Popup1"));
+    EXPECT_EQ(canvas->Find("HUD/Level/Badge/Level")->GetComponent<engine::Text>()->text, "1");
+    EXPECT_EQ(canvas->Find("HUD/Level/Bar/Progress")->GetComponent<engine::Text>()->text,
+              "0<size=42>/20</size>");
+    EXPECT_EQ(canvas->Find("HUD/Cash/Value")->GetComponent<engine::Text>()->text, "500");
+
+    engine::GameObject* confirm = canvas->Find("Tutorial/Popup0/Confirm");
+    engine::Vec2 at = confirm->GetComponent<engine::RectTransform>()->ScreenRect().center();
+    auto& events = world.System<engine::EventSystem>();
+    events.Process({engine::PointerEvent::Type::Down, at, 0});
+    events.Process({engine::PointerEvent::Type::Up, at, 0});
+    world.Frame(1.0f / 60);
+    auto* animator = canvas->Find("Tutorial/Popup0")->GetComponent<engine::Animator>();
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "hidden");
+    EXPECT_FALSE(shown("Tutorial/Shadow"));
 }
 
 } // namespace
