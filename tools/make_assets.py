@@ -178,6 +178,59 @@ def icon_hand():
     return img
 
 
+def icon_frame():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle([8, 14, 88, 82], fill=(214, 170, 80, 255), outline=(140, 100, 30, 255), width=3)
+    d.rectangle([18, 24, 78, 72], fill=(120, 190, 230, 255))
+    d.polygon([(18, 72), (40, 44), (56, 62), (64, 52), (78, 72)], fill=(70, 150, 80, 255))
+    d.ellipse([56, 30, 68, 42], fill=(255, 230, 120, 255))
+    return img
+
+
+def icon_dust():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for x, y, r in [(34, 56, 22), (58, 50, 26), (46, 36, 18), (72, 64, 14)]:
+        d.ellipse([x - r, y - r, x + r, y + r], fill=(170, 160, 150, 255))
+    for x, y in [(20, 26), (80, 28), (14, 74), (86, 84)]:
+        d.ellipse([x - 4, y - 4, x + 4, y + 4], fill=(150, 140, 130, 255))
+    return img
+
+
+def icon_garbage():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.polygon([(18, 40), (36, 16), (64, 22), (82, 44), (74, 76), (44, 84), (16, 66)], fill=(235, 235, 225, 255),
+              outline=(150, 150, 140, 255))
+    for a, b in [((30, 36), (52, 50)), ((52, 50), (70, 40)), ((40, 70), (52, 50))]:
+        d.line([a, b], fill=(170, 170, 160, 255), width=3)
+    return img
+
+
+def icon_bin():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([14, 14, 82, 28], 5, fill=(70, 160, 90, 255))
+    d.rectangle([40, 6, 56, 14], fill=(70, 160, 90, 255))
+    d.polygon([(20, 32), (76, 32), (70, 90), (26, 90)], fill=(90, 190, 110, 255))
+    for x in (36, 48, 60):
+        d.line([x, 42, x, 80], fill=(60, 130, 75, 255), width=4)
+    return img
+
+
+def icon_trophy():
+    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    gold = (250, 200, 50, 255)
+    d.arc([6, 14, 40, 50], 90, 270, fill=gold, width=7)
+    d.arc([56, 14, 90, 50], 270, 90, fill=gold, width=7)
+    d.chord([22, -10, 74, 62], 0, 180, fill=gold)
+    d.rectangle([42, 60, 54, 74], fill=gold)
+    d.rounded_rectangle([28, 74, 68, 88], 4, fill=(180, 130, 20, 255))
+    return img
+
+
 def dial():
     # A half dial whose sectors hold the arrow's angles from straight up: x4 at 0, x2 at 35 and x1 at
     # 75 degrees, on both sides. Sector edges lie half way between those angles (17.5 and 55).
@@ -288,6 +341,11 @@ def sprites():
     save(icon_arrow(), "Icons/arrow")
     save(icon_hand(), "Icons/hand")
     save(dial(), "Icons/dial")
+    save(icon_frame(), "Icons/frame")
+    save(icon_dust(), "Icons/dust")
+    save(icon_garbage(), "Icons/garbage")
+    save(icon_bin(), "Icons/bin")
+    save(icon_trophy(), "Icons/trophy")
     save(needle(), "Icons/needle")
     save(panel(), "UI/panel")
     save(bar((60, 60, 70, 200)), "UI/bar_back")

@@ -180,32 +180,37 @@ def museum(sub):
 
 # ---- tutorial --------------------------------------------------------------------------------
 
+# Title, text, button caption and the picture on the popup's badge.
 TUTORIAL = [
     ("Welcome, curator!", "A painting waits on the stand.\nWalk up to it and take it\nto the workshop.",
-     "Let's go"),
-    ("Good as new!", "Now hang it on a free wall.\nThe markers show you where.", "Got it"),
+     "Let's go", "Icons/frame"),
+    ("Good as new!", "Now hang it on a free wall.\nThe markers show you where.", "Got it", "Icons/arrow"),
     ("Open for visitors!", "Visitors pay at the entrance.\nStand on the desk square\nto let them in.",
-     "Got it"),
-    ("Dusty already?", "Every look leaves some dust.\nStand by the dirty painting\nand tap Clean.", "OK"),
-    ("Spotless!", "Clean paintings keep\nvisitors paying.\nKeep an eye on the dust.", "Got it"),
-    ("Litter!", "A visitor dropped garbage.\nWalk over it to pick it up.", "OK"),
-    ("Into the bin", "Carry the garbage to the bin\nand drop it there.", "OK"),
-    ("Well done!", "The museum is yours now.\nOpen rooms, hire staff\nand hang more paintings.", "Play"),
+     "Got it", "Icons/visitor"),
+    ("Dusty already?", "Every look leaves some dust.\nStand by the dirty painting\nand tap Clean.", "OK",
+     "Icons/dust"),
+    ("Spotless!", "Clean paintings keep\nvisitors paying.\nKeep an eye on the dust.", "Got it", "Icons/star"),
+    ("Litter!", "A visitor dropped garbage.\nWalk over it to pick it up.", "OK", "Icons/garbage"),
+    ("Into the bin", "Carry the garbage to the bin\nand drop it there.", "OK", "Icons/bin"),
+    ("Well done!", "The museum is yours now.\nOpen rooms, hire staff\nand hang more paintings.", "Play",
+     "Icons/trophy"),
 ]
 
 
 def tutorial():
     T = "Canvas/Tutorial"
     popups = []
-    for i, (title, body, ok) in enumerate(TUTORIAL):
+    for i, (title, body, ok, picture) in enumerate(TUTORIAL):
         method = "EndTutorial" if i == len(TUTORIAL) - 1 else "StartTutorialStep%d" % i
-        popups.append(node("Popup%d" % i, rect((0.5, 0), (0, 300), (480, 300)), [
+        popups.append(node("Popup%d" % i, rect((0.5, 0), (0, 300), (480, 320)), [
             image("UI/popup", touch=True),
             pop_animator([(0, 0.6), (0.18, 1.06), (0.26, 1)], [(0, 1), (0.2, 0)], 0.2)], [
             text_node("Step", rect((1, 1), (-22, -18), (90, 30), (1, 1)), "%d/8" % (i + 1), 20, "#b08850",
                       "MiddleRight", bold=True),
-            text_node("Title", rect((0.5, 1), (0, -46), (440, 48)), title, 36, INK, bold=True),
-            text_node("Body", rect((0.5, 1), (0, -130), (440, 110)), body, 25, INK),
+            node("Badge", rect((0.5, 1), (0, 0), (88, 88)), [image("UI/level_badge")], [
+                node("Picture", stretch(14), [image(picture, preserveAspect=True)])]),
+            text_node("Title", rect((0.5, 1), (0, -72), (440, 48)), title, 36, INK, bold=True),
+            text_node("Body", rect((0.5, 1), (0, -152), (440, 110)), body, 25, INK),
             push_button("Confirm", rect((0.5, 0), (0, 54), (200, 72)), "Buttons/button_green", ok, 30, T,
                         method),
         ], active=False))
