@@ -266,7 +266,7 @@ def level_completed():
         node("Bar", rect((0.5, 1), (0, -270), (380, 50)), [image("UI/bar_back")], [
             node("Fill", stretch(4), [bar_fill()]),
             text_node("Progress", stretch(), "0<size=42>/40</size>", 40, WHITE, bold=True)]),
-        text_node("Spin", rect((0.5, 0), (0, 392), (440, 36)), "Spin the bonus!", 28, INK, bold=True),
+        text_node("Spin", rect((0.5, 0), (0, 392), (440, 36)), "Your lucky bonus", 28, INK, bold=True),
         dial("Level"),
     ] + claim_buttons("Canvas/LevelCompleted", "Icons/coin"))
     c = {"type": "LevelCompletedUIController", "arrowImage": P + "/Dial/Arrow", "rewardText": P + "/Claim/Reward/Value",
@@ -282,7 +282,7 @@ def xp_reward():
         node("Title", rect((0.5, 1), (0, -80), (420, 110)), [image("Texts/room", preserveAspect=True)]),
         node("Star", rect((0.5, 1), (0, -180), (100, 100)), [image("Icons/star")]),
         text_node("Text", rect((0.5, 1), (0, -270), (440, 40)), "Experience earned", 30, INK, bold=True),
-        text_node("Spin", rect((0.5, 0), (0, 392), (440, 36)), "Spin the bonus!", 28, INK, bold=True),
+        text_node("Spin", rect((0.5, 0), (0, 392), (440, 36)), "Your lucky bonus", 28, INK, bold=True),
         dial("Xp"),
     ] + claim_buttons("Canvas/XpReward", "Icons/star"))
     c = {"type": "XpRewardUIController", "titleImage": P + "/Title", "arrowImage": P + "/Dial/Arrow",
