@@ -110,7 +110,7 @@ int Game::RunHeadless() {
     const double total = options_.seconds.value_or(60.0);
     double elapsed = 0;
     int64_t frames = 0;
-    while (elapsed + 1e-9 < total) {
+    while (elapsed + 1e-9 < total && !StopRequested(elapsed)) {
         auto t0 = Clock::now();
         BeforeFrame();
         engine::Http::Main().Poll(); // never blocks; finished requests are seen by the frame's routines
@@ -151,7 +151,7 @@ int Game::RunWindowed() {
         AfterFrame(elapsed, frameMs);
         const double wall = MsBetween(start, Clock::now()) / 1000.0;
         display_->SetFrameFigures(wall > 0 ? static_cast<double>(frames) / wall : 0, frameMs);
-        if (options_.seconds && elapsed + 1e-9 >= *options_.seconds) break;
+        if ((options_.seconds && elapsed + 1e-9 >= *options_.seconds) || StopRequested(elapsed)) break;
     }
     const double wall = MsBetween(start, Clock::now()) / 1000.0;
     displayFigures_ = DisplayFigures{wall > 0 ? static_cast<double>(frames) / wall : 0,
@@ -168,6 +168,12 @@ void Game::BeforeFrame() {
 void Game::AfterFrame(double elapsed, double frameMs) {
     report_->RecordFrameTime(frameMs);
     report_->Sample(elapsed);
+    if (stopAt_ < 0 && !options_.stopWhen.empty()) {
+        const bool happened = options_.stopWhen == "tutorial"
+                                  ? report_->milestones().tutorialFinished.has_value()
+                                  : report_->progress().paintingsHung > 0;
+        if (happened) stopAt_ = elapsed + 2.0;
+    }
     if (options_.progress > 0 && elapsed + 1e-9 >= nextProgress_) {
         std::cout << report_->ProgressLine(elapsed) << std::endl;
         nextProgress_ += options_.progress;

@@ -37,6 +37,7 @@ private:
     // player's input before it, the report's figures and the progress line after it.
     void BeforeFrame();
     void AfterFrame(double elapsed, double frameMs);
+    bool StopRequested(double elapsed) const { return stopAt_ >= 0 && elapsed + 1e-9 >= stopAt_; }
     void WriteReport(double seconds, int64_t frames);
 
     Options options_;
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<AutoPlayer> autoPlayer_;
     std::unique_ptr<Report> report_;
     double nextProgress_ = 0;
+    double stopAt_ = -1; // game time at which --stop-when ends the run, once its event happened
     std::optional<DisplayFigures> displayFigures_;
 };
 

@@ -3,8 +3,14 @@
 #include "core/Level.h"
 #include "core/LevelManager.h"
 #include "core/UserManager.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "museum/ActivableController.h"
 #include "museum/MuseumManager.h"
+#include "museum/MuseumRoomController.h"
 #include "museum/VisitorManager.h"
+#include "paintings/PaintingLocationController.h"
+#include "ui/TutorialUIController.h"
 
 #include <algorithm>
 #include <fstream>
@@ -51,6 +57,33 @@ nlohmann::json Garbage() {
 nlohmann::json Popularity() {
     auto* museum = curator::MuseumManager::Instance;
     return museum ? nlohmann::json(museum->GetPopularity()) : nlohmann::json();
+}
+
+// What the running scene shows, next to what the store says: rooms open, staff switched on, paintings on
+// the walls, and whether the tutorial overlay is up.
+nlohmann::json Live() {
+    nlohmann::json live;
+    auto* museum = curator::MuseumManager::Instance;
+    std::vector<int> rooms;
+    if (museum)
+        for (auto& room : museum->museumRoomControllers)
+            if (room && room->IsOpen()) rooms.push_back(room->roomId);
+    live["rooms"] = rooms;
+    live["paintingsOnWalls"] = 0;
+    if (museum) {
+        int hung = 0;
+        for (auto* location : museum->GetOpenLocations())
+            if (!location->IsFree()) ++hung;
+        live["paintingsOnWalls"] = hung;
+    }
+    std::vector<std::string> staff;
+    if (auto* world = engine::World::Current())
+        for (auto* activable : world->FindObjectsOfType<curator::ActivableController>(true))
+            if (activable->IsActivated()) staff.push_back(activable->gameObject().name());
+    live["staff"] = staff;
+    auto* tutorial = curator::TutorialUIController::Instance;
+    live["tutorialShown"] = tutorial && tutorial->gameObject().activeInHierarchy();
+    return live;
 }
 
 } // namespace
@@ -101,6 +134,7 @@ nlohmann::json Report::ToJson(double seconds, int64_t frames) const {
     r["garbage"] = Garbage();
     r["popularity"] = Popularity();
     r["frameTimeMs"] = FrameTimes(frameTimes_);
+    r["live"] = Live();
     r["milestones"] = {{"tutorialFinished", OrNull(milestones_.tutorialFinished)},
                        {"secondRoomOpened", OrNull(milestones_.secondRoomOpened)},
                        {"firstStaffHired", OrNull(milestones_.firstStaffHired)},

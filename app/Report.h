@@ -41,6 +41,8 @@ public:
                const nlohmann::json& extra = {}) const;
 
     const Milestones& milestones() const { return milestones_; }
+    // The store as last read (every half second of game time).
+    const StoreProgress& progress() const { return progress_; }
 
 private:
     void ReadStore();
