@@ -120,14 +120,13 @@ TEST_F(CanvasTemplate, TheScreenFlowAndTheTutorialHaveTheirPanels) {
     }
 }
 
-// A first launch with the real canvas and managers: the loading screen, then the display and the
+// A first launch of the whole scene: the loading screen, then the display and the
 // first tutorial popup, whose button a touch reaches.
 TEST(CanvasLaunch, TheLoadingScreenGivesWayToTheDisplayAndTheFirstPopup) {
     testing_support::TempSettingsStore store;
     engine::World world;
-    nlohmann::json scene = {
-        {"objects", {{{"template", "managers"}}, {{"name", "Game"}}, {{"template", "ui"}}}}};
-    auto loaded = engine::SceneIO::LoadSceneJson(world, scene, "launch test");
+    // The whole game's scene: the managers point into the player's and the museum's templates.
+    auto loaded = engine::SceneIO::LoadScene(world, "scenes/main.json");
     ASSERT_TRUE(loaded) << loaded.error;
     engine::GameObject* canvas = world.Find("UI/Canvas");
     ASSERT_NE(canvas, nullptr);
