@@ -212,7 +212,7 @@ def room_object(room):
 # The player's unlock spots (assets/templates/player.json), referred to from the scene's root. A new-room
 # spot "NewRoom_a_b" stands in room a at the doorway to room b; every room lists the spots leading into
 # it and out of it, so that it counts as open once either is paid.
-PLAYER_SPOTS = False  # set once player.json with its spots is in the scene
+PLAYER_SPOTS = True
 SPOTS = "/Game/Player/Spots/"
 HIRE_SPOTS = ["Receptionist", "Robot", "OfficeManager"]
 

@@ -1,22 +1,30 @@
-// The museum as the game ships it (assets/templates/museum.json), with paintings hung in code.
+// The museum as the game ships it (assets/templates/museum.json, with the player's template whose
+// spots it lists), with paintings hung in code.
 #include "core/UserManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/RenderSettings.h"
 #include "engine/SceneIO.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "museum/MuseumDoorController.h"
 #include "museum/MuseumManager.h"
 #include "museum/MuseumRoomController.h"
+#include "museum/MuseumRoomDoorController.h"
 #include "museum/VacuumCleanerController.h"
 #include "museum/VisitorController.h"
 #include "museum/VisitorManager.h"
 #include "museum/WaitingQueueController.h"
+#include "museum/WarehouseDoorController.h"
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingLocationController.h"
+#include "player/PlayerController.h"
+#include "services/LightManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -46,9 +54,13 @@ struct ShippedMuseum {
         engine::SettingsStore::SetMain(&store);
         user = world.CreateObject("User")->AddComponent<UserManager>();
         user->SetShouldShowTutorial(false);
-        std::string error;
-        root = engine::SceneIO::Instantiate(world, engine::TemplateRef{"museum"}, nullptr, &error);
-        EXPECT_TRUE(root) << error;
+        // The museum refers to the player's unlock spots: both templates, as the game places them.
+        auto loaded = engine::SceneIO::LoadSceneJson(
+            world, nlohmann::json::parse(R"({"objects": [{"name": "Game", "children": [
+                {"template": "museum"}, {"template": "player"}]}]})"),
+            "museum and player");
+        EXPECT_TRUE(loaded) << loaded.error;
+        root = world.Find("Game/Museum");
         museum = MuseumManager::Instance;
         population = VisitorManager::Instance;
     }
@@ -193,6 +205,94 @@ TEST(MuseumScene, ALongDayKeepsEveryVisitorInOneLineAndEveryoneLeavesInTheEnd) {
     EXPECT_TRUE(empty) << m.population->GetVisitorsCount() << " visitors never left";
     for (WaitingQueueController* q : queues)
         EXPECT_TRUE(q->waitingVisitors.empty()) << q->gameObject().name();
+}
+
+TEST(MuseumScene, RoomsOpenFromTheStoredPaymentsAndADoorwayOnlyOnceBothWaysArePaid) {
+    ShippedMuseum m(5);
+    ASSERT_TRUE(m.museum);
+    MuseumRoomController* room1 = m.museum->GetMuseumRoomController(1);
+    MuseumRoomController* room2 = m.museum->GetMuseumRoomController(2);
+    ASSERT_TRUE(room1 && room2);
+    auto* door = m.world.Find("Game/Museum/Doors/Door_1_2")->GetComponent<MuseumDoorController>();
+    engine::GameObject* open = m.world.Find("Game/Museum/Doors/Door_1_2/Open");
+    engine::GameObject* closed = m.world.Find("Game/Museum/Doors/Door_1_2/Closed");
+    engine::Handle<engine::GameObject> spot(m.world.Find("Game/Player/Spots/NewRoom_1_2"));
+    ASSERT_TRUE(door && open && closed && spot);
+    EXPECT_EQ(door->door1->GetRoomId(), 1);
+    EXPECT_EQ(door->door2->GetRoomId(), 2) << "room ids follow the rooms' sibling order";
+
+    struct Case {
+        int paid12, paid21;
+        bool roomOpen, doorOpen;
+    } cases[] = {{-1, -1, false, false}, {250, -1, false, false}, {0, -1, true, false}, {0, 0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.paid12 << " " << c.paid21);
+        m.user->SetRoomCashLeft(1, 2, c.paid12);
+        m.user->SetRoomCashLeft(2, 1, c.paid21);
+        EXPECT_TRUE(room1->IsOpen()) << "room 1 is always open";
+        EXPECT_EQ(room2->IsOpen(), c.roomOpen);
+        door->UpdateDoor();
+        EXPECT_EQ(open->activeSelf(), c.doorOpen);
+        EXPECT_EQ(closed->activeSelf(), !c.doorOpen);
+    }
+    m.world.Frame(0.02f);
+    EXPECT_FALSE(spot) << "the open doorway takes its spot away";
+
+    engine::GameObject* loose = m.world.CreateObject("LooseSide");
+    EXPECT_EQ(loose->AddComponent<MuseumRoomDoorController>()->GetRoomId(), 1) << "a side without a room";
+}
+
+TEST(MuseumScene, TheWarehouseDoorClosesOnceEveryLocationOfTheOpenRoomsHoldsAPainting) {
+    ShippedMuseum m(5);
+    WarehouseDoorController* door = m.museum->warehouseDoorController.get();
+    ASSERT_TRUE(door);
+    auto locations = m.Locations(true);
+    ASSERT_EQ(locations.size(), 4u);
+    for (size_t i = 0; i < locations.size(); ++i) {
+        m.museum->UpdateWarehouseDoor();
+        EXPECT_TRUE(door->isOpen) << i << " hung";
+        EXPECT_TRUE(door->open->activeSelf());
+        auto* painting = m.world.CreateObject("P")->AddComponent<PaintingController>();
+        painting->identifier = "p" + std::to_string(i);
+        locations[i]->AttachPainting(painting, false);
+    }
+    EXPECT_FALSE(door->isOpen) << "the attachment updates the door";
+    EXPECT_TRUE(door->closed->activeSelf());
+    EXPECT_EQ(m.museum->GetFreePaintingLocations(), 0);
+}
+
+TEST(MuseumScene, WalkingIntoTheWarehouseSwitchesTheFlashlightOnAtTheCrossingAndDimsTheLightAlongThePassage) {
+    ShippedMuseum m(5);
+    auto* light = m.world.CreateObject("Light")->AddComponent<LightManager>();
+    light->museumAmbientLight = 0.8f;
+    light->warehouseAmbientLight = 0.2f;
+    engine::GameObject* player = m.world.Find("Game/Player/Player");
+    auto* controller = player ? player->GetComponent<PlayerController>() : nullptr;
+    ASSERT_TRUE(controller && controller->flashLightTarget);
+    engine::GameObject* flashlight = controller->flashLightTarget.get();
+    controller->ShowFlashLight(false);
+    auto walk = [&](float from, float to) {
+        int switches = 0;
+        bool was = flashlight->activeSelf();
+        float previous = engine::RenderSettings::ambientLight().r;
+        float step = from < to ? 0.05f : -0.05f;
+        for (float z = from; (to - z) * step > 0; z += step) {
+            player->transform().SetPosition({0, 0, z});
+            m.world.Frame(0.02f);
+            switches += flashlight->activeSelf() != was;
+            was = flashlight->activeSelf();
+            float ambient = engine::RenderSettings::ambientLight().r;
+            EXPECT_TRUE(step > 0 ? ambient <= previous + 1e-5f : ambient >= previous - 1e-5f) << z;
+            previous = ambient;
+        }
+        return switches;
+    };
+    EXPECT_EQ(walk(5, 13), 1);
+    EXPECT_TRUE(flashlight->activeSelf()) << "on in the warehouse";
+    EXPECT_NEAR(engine::RenderSettings::ambientLight().r, 0.2f, 0.02f);
+    EXPECT_EQ(walk(13, 5), 1);
+    EXPECT_FALSE(flashlight->activeSelf()) << "off back in the museum";
+    EXPECT_NEAR(engine::RenderSettings::ambientLight().r, 0.8f, 0.02f);
 }
 
 } // namespace
