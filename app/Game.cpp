@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
 #include "engine/Time.h"
+#include "engine/navigation/NavMeshBuildOperation.h"
 #include "engine/render/Window.h"
 
 #include <algorithm>
@@ -104,6 +105,9 @@ bool Game::TakeScreenshot() {
 }
 
 int Game::RunHeadless() {
+    // Game time here runs far ahead of the clock: navigation builds must not finish on whatever
+    // frame the workers happen to reach, or a seeded run would not repeat.
+    engine::NavMeshBuildOperation::SetPollWaits(true);
     // A screenshot needs GL even without a window anyone sees; the frames themselves stay headless.
     if (!options_.screenshot.empty() && !OpenDisplay(true)) return 1;
     const double step = options_.frameStep;

@@ -15,7 +15,11 @@ NavMeshBuildOperation::~NavMeshBuildOperation() = default;
 
 bool NavMeshBuildOperation::IsDone() {
     if (installed_) return true;
-    if (job_ && !job_->done.load(std::memory_order_acquire)) return false;
+    if (job_ && !job_->done.load(std::memory_order_acquire)) {
+        if (!pollWaits_) return false;
+        while (!job_->done.load(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
     installed_ = true;
     if (job_ && data_) {
         succeeded_ = job_->result != nullptr;

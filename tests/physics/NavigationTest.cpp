@@ -194,6 +194,20 @@ TEST(NavigationTest, RebuildAfterAWallIsRemovedOpensAPath) {
     EXPECT_NEAR(p.z, to.z, 0.1f);
 }
 
+// Headless runs poll builds with waiting on, so that a build ends on the same frame on every machine.
+TEST(NavigationTest, WithPollWaitsABuildIsDoneAtItsFirstPoll) {
+    World world;
+    TwoRooms rooms(world, false);
+    auto sources = NavMeshBuilder::CollectSources(kBounds, Layers::Mask("NavMeshSurface"));
+    NavMeshBuildOperation::SetPollWaits(true);
+    auto data = std::make_shared<NavMeshData>(0);
+    auto op = NavMeshBuilder::UpdateNavMeshDataAsync(data, NavMesh::GetSettingsByIndex(0), sources, kBounds);
+    bool done = op->IsDone();
+    NavMeshBuildOperation::SetPollWaits(false);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(op->succeeded());
+}
+
 TEST(NavigationTest, EachAgentTypeBuildsWithItsOwnSettings) {
     World world;
     TwoRooms rooms(world, false);
