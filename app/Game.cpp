@@ -54,9 +54,15 @@ int Game::Run() {
         std::cerr << "curator: cannot load the scene: " << loaded.error << "\n";
         return 1;
     }
-    if (!options_.headless && engine::render::Window::DisplayAvailable()) return RunWindowed();
-    if (!options_.headless) std::cerr << "curator: no display found; running headless\n";
-    return RunHeadless();
+    if (options_.headless) return RunHeadless();
+    // Asked for a window with nothing to put it on: say so rather than quietly play unseen.
+    if (!engine::render::Window::DisplayAvailable()) {
+        std::cerr << "curator: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run under X or Wayland, with xvfb-run -a, with SDL_VIDEODRIVER=offscreen, or with "
+                     "--headless\n";
+        return 1;
+    }
+    return RunWindowed();
 }
 
 bool Game::OpenDisplay(bool hidden) {
@@ -65,9 +71,8 @@ bool Game::OpenDisplay(bool hidden) {
     display_ = std::make_unique<Display>();
     std::string error;
     if (!display_->Open(options_.width, options_.height, hidden, error)) {
-        std::cerr
-            << "curator: " << error
-            << " (a screenshot needs an X server, xvfb-run -a, or SDL_VIDEODRIVER=offscreen with Mesa)\n";
+        std::cerr << "curator: " << error
+                  << " (drawing needs an X server, xvfb-run -a, or SDL_VIDEODRIVER=offscreen with Mesa)\n";
         display_.reset();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/navigation/NavigationSystem.h"
 
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -71,6 +72,11 @@ bool NavMeshAgent::CalculatePath(Vec3 target, NavMeshPath& out) const {
     return system()->CalculatePath(position_, target, agentTypeID, out);
 }
 
+void NavMeshAgent::SetYaw(float degrees) {
+    yaw_ = degrees;
+    heading_ = {std::sin(degrees * math::kDeg2Rad), std::cos(degrees * math::kDeg2Rad)};
+}
+
 void NavMeshAgent::Describe(FieldVisitor& v) {
     v.Field("agentTypeID", agentTypeID);
     v.Field("speed", speed);
@@ -89,7 +95,8 @@ void NavMeshAgent::OnEnable() {
     NavigationSystem* nav = system();
     nav->Register(*this);
     written_ = transform().position();
-    yaw_ = transform().eulerAngles().y;
+    SetYaw(transform().eulerAngles().y);
+    writtenRotation_ = Quat(0, 0, 0, 0);
     nav->Place(*this, written_ - Vec3(0, baseOffset, 0));
 }
 
