@@ -38,11 +38,11 @@ void NavMeshAgent::RequestPath() {
 float NavMeshAgent::remainingDistance() const {
     if (pathPending_ && !hasPath_) return std::numeric_limits<float>::infinity();
     if (!hasPath_ || path_.corners.empty()) return 0;
-    return glm::length(path_.corners[nextCorner_] - position_) + remainingAfterNext_;
+    return glm::length(corner_ - position_) + remainingAfterNext_;
 }
 
 Vec3 NavMeshAgent::steeringTarget() const {
-    return hasPath_ && !path_.corners.empty() ? path_.corners[nextCorner_] : position_;
+    return hasPath_ && !path_.corners.empty() ? corner_ : position_;
 }
 
 bool NavMeshAgent::Warp(Vec3 position) {

@@ -221,6 +221,7 @@ void NavigationSystem::ServePaths() {
         }
         a.hasPath_ = true;
         a.nextCorner_ = a.path_.corners.size() > 1 ? 1 : 0;
+        a.corner_ = a.path_.corners[a.nextCorner_];
         float rest = 0;
         for (size_t k = a.nextCorner_ + 1; k < a.path_.corners.size(); ++k)
             rest += glm::length(a.path_.corners[k] - a.path_.corners[k - 1]);
@@ -252,7 +253,7 @@ void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
     }
     const std::vector<Vec3>& corners = a.path_.corners;
     Vec3 p = a.position_;
-    float remaining = glm::length(corners[a.nextCorner_] - p) + a.remainingAfterNext_;
+    float remaining = glm::length(a.corner_ - p) + a.remainingAfterNext_;
     float allowed = remaining - a.stoppingDistance;
     if (allowed <= 1e-4f) {
         a.velocity_ = Vec3(0);
@@ -269,17 +270,17 @@ void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
     float step = std::min(next * dt, allowed);
     Vec3 start = p;
     while (step > 0) {
-        Vec3 to = corners[a.nextCorner_] - p;
+        Vec3 to = a.corner_ - p;
         float d = glm::length(to);
         if (step < d) {
             p += to * (step / d);
             break;
         }
-        p = corners[a.nextCorner_];
+        p = a.corner_;
         step -= d;
         if (a.nextCorner_ + 1 >= corners.size()) break;
-        ++a.nextCorner_;
-        a.remainingAfterNext_ -= glm::length(corners[a.nextCorner_] - corners[a.nextCorner_ - 1]);
+        a.corner_ = corners[++a.nextCorner_];
+        a.remainingAfterNext_ -= glm::length(a.corner_ - p);
         a.remainingAfterNext_ = std::max(a.remainingAfterNext_, 0.0f);
     }
     a.position_ = p;
@@ -344,8 +345,6 @@ void NavigationSystem::PrefetchState(const NavMeshAgent* a) {
     const GameObject& o = a->gameObject();
     __builtin_prefetch(&o.transform());
     __builtin_prefetch(reinterpret_cast<const char*>(&o.transform()) + 64);
-    if (a->hasPath_ && a->nextCorner_ < a->path_.corners.size())
-        __builtin_prefetch(&a->path_.corners[a->nextCorner_]);
 }
 
 } // namespace engine
