@@ -72,9 +72,15 @@ int Game::Run() {
     report_ = std::make_unique<Report>(options_.store);
     if (options_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*world_);
     nextProgress_ = options_.progress;
-    if (!options_.headless && engine::render::Window::DisplayAvailable()) return RunWindowed();
-    if (!options_.headless) std::cerr << "curator: no display found; running headless\n";
-    return RunHeadless();
+    if (options_.headless) return RunHeadless();
+    // Asked for a window with nothing to put it on: say so rather than quietly play unseen.
+    if (!engine::render::Window::DisplayAvailable()) {
+        std::cerr << "curator: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run under X or Wayland, with xvfb-run -a, with SDL_VIDEODRIVER=offscreen, or with "
+                     "--headless\n";
+        return 1;
+    }
+    return RunWindowed();
 }
 
 bool Game::OpenDisplay(bool hidden) {
@@ -83,9 +89,8 @@ bool Game::OpenDisplay(bool hidden) {
     display_ = std::make_unique<Display>();
     std::string error;
     if (!display_->Open(options_.width, options_.height, hidden, error)) {
-        std::cerr
-            << "curator: " << error
-            << " (a screenshot needs an X server, xvfb-run -a, or SDL_VIDEODRIVER=offscreen with Mesa)\n";
+        std::cerr << "curator: " << error
+                  << " (drawing needs an X server, xvfb-run -a, or SDL_VIDEODRIVER=offscreen with Mesa)\n";
         display_.reset();
         return false;
     }
