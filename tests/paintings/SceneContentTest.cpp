@@ -11,7 +11,10 @@
 #include "paintings/BonusChestController.h"
 #include "paintings/PaintingManager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <set>
 
 namespace paintings_test {
 namespace {
@@ -165,6 +168,63 @@ TEST_F(SceneContent, RestorationWithTheRealToolsReachesTheResultPanel) {
     EXPECT_EQ(p->gameObject().parent(), warehouse);
     EXPECT_TRUE(p->hasBeenRestored);
     EXPECT_FALSE(workshop->portraitTransform->activeSelf());
+}
+
+// Share of texels in which some channel differs by more than the change counters' tolerance: a
+// stage painted over the one before it can only reach the step's end where they differ.
+float DifferingShare(const engine::Texture& a, const engine::Texture& b, float tolerance) {
+    if (a.width() != b.width() || a.height() != b.height()) return 0;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            engine::Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            float d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            if (d > tolerance) ++differing;
+        }
+    return static_cast<float>(differing) / (a.width() * a.height());
+}
+
+TEST_F(SceneContent, EveryStockPaintingCanBeTakenThroughTheRoad) {
+    const auto& stock = PaintingManager::Instance->paintingControllers;
+    ASSERT_GE(stock.size(), 16u);
+    std::set<std::string> identifiers;
+    std::set<PaintingRarity> rarities;
+    std::set<PaintingFormat> formats;
+    for (const auto& handle : stock) {
+        PaintingController* p = handle.get();
+        ASSERT_NE(p, nullptr);
+        SCOPED_TRACE(p->identifier);
+        EXPECT_TRUE(identifiers.insert(p->identifier).second) << "identifier used twice";
+        rarities.insert(p->rarity);
+        formats.insert(p->format);
+        EXPECT_GT(p->price, 0);
+        EXPECT_NE(p->sphereCollider.get(), nullptr);
+        EXPECT_FALSE(p->beforeAfter.empty());
+        // In store: the damaged canvas under its fixed dust, the dust items put away.
+        ASSERT_EQ(p->canvas.size(), 3u);
+        EXPECT_TRUE(p->canvas[0]->activeSelf());
+        EXPECT_FALSE(p->canvas[1]->activeSelf());
+        EXPECT_FALSE(p->canvas[2]->activeSelf());
+        EXPECT_TRUE(p->staticDust->activeSelf());
+        EXPECT_FALSE(p->dynamicDust->activeSelf());
+        EXPECT_GE(p->GetCanvasDustAmount(), 20);
+        for (engine::GameObject* d : p->dynamicDust->children()) {
+            EXPECT_TRUE(d->CompareTag("Dust"));
+            EXPECT_NE(d->GetComponent<DustController>(), nullptr);
+        }
+        for (int stage = 0; stage < 2; ++stage) {
+            EXPECT_NE(p->canvas[stage]->GetComponent<engine::ChangeCounter>(), nullptr) << "stage " << stage;
+            std::shared_ptr<engine::Texture> from = p->GetTexture(stage), to = p->GetTexture(stage + 1);
+            ASSERT_TRUE(from && to) << "stage " << stage;
+            EXPECT_GT(DifferingShare(*from, *to, 0.03f), 0.99f) << "stage " << stage;
+        }
+        // Hanging in store, a portrait painting is higher than wide.
+        engine::Vec3 size = p->GetPaintingSize();
+        EXPECT_EQ(p->format == PaintingFormat::Portrait, size.y > std::max(size.x, size.z)); // on any wall
+    }
+    EXPECT_EQ(rarities.size(), 4u);
+    EXPECT_EQ(formats.size(), 2u);
+    EXPECT_NE(PaintingManager::Instance->GetRandomPaintingController(), nullptr);
 }
 
 TEST_F(SceneContent, ChestTurnsOpensChoosesAPaintingAndClosesIntoItsShake) {
