@@ -53,7 +53,7 @@ STYLE_INDEX = {f.__name__: i for i, f in enumerate(pp.STYLES)}
 
 FRAME_COLOURS = {
     "Normal": [0.45, 0.3, 0.16, 1],
-    "Rare": [0.72, 0.74, 0.78, 1],
+    "Rare": [0.6, 0.62, 0.66, 1],
     "Epic": [0.36, 0.2, 0.5, 1],
     "Legendary": [0.8, 0.6, 0.2, 1],
 }
@@ -280,9 +280,9 @@ def vacuum(path, position):
          "vaccumEffect": f"{path}/Nozzle/SuckPoint/Effect"},
     ]
     children = [
-        obj("Body", [0, 0.2, -0.16], [renderer("capsule", [0.85, 0.25, 0.2, 1])], rotation=[70, 0, 0],
-            scale=[0.14, 0.22, 0.14]),
-        obj("Bag", [0, 0.3, -0.32], [renderer("sphere", [0.25, 0.3, 0.38, 1])], scale=[0.2, 0.18, 0.24]),
+        obj("Body", [0, 0.17, -0.08], [renderer("capsule", [0.85, 0.25, 0.2, 1])], rotation=[60, 0, 0],
+            scale=[0.11, 0.17, 0.11]),
+        obj("Bag", [0, 0.27, -0.17], [renderer("sphere", [0.25, 0.3, 0.38, 1])], scale=[0.15, 0.13, 0.17]),
         obj("Nozzle", [0, 0.0, 0], [renderer("cylinder", [0.22, 0.22, 0.25, 1])], scale=[0.16, 0.06, 0.16],
             children=[obj("SuckPoint", [0, 1.2, 0], children=[
                 obj("Effect", [0, 0, 0], [{"type": "ParticleSystem", "style": "suction", "playOnAwake": False,
@@ -293,7 +293,7 @@ def vacuum(path, position):
             ])]),
         obj("BagTrigger", [0, 0.08, 0], [{"type": "SphereCollider", "isTrigger": True, "radius": 0.05}],
             tag="VacuumBag"),
-        obj("Lamp", [0.07, 0.33, -0.22], [renderer("sphere", [0.35, 0.08, 0.06, 1])], scale=[0.04, 0.04, 0.04]),
+        obj("Lamp", [0.06, 0.25, -0.11], [renderer("sphere", [0.35, 0.08, 0.06, 1])], scale=[0.035, 0.035, 0.035]),
     ]
     return obj("Vacuum", position, comps, children, active=False)
 
@@ -343,7 +343,7 @@ def spray(path, position):
 def workshop_setup(name, camera_position, camera_pitch, fov):
     path = f"Workshop/{name}"
     # Tools rest at the near right corner of the canvas, at their working heights.
-    rest = [0.42, 0, -0.55]
+    rest = [0.4, 0, -0.82]
     confetti = obj("Confetti", [0, -0.3, 1.4], [{
         "type": "ParticleSystem", "style": "confetti", "playOnAwake": False, "looping": False, "duration": 1,
         "startLifetime": 2.2, "startSpeed": 2.2, "startSize": 0.05, "startColor": [1, 0.35, 0.5, 1],
