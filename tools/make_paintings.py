@@ -253,8 +253,8 @@ def warehouse():
     children = [painting(i, e, *places[i], "Warehouse") for i, e in enumerate(STOCK)]
     # Storage racks under the paintings make the room read as a store.
     children.append(box("RackNorth", [0, 0.3, 20.5], [9.0, 0.6, 0.5], [0.42, 0.33, 0.25, 1]))
-    children.append(light("LampNorth", [0, 2.8, 18.5], [1, 0.92, 0.8, 1], 1.0, 6))
-    children.append(light("LampSouth", [0, 2.8, 13.5], [1, 0.92, 0.8, 1], 0.8, 6))
+    children.append(light("LampNorth", [0, 2.8, 18.5], [1, 0.92, 0.8, 1], 0.5, 6))
+    children.append(light("LampSouth", [0, 2.8, 13.5], [1, 0.92, 0.8, 1], 0.4, 6))
     return obj("Warehouse", [0, 0, 0], children=children)
 
 
@@ -517,7 +517,7 @@ def bonus_chest():
                                                     "rateOverTime": 0, "bursts": [{"time": 0, "count": 90}],
                                                     "shape": "Sphere", "radius": 0.4, "simulationSpace": "World"}])
     display = obj("Paintings", [0, 2.1, 0], [display_animator])
-    spot = obj("Spot", [0, 0.01, -1.2], [renderer("plane", [0.95, 0.75, 0.25, 1])], scale=[0.1, 1, 0.1])
+    spot = obj("Spot", [0, 0.01, -1.2], [renderer("plane", [0.95, 0.75, 0.25, 1])], scale=[0.07, 1, 0.07])
     comps = [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, -0.7], "size": [2.6, 2, 2.6]},
         {"type": "BonusChestController", "effect": "BonusChest/Effect", "selectedEffect": "BonusChest/SelectedEffect",
