@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/widgets/PointerEventData.h"
 #include "paintings/BonusChestController.h"
+#include "paintings/ExaminationRoomManager.h"
 #include "paintings/PaintingManager.h"
 
 #include <algorithm>
@@ -225,6 +226,42 @@ TEST_F(SceneContent, EveryStockPaintingCanBeTakenThroughTheRoad) {
     EXPECT_EQ(rarities.size(), 4u);
     EXPECT_EQ(formats.size(), 2u);
     EXPECT_NE(PaintingManager::Instance->GetRandomPaintingController(), nullptr);
+}
+
+// A picture faces its object's -z. Seen from `eye`, the picture must show its face and lie well
+// inside the view of `camera` when one is given.
+void ExpectFacing(PaintingController* p, engine::Vec3 eye, engine::Camera* camera) {
+    SCOPED_TRACE(p->identifier);
+    engine::Vec3 face = -p->transform().forward();
+    EXPECT_GT(glm::dot(glm::normalize(eye - p->transform().position()), face), 0.6f);
+    if (!camera) return;
+    engine::Vec3 v = camera->WorldToViewportPoint(p->transform().position());
+    EXPECT_GT(v.z, 0);
+    EXPECT_TRUE(v.x > 0.3f && v.x < 0.7f && v.y > 0.3f && v.y < 0.8f) << v.x << ", " << v.y;
+}
+
+TEST_F(SceneContent, PaintingsShowTheirFaceInStoreAndToTheRoomsCameras) {
+    for (auto& p : PaintingManager::Instance->paintingControllers)
+        ExpectFacing(p.get(), {0, 1.7f, 16}, nullptr); // the warehouse's middle
+
+    auto* examination = ExaminationRoomManager::Instance;
+    ASSERT_NE(examination, nullptr);
+    for (const char* id : {"painting_01", "painting_02"}) {
+        PaintingController* p = PaintingManager::Instance->GetPaintingController(id);
+        game->ShowExaminationRoom(&p->gameObject(), true);
+        engine::GameObject* setUp = p->format == PaintingFormat::Portrait
+                                        ? examination->portraitTransform.get()
+                                        : examination->landscapeTransform.get();
+        auto* camera = setUp->GetComponentInChildren<engine::Camera>();
+        ASSERT_NE(camera, nullptr);
+        ExpectFacing(p, camera->transform().position(), camera);
+        game->ShowExaminationRoom(&p->gameObject(), false);
+
+        game->ShowWorkshop(WorkshopTask::Restore, &p->gameObject(), true);
+        ExpectFacing(p, workshop->GetCurrentCamera()->transform().position(), workshop->GetCurrentCamera());
+        game->ShowWorkshop(WorkshopTask::Restore, &p->gameObject(), false);
+        workshop->HideRoom();
+    }
 }
 
 TEST_F(SceneContent, ChestTurnsOpensChoosesAPaintingAndClosesIntoItsShake) {
