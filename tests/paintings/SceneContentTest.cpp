@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/SceneIO.h"
 #include "engine/Time.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/PointerEventData.h"
 #include "paintings/BonusChestController.h"
 #include "paintings/ExaminationRoomManager.h"
@@ -261,6 +262,32 @@ TEST_F(SceneContent, PaintingsShowTheirFaceInStoreAndToTheRoomsCameras) {
         ExpectFacing(p, workshop->GetCurrentCamera()->transform().position(), workshop->GetCurrentCamera());
         game->ShowWorkshop(WorkshopTask::Restore, &p->gameObject(), false);
         workshop->HideRoom();
+    }
+}
+
+// A button whose call names an operation nobody on its target registered does nothing when tapped.
+TEST_F(SceneContent, EveryPanelButtonCallsAnOperationOfItsTarget) {
+    const std::pair<const char*, int> panels[] = {
+        {"ui_workshop", 3}, {"ui_examination", 2}, {"ui_bonus_chest", 1}, {"ui_painting_panel", 4}};
+    for (auto [name, expected] : panels) {
+        SCOPED_TRACE(name);
+        std::string error;
+        engine::GameObject* panel =
+            engine::SceneIO::Instantiate(world, engine::TemplateRef{name}, nullptr, &error);
+        ASSERT_NE(panel, nullptr) << error;
+        int buttons = 0;
+        for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>(true)) {
+            SCOPED_TRACE(button->gameObject().name());
+            ASSERT_EQ(button->onClick.persistentCalls.size(), 1u);
+            const engine::PersistentCall& call = button->onClick.persistentCalls[0];
+            ASSERT_NE(call.target.get(), nullptr);
+            bool known = false;
+            for (auto& c : call.target->components())
+                known = known || c->HasOperation(call.method);
+            EXPECT_TRUE(known) << call.method;
+            ++buttons;
+        }
+        EXPECT_GE(buttons, expected);
     }
 }
 
