@@ -226,7 +226,7 @@ def painting(index, entry, position, yaw, prefix):
                  [renderer("quad", [1, 1, 1, 1], texture="Paintings/static_dust", alpha=0.95)], scale=[w, h, 1])
     dynamic = obj("DynamicDust", [0, 0, -0.03], children=dust_items(500 + index, w, h), active=False)
     comps = [
-        {"type": "SphereCollider", "isTrigger": True, "center": [0, -1.0, -1.1], "radius": 1.3},
+        {"type": "SphereCollider", "isTrigger": True, "center": [0, -1.0, -1.0], "radius": 1.0},
         {"type": "PaintingController", "identifier": ident, "format": fmt, "rarity": rarity, "price": price,
          "offset": 1.0, "frame": f"{base}/Frame",
          "canvas": [f"{base}/Canvas0", f"{base}/Canvas1", f"{base}/Canvas2"],
