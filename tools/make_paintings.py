@@ -435,7 +435,9 @@ def examination_room():
 
 # Bonus chest ----------------------------------------------------------------------------------------
 
-CHEST = (0.0, 0.0, 17.2)
+# The chest shows its candidates turned to face -x (they take that world rotation), so it faces -x
+# too: its zone and spot lie on that side, where the shown painting looks.
+CHEST = (1.5, 0.0, 16.5)
 
 
 def curve(path, prop, keys):
@@ -486,10 +488,8 @@ def bonus_chest():
     }
     display_animator = {
         "type": "Animator", "enabled": False,
-        "states": [{"name": "Turn", "length": 6, "loop": True, "curves": [
-            curve("", "LocalRotation", [(0, [0, 0, 0]), (3, [0, 180, 0]), (6, [0, 360, 0])]),
-            curve("", "LocalPosition", [(0, [0, 2.1, 0]), (1.5, [0, 2.2, 0]), (3, [0, 2.1, 0]),
-                                         (4.5, [0, 2.2, 0]), (6, [0, 2.1, 0])])]}],
+        "states": [{"name": "Float", "length": 3, "loop": True, "curves": [
+            curve("", "LocalPosition", [(0, [0, 2.1, 0]), (1.5, [0, 2.22, 0]), (3, [0, 2.1, 0])])]}],
     }
     lid = obj("Lid", [0, 0.7, 0.4], [lid_animator, {"type": "BonusChestUpAnimatorController",
                                                     "bonusChestController": "BonusChest"}], children=[
@@ -524,7 +524,7 @@ def bonus_chest():
          "chestAnimator": "BonusChest/Body", "chestTopAnimator": "BonusChest/Body/Lid",
          "paintingsTransform": "BonusChest/Paintings"},
     ]
-    return obj("BonusChest", CHEST, comps, [body, effect, selected, display, spot])
+    return obj("BonusChest", CHEST, comps, [body, effect, selected, display, spot], rotation=[0, 90, 0])
 
 
 # Tutorial stand -------------------------------------------------------------------------------------

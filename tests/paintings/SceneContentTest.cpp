@@ -314,6 +314,11 @@ TEST_F(SceneContent, ChestTurnsOpensChoosesAPaintingAndClosesIntoItsShake) {
         ++chosen;
         EXPECT_EQ(p->gameObject().parent(), chest->paintingsTransform.get());
         EXPECT_TRUE(p->gameObject().activeSelf());
+        // It looks at the chest's zone, where the player stands to take it.
+        auto* zone = chest->gameObject().GetComponent<engine::BoxCollider>();
+        engine::Vec3 centre = chest->transform().localToWorld() * engine::Vec4(zone->center, 1);
+        centre.y = p->transform().position().y; // seen from across the zone, whatever the height
+        ExpectFacing(p.get(), centre, nullptr);
     }
     EXPECT_EQ(chosen, 1);
     EXPECT_NEAR(glm::dot(body->transform().localRotation(), engine::Quat(1, 0, 0, 0)), 1,
