@@ -159,9 +159,10 @@ def workshop_ui():
         node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-8, -8)),
              [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
         node("ProgressText", rect((1, 0.5), (62, 0), (120, 60)), [text("0<size=30>%</size>", 40)]),
+        # With the bar: the result panels hide both.
+        node("Hint", rect((0.5, 0.5), (30, -760), (500, 50)), [text("Drag the tool over the painting", 28,
+                                                                     [1, 1, 1, 0.85], bold=False)]),
     ])
-    hints = node("Hint", rect((0.5, 0), (0, 70), (500, 50)), [text("Drag the tool over the painting", 28,
-                                                                    [1, 1, 1, 0.85], bold=False)])
     comps = [
         rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
         {"type": "WorkshopUIController", "suctionTitle": "Workshop/SuctionTitle",
@@ -179,7 +180,7 @@ def workshop_ui():
         title("SuctionTitle", "Vacuum the dust", True),
         title("ColoringTitle", "Sand the old varnish", False),
         title("ProtectingTitle", "Spray the new varnish", False),
-        bar, hints, *rewards, restoration_panel(), cleaning_panel(), result_panel(),
+        bar, *rewards, restoration_panel(), cleaning_panel(), result_panel(),
     ]}
     save("ui_workshop", strip(root, "Workshop/"))
 
