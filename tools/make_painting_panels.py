@@ -257,7 +257,7 @@ def painting_panel():
         {"type": "PaintingUIController", "buyButton": "PaintingPanel/Buy", "examineButton": "PaintingPanel/Examine",
          "restoreButton": "PaintingPanel/Restore", "cleanButton": "PaintingPanel/Clean",
          "cleanButtonPriceText": "PaintingPanel/Clean/Price", "dustImage": "PaintingPanel/Dust",
-         "healthProgress": "PaintingPanel/Health/Fill"},
+         "healthProgress": "PaintingPanel/Health"},
     ], "children": [
         button("Buy", (0, 0), (200, 80), "Take", "PaintingPanel", "DidTapBuyButton", font=36),
         button("Examine", (0, 0), (200, 80), "Examine", "PaintingPanel", "DidTapExamineButton",
@@ -271,10 +271,9 @@ def painting_panel():
                ]),
         node("Dust", rect((0.5, 0.5), (0, 0), (86, 86)), [image("Icons/dust", preserveAspect=True,
                                                                 raycastTarget=False)]),
-        node("Health", rect((0.5, 0.5), (0, -55), (180, 18)), [image("UI/bar_back")], [
-            node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-4, -4)),
-                 [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=1)]),
-        ], active=False),
+        # The health slider is the fill itself: showing it shows the whole slider.
+        node("Health", rect((0.5, 0.5), (0, -55), (180, 18)),
+             [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=1)]),
     ]}
     # Every element starts hidden; the panel shows the ones the painting's state asks for.
     for child in root["children"]:
