@@ -253,8 +253,8 @@ def warehouse():
     children = [painting(i, e, *places[i], "Warehouse") for i, e in enumerate(STOCK)]
     # Storage racks under the paintings make the room read as a store.
     children.append(box("RackNorth", [0, 0.3, 20.5], [9.0, 0.6, 0.5], [0.42, 0.33, 0.25, 1]))
-    children.append(light("LampNorth", [0, 2.8, 18.5], [1, 0.92, 0.8, 1], 0.5, 6))
-    children.append(light("LampSouth", [0, 2.8, 13.5], [1, 0.92, 0.8, 1], 0.4, 6))
+    children.append(light("LampNorth", [0, 2.8, 18.5], [1, 0.92, 0.8, 1], 0.75, 7))
+    children.append(light("LampSouth", [0, 2.8, 13.5], [1, 0.92, 0.8, 1], 0.6, 7))
     return obj("Warehouse", [0, 0, 0], children=children)
 
 
