@@ -46,8 +46,8 @@ STOCK = [
     ("painting_12", "aurora", "Landscape", "Epic", 750),
     ("painting_13", "still_life", "Portrait", "Epic", 900),
     ("painting_14", "starry", "Portrait", "Legendary", 1200),
-    ("painting_15", "mountains", "Landscape", "Legendary", 1500),
-    ("painting_16", "seascape", "Portrait", "Legendary", 2000),
+    ("painting_15", "rolling_hills", "Landscape", "Legendary", 1500),
+    ("painting_16", "op_art", "Portrait", "Legendary", 2000),
 ]
 STYLE_INDEX = {f.__name__: i for i, f in enumerate(pp.STYLES)}
 
