@@ -106,6 +106,57 @@ TEST(SpotTest, APriceOf23With100CashGoesInPacketsOf5AndBuysOnTheLastArrival) {
     EXPECT_EQ(scene.Store().GetInt("room-1-2", -1), 0);
     EXPECT_EQ(scene.Store().GetInt("room-2-1", -1), 0) << "the passage counts as paid from room 2 too";
     EXPECT_FALSE(scene.managers.game->touchListener);
+    RunFor(*scene.world, 0.1f);
+    EXPECT_EQ(scene.world->Find("Cashs")->childCount(), 0u) << "landed banknotes are removed";
+}
+
+// The game closed while banknotes fly: what left the player is stored, whether or not it landed.
+TEST(SpotTest, PacketsInFlightWhenTheGameStopsStillCount) {
+    struct Case {
+        const char* name;
+        int price;
+        float stopAt; // seconds after the finger lifted
+        int cashAfter;
+        int stored; // under room-1-2 at the next launch
+    };
+    // At 0.1 s the first packet has left the player; at 0.2 s its note is on its way (it lands at 0.6).
+    for (Case c : {Case{"part paid", 23, 0.1f, 95, 18}, Case{"the last packet", 5, 0.2f, 95, 0}}) {
+        SCOPED_TRACE(c.name);
+        SpotScene scene(100);
+        auto* spot = AddSpot<NewRoomSpotController>(*scene.world, c.price, 1);
+        scene.world->Frame(kFrame);
+        scene.StandAndLift(*spot);
+        RunFor(*scene.world, c.stopAt);
+        ASSERT_EQ(spot->cashLeftUI, c.price);
+        scene.Launch();
+        EXPECT_EQ(scene.Cash(), c.cashAfter);
+        EXPECT_EQ(scene.Store().GetInt("room-1-2", -1), c.stored);
+
+        engine::Handle<NewRoomSpotController> again(AddSpot<NewRoomSpotController>(*scene.world, c.price, 1));
+        scene.world->Frame(kFrame);
+        if (c.stored > 0) {
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->cashLeftUI, c.stored);
+        } else {
+            EXPECT_FALSE(again) << "bought: removed at start";
+            EXPECT_EQ(scene.Store().GetInt("room-2-1", -1), 0) << "so that the doorway opens";
+        }
+    }
+}
+
+TEST(SpotTest, WithoutABanknoteTemplateThePaymentStillLands) {
+    SpotScene scene(100);
+    auto* spot = AddSpot<HireSpotController>(*scene.world, 12, 1);
+    spot->identifier = "robot";
+    spot->cashPrefab = {};
+    engine::Handle<HireSpotController> alive(spot);
+    scene.world->Frame(kFrame);
+    scene.StandAndLift(*spot);
+    RunUntil(
+        *scene.world, [&] { return !alive; }, 3);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(scene.Cash(), 88);
+    EXPECT_EQ(scene.Store().GetInt("robot", -1), 0);
 }
 
 TEST(SpotTest, ARemainderOf20With7CashTakesAPacketOf5AndOneOf2AndKeeps13) {
