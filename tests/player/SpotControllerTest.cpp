@@ -3,6 +3,8 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "museum/ActivableController.h"
+#include "museum/MuseumManager.h"
+#include "museum/MuseumRoomController.h"
 #include "player/HireSpotController.h"
 #include "player/NewRoomSpotController.h"
 
@@ -142,6 +144,39 @@ TEST(SpotTest, PacketsInFlightWhenTheGameStopsStillCount) {
             EXPECT_EQ(scene.Store().GetInt("room-2-1", -1), 0) << "so that the doorway opens";
         }
     }
+}
+
+TEST(SpotTest, ABoughtRoomIsOpenAgainAfterARestart) {
+    SpotScene scene(100);
+    // Room 2 lists the spot that opens it, as the museum's rooms do.
+    auto build = [&] {
+        auto* spot = AddSpot<NewRoomSpotController>(*scene.world, 10, 1);
+        scene.world->BeginBatch();
+        engine::GameObject* museum = scene.world->CreateObject("Museum");
+        auto* manager = museum->AddComponent<curator::MuseumManager>();
+        engine::GameObject* room = scene.world->CreateObject("Room2", museum);
+        auto* controller = room->AddComponent<curator::MuseumRoomController>();
+        controller->roomId = 2;
+        controller->actionSpotControllers = {spot};
+        manager->museumRoomControllers = {controller};
+        room->SetActive(false);
+        scene.world->EndBatch();
+        return std::pair{engine::Handle<NewRoomSpotController>(spot), room};
+    };
+    auto [spot, room] = build();
+    scene.world->Frame(kFrame);
+    scene.StandAndLift(*spot);
+    RunUntil(
+        *scene.world, [&] { return !spot; }, 3);
+    ASSERT_FALSE(spot);
+    EXPECT_TRUE(room->activeSelf()) << "shown when bought";
+
+    scene.Launch();
+    auto [again, reopened] = build();
+    RunFor(*scene.world, 0.2f);
+    EXPECT_FALSE(again) << "a bought spot removes itself at start";
+    curator::MuseumManager::Instance->StartGame();
+    EXPECT_TRUE(reopened->activeSelf());
 }
 
 TEST(SpotTest, WithoutABanknoteTemplateThePaymentStillLands) {
