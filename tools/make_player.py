@@ -286,6 +286,13 @@ def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), position=(0, 0), size=(10
             "anchoredPosition": list(position), "sizeDelta": list(size), "pivot": list(pivot)}
 
 
+def screen_rect():
+    """The whole screen, pivoting on its bottom-left corner. Parents of elements moved to screen
+    pixels use it: their pivot sits at the screen's origin whether or not their own transform has
+    been laid out yet, so a child's world position is its screen position from the first frame."""
+    return rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 0))
+
+
 def ui(name, rect_component, components=None, children=None, active=True):
     o = {"name": name, "components": [rect_component] + (components or [])}
     if not active:
@@ -306,8 +313,7 @@ def text(value, size, color=WHITE, style="Bold"):
 
 def spot_label(name):
     path = "SpotLabels/" + name
-    full = rect((0, 0), (1, 1), (0, 0), (0, 0))
-    return ui(name, full, [
+    return ui(name, screen_rect(), [
         {"type": "SpotLooksController", "target": "Spots/" + name, "content": path + "/Content",
          "innerImage": "Spots/" + name + "/Inner", "innerMesh": "Spots/" + name + "/Inner"},
     ], [
@@ -353,7 +359,7 @@ def banknote():
 def joystick():
     # Full screen and see-through to touches: the disc shows where the touch began, the handle
     # follows the finger. Both stay out of the event system's way so the touch reaches the game.
-    return ui("Joystick", rect((0, 0), (1, 1), (0, 0), (0, 0)), [
+    return ui("Joystick", screen_rect(), [
         {"type": "JoystickUIController", "backgroundImage": "Background", "controllerImage": "Background/Handle"},
     ], [
         ui("Background", rect((0, 0), (0, 0), (270, 200), (200, 200)), [image("UI/joystick_base")], [
@@ -364,7 +370,7 @@ def joystick():
 
 def locked_spot_panel():
     # Moved by its controller: the description's parent (Panel) goes to the spot's screen point.
-    return ui("LockedSpotPanel", rect((0, 0), (1, 1), (0, 0), (0, 0)), [
+    return ui("LockedSpotPanel", screen_rect(), [
         {"type": "LockedSpotUIController", "descriptionText": "Panel/Description"},
     ], [
         ui("Panel", rect((0, 0), (0, 0), (270, 480), (300, 96), (0.5, 0)), [image("UI/panel")], [
