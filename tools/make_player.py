@@ -227,8 +227,8 @@ def arrow():
     ]}], "defaultState": "Bob"}
     return obj("Arrow", (0, 0, 0), [bob], [
         obj("Head", (0, 1.0, 0), children=[
-            obj("Tip", (0, 0.18, 0), [mesh("box", [1, 0.35, 0.25, 1])], rotation=(45, 0, 45), scale=(0.32, 0.32, 0.32)),
-            obj("Shaft", (0, 0.55, 0), [mesh("cylinder", [1, 0.35, 0.25, 1])], scale=(0.16, 0.25, 0.16)),
+            obj("Tip", (0, 0.25, 0), [mesh("box", [1, 0.35, 0.25, 1])], rotation=(45, 0, 45), scale=(0.45, 0.45, 0.45)),
+            obj("Shaft", (0, 0.75, 0), [mesh("cylinder", [1, 0.35, 0.25, 1])], scale=(0.22, 0.35, 0.22)),
         ], rotation=(0, 0, 180)),
     ], active=False)
 

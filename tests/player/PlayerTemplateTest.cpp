@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Camera.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SceneIO.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
@@ -236,6 +237,19 @@ TEST(PlayerTemplateTest, BadgesFloatOverTheirSpotsAndALockedSpotSaysWhatItUnlock
     scene.world.Destroy(&manager->gameObject());
     scene.world.Frame(kFrame);
     EXPECT_FALSE(badges->activeSelf());
+}
+
+TEST(PlayerTemplateTest, StandingOnAnUnlockedSpotLightsItsSquare) {
+    TemplateScene scene(150); // level 2 (100 experience a level here): the receptionist's spot is open
+    auto* spot = scene.Find("Game/Player/Spots/Receptionist")->GetComponent<curator::HireSpotController>();
+    ASSERT_FALSE(spot->isLocked);
+    auto* square = scene.Find("Game/Player/Spots/Receptionist/Inner")->GetComponent<engine::MeshRenderer>();
+    spot->OnTriggerEnter(*scene.player->characterController);
+    scene.world.Frame(kFrame);
+    EXPECT_EQ(square->material.texture, "Spot/spot_inner_activated");
+    spot->OnTriggerExit(*scene.player->characterController);
+    scene.world.Frame(kFrame);
+    EXPECT_EQ(square->material.texture, "Spot/spot_inner");
 }
 
 } // namespace
