@@ -159,9 +159,12 @@ def player_figure():
         ], rotation=(12, 0, 0), active=False),
     ]
     components = [
-        # The controller is the figure's capsule: triggers, rays and rigid bodies meet it.
+        # The controller is the figure's solid capsule: walls, rays and rigid bodies meet it.
         {"type": "CharacterController", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0],
          "stepOffset": 0.3, "slopeLimit": 45},
+        # The trigger volume that meets garbage and painting locations. Resting garbage is solid and
+        # stops the controller a skin's width short, so the volume reaches a little further.
+        {"type": "CapsuleCollider", "isTrigger": True, "radius": 0.55, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         player_animator(),
         {"type": "PlayerController", "maxSpeed": 7, "paintingTarget": "Player/PaintingTarget",

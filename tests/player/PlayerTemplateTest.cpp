@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SceneIO.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
@@ -250,6 +251,28 @@ TEST(PlayerTemplateTest, StandingOnAnUnlockedSpotLightsItsSquare) {
     spot->OnTriggerExit(*scene.player->characterController);
     scene.world.Frame(kFrame);
     EXPECT_EQ(square->material.texture, "Spot/spot_inner");
+}
+
+// Resting garbage is solid (a kinematic body with a sphere), so only the figure's trigger volume
+// notices it: walking into it picks it up instead of bumping into it.
+TEST(PlayerTemplateTest, WalkingIntoRestingGarbagePicksItUpOnce) {
+    TemplateScene scene;
+    engine::GameObject* item = scene.world.CreateObject("Garbage");
+    item->SetTag("Garbage");
+    item->transform().SetPosition(scene.Feet() + Vec3(0, 0.1f, 2));
+    item->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    item->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+    scene.world.Frame(kFrame);
+
+    scene.player->HandleTouchDown({270, 480});
+    scene.player->HandleDrag({330, 480}); // towards +z, screen right
+    float took = RunUntil(
+        scene.world, [&] { return scene.player->IsCarryingItems(); }, 1.5f);
+    EXPECT_GT(took, 0) << "picked up";
+    RunFor(scene.world, 0.5f);
+    ASSERT_EQ(scene.player->items.size(), 1u);
+    EXPECT_EQ(scene.player->items[0].get(), item);
+    EXPECT_EQ(item->parent(), &scene.player->gameObject());
 }
 
 } // namespace
