@@ -320,12 +320,13 @@ def spot_label(name):
         {"type": "SpotLooksController", "target": "Spots/" + name, "content": path + "/Content",
          "innerImage": "Spots/" + name + "/Inner", "innerMesh": "Spots/" + name + "/Inner"},
     ], [
+        # Just below the square's centre, so that a figure standing on it stays in view.
         ui("Content", rect(size=(130, 60)), children=[
-            ui("PriceBadge", rect(position=(0, 0), size=(118, 44)), [image("Buttons/button_green")], [
+            ui("PriceBadge", rect(position=(0, -18), size=(118, 44)), [image("Buttons/button_green")], [
                 ui("Coin", rect(position=(-38, 0), size=(30, 30)), [image("Icons/coin")]),
                 ui("Price", rect(position=(14, 0), size=(80, 40)), [text("0", 26)]),
             ]),
-            ui("LockBadge", rect(position=(0, 0), size=(96, 44)), [image("Buttons/button_gray")], [
+            ui("LockBadge", rect(position=(0, -18), size=(96, 44)), [image("Buttons/button_gray")], [
                 ui("Row", rect(size=(96, 44)), children=[
                     ui("LockIcon", rect(position=(-24, 0), size=(30, 30)), [image("Icons/lock")]),
                     ui("Level", rect(position=(16, 0), size=(50, 40)), [text("1", 26)]),
@@ -376,10 +377,11 @@ def locked_spot_panel():
     return ui("LockedSpotPanel", screen_rect(), [
         {"type": "LockedSpotUIController", "descriptionText": "Panel/Description"},
     ], [
-        ui("Panel", rect((0, 0), (0, 0), (270, 480), (300, 96), (0.5, 0)), [image("UI/panel")], [
-            ui("Lock", rect((0, 0.5), (0, 0.5), (34, 0), (40, 40)), [image("Icons/lock")]),
-            ui("Description", rect((0, 0), (1, 1), (22, 0), (-64, -16)),
-               [text("Reach level 1 to unlock this new room", 22, [0.25, 0.2, 0.15, 1], "Normal")]),
+        # Labels do not wrap: wide enough for "Reach level 10 to unlock the office manager".
+        ui("Panel", rect((0, 0), (0, 0), (270, 480), (480, 72), (0.5, 0)), [image("UI/panel")], [
+            ui("Lock", rect((0, 0.5), (0, 0.5), (30, 0), (34, 34)), [image("Icons/lock")]),
+            ui("Description", rect((0, 0), (1, 1), (24, 0), (-60, -12)),
+               [text("Reach level 1 to unlock this new room", 20, [0.25, 0.2, 0.15, 1], "Normal")]),
         ]),
     ])
 
