@@ -126,18 +126,19 @@ void SpotController::OnTouchUp(engine::Vec3 playerPosition) {
         StartCoroutine(GiveCashToSpot(playerPosition, PACKET_DURATION, FIRST_PACKET_DELAY));
 }
 
-// The stored remainder falls in the same frame as the player's cash, not when the banknote lands:
-// a game closed while notes fly has then neither paid for nothing nor kept the cash. Only what the
-// spot shows waits for the landing.
+// What is still to send and the stored remainder fall in the same frame as the player's cash, not
+// after the pause or when the banknote lands: a game closed while notes fly has neither paid for
+// nothing nor kept the cash, and chains started by quick taps never take more than is owed. Only
+// what the spot shows waits for the landing.
 engine::Routine SpotController::GiveCashToSpot(engine::Vec3 position, float duration, float delay) {
     UserManager* user = UserManager::Instance;
     int cash = user ? user->GetCash() : 0;
-    if (cash <= 0) co_return;
+    if (cash <= 0 || cashLeft <= 0) co_return;
     int n = std::min({PACKET_SIZE, cashLeft, cash});
     user->AddCash(-n, true);
+    cashLeft = std::max(cashLeft - n, 0);
     DecreaseCashLeft(n);
     if (delay > 0) co_await engine::WaitForSeconds{delay};
-    cashLeft = std::max(cashLeft - n, 0);
     FlyBanknote(position, duration, n);
     if (CanGiveCash())
         StartCoroutine(GiveCashToSpot(position, duration, engine::Random::Range(0.02f, 0.04f)));

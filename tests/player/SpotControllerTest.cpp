@@ -179,6 +179,36 @@ TEST(SpotTest, ABoughtRoomIsOpenAgainAfterARestart) {
     EXPECT_TRUE(reopened->activeSelf());
 }
 
+// A room spot that counts its purchases (the count outlives the spot, which removes itself).
+struct CountedRoomSpot : NewRoomSpotController {
+    static inline int bought = 0;
+    void DidBuySpot() override {
+        ++bought;
+        NewRoomSpotController::DidBuySpot();
+    }
+};
+
+TEST(SpotTest, QuickTapsNeverPayMoreThanIsOwedNorBuyTwice) {
+    SpotScene scene(100);
+    scene.Store().SetInt("room-1-2", 7);
+    CountedRoomSpot::bought = 0;
+    engine::Handle<CountedRoomSpot> spot(AddSpot<CountedRoomSpot>(*scene.world, 60, 1));
+    scene.world->Frame(kFrame);
+    // Four taps inside the first packet's pause: four chains run at once.
+    for (int tap = 0; tap < 4; ++tap) {
+        spot->OnTouchDown();
+        spot->OnTouchUp(scene.player->transform().position());
+        scene.world->Frame(kFrame);
+    }
+    RunUntil(
+        *scene.world, [&] { return !spot; }, 3);
+    RunFor(*scene.world, 0.1f);
+    EXPECT_FALSE(spot);
+    EXPECT_EQ(scene.Cash(), 93);
+    EXPECT_EQ(scene.Store().GetInt("room-1-2", -1), 0);
+    EXPECT_EQ(CountedRoomSpot::bought, 1);
+}
+
 TEST(SpotTest, WithoutABanknoteTemplateThePaymentStillLands) {
     SpotScene scene(100);
     auto* spot = AddSpot<HireSpotController>(*scene.world, 12, 1);
