@@ -1,20 +1,54 @@
 #include "app/AutoPlayer.h"
 
-#include "app/AutoPlayerButtons.h"
+#include "app/AutoPlayerSight.h"
+#include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/widgets/Button.h"
+#include "museum/CashController.h"
+#include "museum/GarbageController.h"
+#include "museum/GarbageItemController.h"
+#include "museum/WaitingQueueController.h"
+#include "paintings/BonusChestController.h"
+#include "paintings/PaintingController.h"
+#include "paintings/PaintingLocationController.h"
+#include "paintings/PaintingUIController.h"
+#include "player/PlayerController.h"
+#include "player/SpotController.h"
 
 namespace app {
 
 namespace {
 
-// A goal that has not come nearer its end for this long is dropped, and its target left alone for
-// kAvoidSeconds.
+using curator::GameState;
+
+// A walk that has not come nearer its end for this long fails, and its target is left alone for
+// kAvoidSeconds; no goal in the museum may take longer than kGoalSeconds.
 constexpr float kStallSeconds = 12.0f;
 constexpr float kAvoidSeconds = 30.0f;
+constexpr float kGoalSeconds = 90.0f;
 // Panels animate in; a person waits a moment before pressing.
 constexpr float kTapPauseSeconds = 0.6f;
+// A tutorial confirmation is pressed once; again only if the popup still holds the game this much later.
+constexpr float kRetapSeconds = 8.0f;
+// How long the player keeps serving the entrance line before looking round, and how far away cash
+// still counts as part of the same round of collecting.
+constexpr float kServeSeconds = 15.0f;
+constexpr float kCashRoundMetres = 8.0f;
+// Cash kept back when buying a painting: the price of a cleaning.
+constexpr int kReserve = 50;
+
+engine::Vec3 Floor(engine::Vec3 p) {
+    return {p.x, 0, p.z};
+}
+engine::Vec3 PositionOf(const engine::GameObject& o) {
+    return o.transform().position();
+}
+
+bool IsTutorialConfirmation(const std::string& method) {
+    return method.starts_with("StartTutorialStep") || method == "EndTutorial";
+}
 
 } // namespace
 
@@ -22,22 +56,47 @@ AutoPlayer::AutoPlayer(engine::World& world) : world_(world) {}
 
 const char* AutoPlayer::Name(Goal goal) {
     switch (goal) {
-    case Goal::None: return "none";
-    case Goal::Interface: return "interface";
-    case Goal::Workshop: return "workshop";
-    case Goal::TakePainting: return "take painting";
-    case Goal::HangPainting: return "hang painting";
-    case Goal::CleanPainting: return "clean painting";
-    case Goal::ServeEntrance: return "serve entrance";
-    case Goal::CollectCash: return "collect cash";
-    case Goal::CollectGarbage: return "collect garbage";
-    case Goal::EmptyGarbage: return "empty garbage";
-    case Goal::BuySpot: return "buy spot";
-    case Goal::Examine: return "examine";
-    case Goal::Chest: return "chest";
-    case Goal::Idle: return "idle";
+    case Goal::None:
+        return "none";
+    case Goal::Interface:
+        return "interface";
+    case Goal::Workshop:
+        return "workshop";
+    case Goal::Examination:
+        return "examination";
+    case Goal::TakePainting:
+        return "take painting";
+    case Goal::HangPainting:
+        return "hang painting";
+    case Goal::CleanPainting:
+        return "clean painting";
+    case Goal::ServeEntrance:
+        return "serve entrance";
+    case Goal::CollectCash:
+        return "collect cash";
+    case Goal::CollectGarbage:
+        return "collect garbage";
+    case Goal::EmptyGarbage:
+        return "empty garbage";
+    case Goal::BuySpot:
+        return "buy spot";
+    case Goal::BuyPainting:
+        return "buy painting";
+    case Goal::Chest:
+        return "chest";
+    case Goal::RaisePrice:
+        return "raise price";
+    case Goal::Idle:
+        return "idle";
     }
     return "?";
+}
+
+nlohmann::json AutoPlayer::Summary() const {
+    nlohmann::json goals = nlohmann::json::object();
+    for (const auto& [name, counts] : ended_)
+        goals[name] = {{"done", counts.first}, {"failed", counts.second}};
+    return {{"goal", Name(goal_)}, {"goals", goals}};
 }
 
 uint64_t AutoPlayer::Key(const engine::GameObject* object) {
@@ -45,8 +104,8 @@ uint64_t AutoPlayer::Key(const engine::GameObject* object) {
     return (static_cast<uint64_t>(object->handleIndex()) << 32) | object->handleGeneration();
 }
 
-void AutoPlayer::Avoid(uint64_t target, float seconds) {
-    if (target) avoidUntil_[target] = engine::Time::time() + seconds;
+void AutoPlayer::Avoid(const engine::GameObject* target, float seconds) {
+    if (target) avoidUntil_[Key(target)] = engine::Time::time() + seconds;
 }
 
 bool AutoPlayer::Avoided(const engine::GameObject* target) const {
@@ -54,54 +113,371 @@ bool AutoPlayer::Avoided(const engine::GameObject* target) const {
     return it != avoidUntil_.end() && it->second > engine::Time::time();
 }
 
-void AutoPlayer::Begin(Goal goal) {
+void AutoPlayer::Begin(Goal goal, engine::GameObject* target) {
     goal_ = goal;
     goalSince_ = engine::Time::time();
-    target_ = 0;
+    target_ = target;
+    arrivedAt_ = -1;
+    walking_ = false;
+}
+
+void AutoPlayer::End(Status status) {
+    if (goal_ == Goal::None) return;
+    auto& counts = ended_[Name(goal_)];
+    (status == Status::Failed ? counts.second : counts.first) += 1;
+    if (status == Status::Failed) Avoid(target_.get(), kAvoidSeconds);
+    if (goal_ == Goal::ServeEntrance) servedLast_ = true;
+    if (goal_ == Goal::CollectCash) servedLast_ = false;
+    walker_.Stop();
+    workshop_.Stop();
+    goal_ = Goal::None;
+    target_.reset();
+}
+
+std::vector<SeenButton> AutoPlayer::Seen() {
+    std::vector<SeenButton> seen = AutoPlayerButtons::Tappable(world_);
+    const float now = engine::Time::time();
+    std::erase_if(seen, [&](const SeenButton& b) {
+        if (!IsTutorialConfirmation(b.method)) return false;
+        auto it = tutorialTaps_.find(b.method);
+        if (it == tutorialTaps_.end()) return false;
+        // A popup that played its hide animation stays active; only one still holding touches after
+        // a while can need a second press.
+        return AutoPlayerSight::TouchesOn() || now - it->second < kRetapSeconds;
+    });
+    return seen;
+}
+
+bool AutoPlayer::Walk(engine::Vec3 target, float radius) {
+    engine::Vec3 from;
+    if (!AutoPlayerSight::PlayerPosition(from)) return false;
+    bool there = walker_.WalkTo(world_, from, target, radius);
+    walking_ = !there;
+    if (there && arrivedAt_ < 0) arrivedAt_ = engine::Time::time();
+    if (!there) arrivedAt_ = -1;
+    return there;
+}
+
+bool AutoPlayer::TapWhenSettled(const SeenButton& button) {
+    const float now = engine::Time::time();
+    if (pointer_.isBusy() || now - lastTap_ < kTapPauseSeconds) return false;
+    walker_.Stop();
+    pointer_.Tap(button.centre);
+    lastTap_ = now;
+    if (IsTutorialConfirmation(button.method)) tutorialTaps_[button.method] = now;
+    return true;
+}
+
+const SeenButton* AutoPlayer::PanelButtonFor(const std::vector<SeenButton>& seen,
+                                             const engine::GameObject& painting,
+                                             std::initializer_list<std::string_view> methods) {
+    for (auto m : methods)
+        for (const auto& b : seen) {
+            if (!std::string_view(b.method).starts_with(m)) continue;
+            auto* panel = b.button->gameObject().GetComponentInParent<curator::PaintingUIController>();
+            if (panel && panel->painting.get() == &painting) return &b;
+        }
+    return nullptr;
 }
 
 void AutoPlayer::BeforeFrame() {
-    if (goal_ == Goal::None) Begin(Choose());
-    Status status = Run(goal_);
-    if (status == Status::Running && goal_ != Goal::Interface && walker_.SecondsWithoutProgress() > kStallSeconds &&
-        engine::Time::time() - goalSince_ > kStallSeconds)
-        status = Status::Failed;
-    if (status == Status::Failed) Avoid(target_, kAvoidSeconds);
-    if (status != Status::Running) {
-        walker_.Stop();
-        goal_ = Goal::None;
+    const GameState state = AutoPlayerSight::State();
+    // Panels, the workshop and the examination room take over from whatever goal runs.
+    if (goal_ != Goal::Interface && AutoPlayerButtons::PanelButton(Seen())) {
+        End(Status::Done);
+        Begin(Goal::Interface);
+    } else if (state == GameState::Workshop && goal_ != Goal::Workshop && goal_ != Goal::Interface) {
+        End(Status::Done);
+        Begin(Goal::Workshop);
+    } else if (state == GameState::ExaminationRoom && goal_ != Goal::Examination &&
+               goal_ != Goal::Interface) {
+        End(Status::Done);
+        Begin(Goal::Examination);
     }
+    if (goal_ == Goal::None) {
+        Goal next = Choose();
+        if (goal_ == Goal::None) Begin(next);
+    }
+    Status status = Run(goal_);
+    const float now = engine::Time::time();
+    const bool inMuseum = goal_ != Goal::Interface && goal_ != Goal::Workshop && goal_ != Goal::Examination;
+    if (status == Status::Running && inMuseum) {
+        if (walking_ && walker_.SecondsWithoutProgress() > kStallSeconds && now - goalSince_ > kStallSeconds)
+            status = Status::Failed;
+        if (now - goalSince_ > kGoalSeconds) status = Status::Failed;
+    }
+    if (status != Status::Running) End(status);
     pointer_.BeginFrame();
 }
 
 AutoPlayer::Goal AutoPlayer::Choose() {
-    if (!AutoPlayerButtons::Tappable(world_).empty()) return Goal::Interface;
+    const GameState state = AutoPlayerSight::State();
+    if (state == GameState::Workshop) return Goal::Workshop;
+    if (state == GameState::ExaminationRoom) return Goal::Examination;
+    engine::Vec3 from;
+    curator::PlayerController* player = AutoPlayerSight::Player();
+    if (state != GameState::Museum || !player || !AutoPlayerSight::TouchesOn() ||
+        !AutoPlayerSight::PlayerPosition(from))
+        return Goal::Idle;
+
+    auto pick = [&](Goal goal, engine::GameObject* target) {
+        if (!target || Avoided(target)) return false;
+        Begin(goal, target);
+        return true;
+    };
+    auto objectOf = [](auto* component) -> engine::GameObject* {
+        return component ? &component->gameObject() : nullptr;
+    };
+
+    if (player->IsCarryingPainting()) {
+        if (pick(Goal::HangPainting, objectOf(AutoPlayerSight::FreeLocation(from)))) return goal_;
+        return Goal::Idle;
+    }
+    if (pick(Goal::TakePainting, objectOf(AutoPlayerSight::PaintingToTake()))) return goal_;
+    auto* garbage = AutoPlayerSight::Garbage(from);
+    if (player->IsCarryingItems()) {
+        if (garbage &&
+            AutoPlayerSight::FlatDistance(from, PositionOf(garbage->gameObject())) < kCashRoundMetres &&
+            pick(Goal::CollectGarbage, objectOf(garbage)))
+            return goal_;
+        if (pick(Goal::EmptyGarbage, objectOf(curator::GameManager::Instance->garbageController.get())))
+            return goal_;
+    }
+    if (pick(Goal::CollectGarbage, objectOf(garbage))) return goal_;
+    if (pick(Goal::CleanPainting, objectOf(AutoPlayerSight::PaintingToClean(from)))) return goal_;
+    if (pick(Goal::BuyPainting, objectOf(AutoPlayerSight::PaintingToBuy(kReserve)))) return goal_;
+    if (pick(Goal::BuySpot, objectOf(AutoPlayerSight::SpotToBuy()))) return goal_;
+    if (pick(Goal::RaisePrice, AutoPlayerSight::OfficeManagerDesk())) return goal_;
+    if (pick(Goal::Chest, objectOf(AutoPlayerSight::ChestToOpen()))) return goal_;
+    // Serving and collecting take turns, so cash neither piles up nor keeps the line waiting.
+    auto* entrance = objectOf(AutoPlayerSight::EntranceToServe());
+    auto* cash = objectOf(AutoPlayerSight::NearestPickup(from));
+    if (servedLast_ && pick(Goal::CollectCash, cash)) return goal_;
+    if (pick(Goal::ServeEntrance, entrance)) return goal_;
+    if (pick(Goal::CollectCash, cash)) return goal_;
     return Goal::Idle;
 }
 
 AutoPlayer::Status AutoPlayer::Run(Goal goal) {
     switch (goal) {
-    case Goal::Interface: return DoInterface();
-    case Goal::Idle: return DoIdle();
-    default: return Status::Failed;
+    case Goal::Interface:
+        return DoInterface();
+    case Goal::Workshop:
+        return DoWorkshop();
+    case Goal::Examination:
+        return DoExamination();
+    case Goal::TakePainting:
+        return DoTakePainting();
+    case Goal::HangPainting:
+        return DoHangPainting();
+    case Goal::CleanPainting:
+        return DoCleanPainting();
+    case Goal::ServeEntrance:
+        return DoServeEntrance();
+    case Goal::CollectCash:
+        return DoCollectCash();
+    case Goal::CollectGarbage:
+        return DoCollectGarbage();
+    case Goal::EmptyGarbage:
+        return DoEmptyGarbage();
+    case Goal::BuySpot:
+        return DoBuySpot();
+    case Goal::BuyPainting:
+        return DoBuyPainting();
+    case Goal::Chest:
+        return DoChest();
+    case Goal::RaisePrice:
+        return DoRaisePrice();
+    case Goal::Idle:
+        return DoIdle();
+    case Goal::None:
+        break;
     }
+    return Status::Done;
 }
 
 AutoPlayer::Status AutoPlayer::DoInterface() {
     if (pointer_.isBusy()) return Status::Running;
-    auto seen = AutoPlayerButtons::Tappable(world_);
-    if (seen.empty()) return Status::Done;
+    auto seen = Seen();
+    const SeenButton* button = AutoPlayerButtons::PanelButton(seen);
+    if (!button) return engine::Time::time() - lastTap_ > kTapPauseSeconds ? Status::Done : Status::Running;
+    // The panel animates in: wait a moment after it appeared, and after each press.
     if (engine::Time::time() - goalSince_ < kTapPauseSeconds) return Status::Running;
-    // With two ways to close a reward, a good player takes the bonus.
-    const SeenButton* pick = AutoPlayerButtons::Find(seen, {"bonus", "confirm", "continue", "claim", "ok", "next"});
-    pointer_.Tap(pick ? pick->centre : seen.front().centre);
-    lastTapFrame_ = engine::Time::frameCount();
-    goalSince_ = engine::Time::time();
+    TapWhenSettled(*button);
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoWorkshop() {
+    if (AutoPlayerSight::State() != GameState::Workshop) return Status::Done;
+    workshop_.Work(world_);
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoExamination() {
+    if (AutoPlayerSight::State() != GameState::ExaminationRoom) return Status::Done;
+    if (engine::Time::time() - goalSince_ < 1.0f) return Status::Running; // a look at the painting first
+    auto seen = Seen();
+    const SeenButton* buy = AutoPlayerButtons::FindMethod(seen, {"BuyPainting"});
+    const SeenButton* exit = AutoPlayerButtons::FindMethod(seen, {"ExitRoom"});
+    if (buy && AutoPlayerSight::HasFreeLocation())
+        TapWhenSettled(*buy);
+    else if (exit)
+        TapWhenSettled(*exit);
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoTakePainting() {
+    auto* object = target_.get();
+    auto* painting = object ? object->GetComponent<curator::PaintingController>() : nullptr;
+    auto* player = AutoPlayerSight::Player();
+    if (!painting || !player || player->IsCarryingPainting() || AutoPlayerSight::State() != GameState::Museum)
+        return Status::Done;
+    if (painting->isAttached || painting->hasBeenRestored) return Status::Done;
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    if (auto* b = PanelButtonFor(Seen(), *object, {"DidTapBuyButton", "DidTapRestoreButton"})) {
+        TapWhenSettled(*b);
+        return Status::Running;
+    }
+    Walk(AutoPlayerSight::StandPoint(PositionOf(*object)), 0.5f);
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoHangPainting() {
+    auto* object = target_.get();
+    auto* location = object ? object->GetComponent<curator::PaintingLocationController>() : nullptr;
+    auto* player = AutoPlayerSight::Player();
+    if (!player || !player->IsCarryingPainting()) return Status::Done;
+    if (!location || !location->IsFree()) return Status::Failed;
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    // Up to the wall: the location's trigger takes the painting as soon as the character walks in.
+    engine::Vec3 at = PositionOf(*object);
+    if (arrivedAt_ < 0 && !Walk(AutoPlayerSight::StandPoint(at), 0.3f)) return Status::Running;
+    walker_.WalkTo(world_, PositionOf(player->gameObject()), Floor(at), 0.05f);
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoCleanPainting() {
+    auto* object = target_.get();
+    auto* painting = object ? object->GetComponent<curator::PaintingController>() : nullptr;
+    if (!painting || !painting->IsDirty() || AutoPlayerSight::State() != GameState::Museum)
+        return Status::Done;
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    if (auto* b = PanelButtonFor(Seen(), *object, {"DidTapCleanButton"})) {
+        TapWhenSettled(*b);
+        return Status::Running;
+    }
+    Walk(AutoPlayerSight::StandPoint(PositionOf(*object)), 0.5f);
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoServeEntrance() {
+    auto* object = target_.get();
+    auto* queue = object ? object->GetComponent<curator::WaitingQueueController>() : nullptr;
+    if (!queue || queue->isAutomatic) return Status::Done;
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    if (!Walk(Floor(PositionOf(*object)), 0.3f)) return Status::Running;
+    // Standing on the square with the finger lifted serves the line; a served visitor pays 2 s later.
+    const float standing = engine::Time::time() - arrivedAt_;
+    if (queue->GetWaitingVisitors() == 0 && !queue->isDequeuing && standing > 2.5f) return Status::Done;
+    return standing > kServeSeconds ? Status::Done : Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoCollectCash() {
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    engine::Vec3 from;
+    if (!AutoPlayerSight::PlayerPosition(from)) return Status::Done;
+    auto* object = target_.get();
+    auto* cash = object ? object->GetComponent<curator::CashController>() : nullptr;
+    if (!cash || !cash->isActive) {
+        // The next pickup of the same pile, or of a pile close by.
+        auto* next = AutoPlayerSight::NearestPickup(from);
+        if (!next || AutoPlayerSight::FlatDistance(from, PositionOf(next->gameObject())) > kCashRoundMetres ||
+            Avoided(&next->gameObject()))
+            return Status::Done;
+        target_ = &next->gameObject();
+        object = target_.get();
+    }
+    Walk(Floor(PositionOf(*object)), 0.15f);
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoCollectGarbage() {
+    auto* object = target_.get();
+    auto* item = object ? object->GetComponent<curator::GarbageItemController>() : nullptr;
+    auto* player = AutoPlayerSight::Player();
+    if (!item || item->HasBeenGrabbed() || !player || player->IsCarryingPainting()) return Status::Done;
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    Walk(Floor(PositionOf(*object)), 0.1f);
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoEmptyGarbage() {
+    auto* object = target_.get();
+    auto* player = AutoPlayerSight::Player();
+    if (!object || !player || !player->IsCarryingItems()) return Status::Done;
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    if (!Walk(Floor(PositionOf(*object)), 0.3f)) return Status::Running;
+    // The bin takes the items one by one while the finger stays lifted.
+    return engine::Time::time() - arrivedAt_ > 8.0f ? Status::Failed : Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoBuySpot() {
+    auto* object = target_.get();
+    auto* spot = object ? object->GetComponent<curator::SpotController>() : nullptr;
+    if (!spot || spot->cashLeftUI <= 0 || spot->isLocked) return Status::Done;
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    if (!Walk(Floor(PositionOf(*object)), 0.25f)) return Status::Running;
+    const float standing = engine::Time::time() - arrivedAt_;
+    if (AutoPlayerSight::Cash() <= 0 && standing > 1.0f) return Status::Done;
+    return standing > 10.0f ? Status::Failed : Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoBuyPainting() {
+    auto* object = target_.get();
+    auto* painting = object ? object->GetComponent<curator::PaintingController>() : nullptr;
+    if (!painting || painting->isAttached || painting->hasBeenRestored) return Status::Done;
+    if (AutoPlayerSight::State() != GameState::Museum) return Status::Done;
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    if (auto* b = PanelButtonFor(Seen(), *object, {"DidTapExamineButton"})) {
+        TapWhenSettled(*b);
+        return Status::Running;
+    }
+    Walk(AutoPlayerSight::StandPoint(PositionOf(*object)), 0.5f);
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoChest() {
+    auto* object = target_.get();
+    auto* chest = object ? object->GetComponent<curator::BonusChestController>() : nullptr;
+    if (!chest || chest->isChestOpened) return Status::Done;
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    if (auto* b = AutoPlayerButtons::FindMethod(Seen(), {"OpenChest"})) {
+        TapWhenSettled(*b);
+        return Status::Running;
+    }
+    if (Walk(AutoPlayerSight::StandPoint(PositionOf(*object)), 0.6f) &&
+        engine::Time::time() - arrivedAt_ > 5.0f)
+        return Status::Failed;
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::DoRaisePrice() {
+    auto* object = target_.get();
+    if (!object || AutoPlayerSight::OfficeManagerDesk() != object) return Status::Done;
+    if (!AutoPlayerSight::TouchesOn()) return Status::Running;
+    if (auto* b = AutoPlayerButtons::FindMethod(Seen(), {"IncreasePrice"})) {
+        TapWhenSettled(*b);
+        return Status::Running;
+    }
+    if (Walk(AutoPlayerSight::StandPoint(PositionOf(*object)), 0.6f) &&
+        engine::Time::time() - arrivedAt_ > 5.0f)
+        return Status::Failed;
     return Status::Running;
 }
 
 AutoPlayer::Status AutoPlayer::DoIdle() {
     // Waiting is a goal too: it ends after a second so that the next choice sees the new state.
+    walker_.Stop();
     return engine::Time::time() - goalSince_ > 1.0f ? Status::Done : Status::Running;
 }
 

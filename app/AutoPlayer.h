@@ -1,19 +1,26 @@
 #pragma once
 // The built-in player (--autoplay): plays the game as a person would, only through the screen. Each
 // frame, before the world runs, it looks at the game (popups, the character, paintings, spots,
-// garbage, cash), keeps or picks a goal, and moves its one finger: joystick drags to walk, taps on
-// the buttons it sees.
+// garbage, cash), keeps or picks a goal, and moves its one finger: joystick drags to walk, drags on
+// the work table in the workshop, taps on the buttons it sees.
 //
-// One goal at a time, one function per goal. A goal reports Running, Done or Failed; a goal that has
-// not come nearer its end for a while counts as failed, and its target is left alone for a time so
-// that the next choice differs. Nothing here draws random numbers or reads a clock: every choice
-// follows from the game's state, its time and its frame count, so a seeded run repeats.
+// One goal at a time, one function per goal. A goal reports Running, Done or Failed; a walk that has
+// not come nearer its end for a while, or a goal that runs far too long, counts as failed, and its
+// target is left alone for a time so that the next choice differs. A panel that asks for a button
+// (a tutorial popup, a reward, a workshop result) interrupts whatever goal runs. Nothing here draws
+// random numbers or reads a clock: every choice follows from the game's state, its time and the scene's
+// order, so a seeded run repeats.
+#include "app/AutoPlayerButtons.h"
 #include "app/AutoPlayerPointer.h"
 #include "app/AutoPlayerWalker.h"
+#include "app/AutoPlayerWorkshop.h"
+#include "engine/Handle.h"
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -33,6 +40,7 @@ public:
         None,
         Interface,   // a popup, reward or result panel waits for a button
         Workshop,    // drag the current tool over the canvas
+        Examination, // buy the painting on show, or leave
         TakePainting,
         HangPainting,
         CleanPainting,
@@ -41,34 +49,66 @@ public:
         CollectGarbage,
         EmptyGarbage,
         BuySpot,
-        Examine,     // buy a painting in the examination room
+        BuyPainting, // examine a painting in storage, to buy it
         Chest,       // win a painting from the bonus chest
+        RaisePrice,  // at the office manager's desk
         Idle,
     };
     enum class Status { Running, Done, Failed };
 
     Goal goal() const { return goal_; }
     static const char* Name(Goal goal);
+    // Goals ended, by name: how many finished and how many failed; for the report.
+    nlohmann::json Summary() const;
 
 private:
     Goal Choose();
     Status Run(Goal goal);
-    void Begin(Goal goal);
+    void Begin(Goal goal, engine::GameObject* target = nullptr);
+    void End(Status status);
     static uint64_t Key(const engine::GameObject* object);
-    void Avoid(uint64_t target, float seconds);
+    void Avoid(const engine::GameObject* target, float seconds);
     bool Avoided(const engine::GameObject* target) const;
+    // The buttons a person could press now, less tutorial confirmations already pressed.
+    std::vector<SeenButton> Seen();
+    // Walks towards `target`; true once there. Notes whether the character is still on its way.
+    bool Walk(engine::Vec3 target, float radius);
+    // Taps `button` once the goal has waited a moment since it began or since the last tap.
+    bool TapWhenSettled(const SeenButton& button);
+    // The button whose floating panel belongs to `painting`, running one of `methods`.
+    const SeenButton* PanelButtonFor(const std::vector<SeenButton>& seen, const engine::GameObject& painting,
+                                     std::initializer_list<std::string_view> methods);
 
     Status DoInterface();
+    Status DoWorkshop();
+    Status DoExamination();
+    Status DoTakePainting();
+    Status DoHangPainting();
+    Status DoCleanPainting();
+    Status DoServeEntrance();
+    Status DoCollectCash();
+    Status DoCollectGarbage();
+    Status DoEmptyGarbage();
+    Status DoBuySpot();
+    Status DoBuyPainting();
+    Status DoChest();
+    Status DoRaisePrice();
     Status DoIdle();
 
     engine::World& world_;
     AutoPlayerPointer pointer_;
     AutoPlayerWalker walker_{pointer_};
+    AutoPlayerWorkshop workshop_{pointer_};
     Goal goal_ = Goal::None;
     float goalSince_ = 0;
-    uint64_t target_ = 0; // the goal's object, by handle (index and generation), 0 for none
+    float lastTap_ = -1e9f;
+    float arrivedAt_ = -1; // game time the current goal's walk arrived, -1 while walking
+    bool walking_ = false;
+    engine::Handle<engine::GameObject> target_;
     std::map<uint64_t, float> avoidUntil_;
-    int64_t lastTapFrame_ = -1000;
+    std::map<std::string, float> tutorialTaps_; // confirmation operation -> game time of the tap
+    bool servedLast_ = false;
+    std::map<std::string, std::pair<int, int>> ended_; // goal name -> done, failed
 };
 
 } // namespace app

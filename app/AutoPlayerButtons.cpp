@@ -51,7 +51,13 @@ std::vector<SeenButton> AutoPlayerButtons::Tappable(engine::World& world) {
         if (!OnScreen(centre)) continue;
         auto* top = events->RaycastTop(centre);
         if (!top || (top != &button->gameObject() && !top->IsChildOf(&button->gameObject()))) continue;
-        out.push_back({button, centre, PathOf(button->gameObject())});
+        std::string method;
+        for (const auto& call : button->onClick.persistentCalls)
+            if (!call.method.empty()) {
+                method = call.method;
+                break;
+            }
+        out.push_back({button, centre, PathOf(button->gameObject()), method});
     }
     return out;
 }
@@ -62,6 +68,25 @@ const SeenButton* AutoPlayerButtons::Find(const std::vector<SeenButton>& seen,
         for (const auto& b : seen)
             if (b.PathHas(part)) return &b;
     return nullptr;
+}
+
+} // namespace app
+
+namespace app {
+
+const SeenButton* AutoPlayerButtons::FindMethod(const std::vector<SeenButton>& seen,
+                                                std::initializer_list<std::string_view> methods) {
+    for (auto m : methods)
+        for (const auto& b : seen)
+            if (std::string_view(b.method).starts_with(m)) return &b;
+    return nullptr;
+}
+
+const SeenButton* AutoPlayerButtons::PanelButton(const std::vector<SeenButton>& seen) {
+    // With two ways to close a reward, a good player takes the bonus. Settings, the test-cash and
+    // reset buttons of the heads-up display and the keyboard are never pressed.
+    return FindMethod(seen, {"StartTutorialStep", "EndTutorial", "CloseWithBonus", "CloseUIWithBonus",
+                             "ExitWorkshop", "CloseWithoutBonus", "CloseUI"});
 }
 
 } // namespace app

@@ -19,7 +19,8 @@ namespace app {
 struct SeenButton {
     engine::Button* button = nullptr;
     engine::Vec2 centre{0, 0};
-    std::string path; // names from the root down, "UI/Canvas/Popup/Confirm"
+    std::string path;   // names from the root down, "UI/Canvas/Popup/Confirm"
+    std::string method; // the operation its click runs, as the scene binds it ("CloseWithBonus")
 
     // Whether any name on the path contains `part`, ignoring case.
     bool PathHas(std::string_view part) const;
@@ -30,7 +31,14 @@ public:
     static std::vector<SeenButton> Tappable(engine::World& world);
     static std::string PathOf(const engine::GameObject& object);
     // The first button whose path holds one of `parts` (earlier parts first), or nullptr.
-    static const SeenButton* Find(const std::vector<SeenButton>& seen, std::initializer_list<std::string_view> parts);
+    static const SeenButton* Find(const std::vector<SeenButton>& seen,
+                                  std::initializer_list<std::string_view> parts);
+    // The first button whose click runs an operation starting with one of `methods` (earlier first).
+    static const SeenButton* FindMethod(const std::vector<SeenButton>& seen,
+                                        std::initializer_list<std::string_view> methods);
+    // A button that closes a panel standing in the player's way (a tutorial popup, a reward, a
+    // workshop result), the best choice first; nullptr when none shows.
+    static const SeenButton* PanelButton(const std::vector<SeenButton>& seen);
 };
 
 } // namespace app

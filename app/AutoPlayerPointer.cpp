@@ -15,9 +15,17 @@ void AutoPlayerPointer::BeginFrame() {
     // Drags of one frame collapse into the newest: the game reads the finger's position, not its path.
     while (pending_.size() >= 2 && pending_[0].type == Type::Drag && pending_[1].type == Type::Drag)
         pending_.pop_front();
+    ++framesSinceDown_;
     if (pending_.empty()) return;
-    engine::Input::QueuePointer(pending_.front());
+    const engine::PointerEvent e = pending_.front();
     pending_.pop_front();
+    engine::Input::QueuePointer(e);
+    if (e.type == Type::Down) {
+        downDelivered_ = true;
+        framesSinceDown_ = 0;
+    } else if (e.type == Type::Up) {
+        downDelivered_ = false;
+    }
 }
 
 void AutoPlayerPointer::Hold(engine::Vec2 start, engine::Vec2 offset) {

@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <deque>
 
 namespace app {
@@ -27,6 +28,8 @@ public:
     void PressOrDrag(engine::Vec2 p);
 
     bool isDown() const { return down_; }
+    // Frames since the held finger's press reached the game (0 while it is still queued).
+    int64_t framesSinceDown() const { return downDelivered_ ? framesSinceDown_ : 0; }
     bool isBusy() const { return !pending_.empty(); }
     engine::Vec2 start() const { return start_; }
     engine::Vec2 position() const { return position_; }
@@ -35,6 +38,8 @@ private:
     void Queue(engine::PointerEvent::Type type, engine::Vec2 p);
 
     bool down_ = false;
+    bool downDelivered_ = false;
+    int64_t framesSinceDown_ = 0;
     engine::Vec2 start_{0, 0};
     engine::Vec2 position_{0, 0};
     std::deque<engine::PointerEvent> pending_; // one event per frame, in order

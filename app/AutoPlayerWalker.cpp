@@ -1,27 +1,99 @@
 #include "app/AutoPlayerWalker.h"
 
 #include "core/ClickManager.h"
+#include "core/GameManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/widgets/EventSystem.h"
+#include "player/PlayerController.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <map>
 
 namespace app {
 
 namespace {
 
-float FlatDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 constexpr float kReplanSeconds = 1.0f;
 constexpr float kCornerReached = 0.35f;
+// Frames a pressed finger may go unnoticed by the character before it is lifted and pressed again (a
+// popup switched touches off and on in the meantime).
+constexpr int kUnnoticedPressFrames = 4;
+
+// The building as the museum's layout publishes it: rooms 1 to 5 along x, the forecourt on -z, the
+// passage and warehouse on +z, and the doorways between them (two points each, one on either side).
+struct Region {
+    int id;
+    float x0, x1, z0, z1;
+};
+constexpr std::array<Region, 7> kRegions{{{1, -7, 7, -7, 7},
+                                          {2, 7, 21, -7, 7},
+                                          {3, -21, -7, -7, 7},
+                                          {4, 21, 35, -7, 7},
+                                          {5, -35, -21, -7, 7},
+                                          {6, -11, 11, -16, -7},
+                                          {7, -5, 5, 7, 21}}};
+struct Doorway {
+    int a, b;
+    engine::Vec3 nearA, nearB;
+};
+const std::array<Doorway, 6> kDoorways{{{1, 2, {6, 0, 0}, {8, 0, 0}},
+                                        {1, 3, {-6, 0, 0}, {-8, 0, 0}},
+                                        {2, 4, {20, 0, 0}, {22, 0, 0}},
+                                        {3, 5, {-20, 0, 0}, {-22, 0, 0}},
+                                        {1, 6, {0, 0, -6}, {0, 0, -8}},
+                                        {1, 7, {0, 0, 6}, {0, 0, 12}}}};
+
+int RegionOf(engine::Vec3 p) {
+    for (const auto& r : kRegions)
+        if (p.x >= r.x0 && p.x <= r.x1 && p.z >= r.z0 && p.z <= r.z1) return r.id;
+    return 0;
+}
 
 } // namespace
+
+std::vector<engine::Vec3> AutoPlayerWalker::DoorwayRoute(engine::Vec3 from, engine::Vec3 to) {
+    const int start = RegionOf(from), goal = RegionOf(to);
+    std::vector<engine::Vec3> route;
+    if (start != 0 && goal != 0 && start != goal) {
+        // Breadth first over the regions; the graph is a tree, so the first route found is the only one.
+        std::map<int, int> via; // region -> index of the doorway that reached it
+        std::deque<int> open{start};
+        via[start] = -1;
+        while (!open.empty() && !via.count(goal)) {
+            int r = open.front();
+            open.pop_front();
+            for (int i = 0; i < static_cast<int>(kDoorways.size()); ++i) {
+                const auto& d = kDoorways[i];
+                int next = d.a == r ? d.b : d.b == r ? d.a : 0;
+                if (next == 0 || via.count(next)) continue;
+                via[next] = i;
+                open.push_back(next);
+            }
+        }
+        std::vector<engine::Vec3> back;
+        for (int r = goal; via.count(r) && via[r] >= 0;) {
+            const auto& d = kDoorways[via[r]];
+            bool forward = d.b == r; // walked from a to b
+            back.push_back(forward ? d.nearB : d.nearA);
+            back.push_back(forward ? d.nearA : d.nearB);
+            r = forward ? d.a : d.b;
+        }
+        route.assign(back.rbegin(), back.rend());
+    }
+    route.push_back(to);
+    return route;
+}
 
 engine::Vec2 AutoPlayerWalker::DragFor(engine::Vec3 direction, float speed) {
     // The character's yaw is atan2(-drag.y, drag.x) and it walks along (sin yaw, 0, cos yaw), so a
@@ -36,9 +108,14 @@ void AutoPlayerWalker::Plan(engine::Vec3 from, engine::Vec3 target) {
     corners_.clear();
     corner_ = 0;
     engine::NavMeshPath path;
-    if (engine::NavMesh::CalculatePath(from, target, path) && !path.corners.empty()) corners_ = path.corners;
-    // Off the surface, or no data yet: straight at it, and the stall test takes over if a wall is in the way.
-    if (corners_.empty() || path.status != engine::NavMeshPathStatus::PathComplete) corners_.push_back(target);
+    // A path that ends a little short of the target (a square at a wall's foot, off the surface) is
+    // finished in a straight line; one that ends far from it is no route at all.
+    if (engine::NavMesh::CalculatePath(from, target, path) &&
+        path.status != engine::NavMeshPathStatus::PathInvalid && !path.corners.empty() &&
+        FlatDistance(path.corners.back(), target) < 1.5f)
+        corners_ = path.corners;
+    if (!corners_.empty() && FlatDistance(corners_.back(), target) > 0.05f) corners_.push_back(target);
+    if (corners_.empty()) corners_ = DoorwayRoute(from, target);
     plannedTarget_ = target;
     plannedAt_ = engine::Time::time();
 }
@@ -52,8 +129,13 @@ engine::Vec3 AutoPlayerWalker::NextCorner(engine::Vec3 from) {
 engine::Vec2 AutoPlayerWalker::JoystickStart(engine::World& world) {
     // The gesture has to begin on the full-screen receiver, not on a button or panel over it.
     engine::Vec2 size = engine::Camera::ScreenSize();
-    static constexpr std::array<engine::Vec2, 5> candidates{
-        engine::Vec2{0.5f, 0.3f}, {0.5f, 0.45f}, {0.3f, 0.25f}, {0.7f, 0.25f}, {0.5f, 0.6f}};
+    static constexpr std::array<engine::Vec2, 7> candidates{engine::Vec2{0.5f, 0.3f},
+                                                            {0.5f, 0.45f},
+                                                            {0.3f, 0.25f},
+                                                            {0.7f, 0.25f},
+                                                            {0.5f, 0.6f},
+                                                            {0.3f, 0.5f},
+                                                            {0.7f, 0.5f}};
     auto* events = world.FindSystem<engine::EventSystem>();
     for (auto c : candidates) {
         engine::Vec2 p{c.x * size.x, c.y * size.y};
@@ -82,6 +164,15 @@ bool AutoPlayerWalker::WalkTo(engine::World& world, engine::Vec3 from, engine::V
         Stop();
         return true;
     }
+    // A press the character never heard of (touches were switched off under the finger) is let go,
+    // so that the next frame presses anew.
+    auto* game = curator::GameManager::Instance;
+    auto* player = game ? game->GetPlayerController() : nullptr;
+    if (pointer_.isDown() && !pointer_.isBusy() && pointer_.framesSinceDown() > kUnnoticedPressFrames &&
+        player && !player->hasTouchDown) {
+        Stop();
+        return false;
+    }
     engine::Vec3 corner = NextCorner(from);
     engine::Vec3 direction = corner - from;
     // Slow down on the last stretch so the character stops on small squares instead of running past.
@@ -91,8 +182,12 @@ bool AutoPlayerWalker::WalkTo(engine::World& world, engine::Vec3 from, engine::V
     return false;
 }
 
-void AutoPlayerWalker::Stop() { pointer_.Release(); }
+void AutoPlayerWalker::Stop() {
+    pointer_.Release();
+}
 
-float AutoPlayerWalker::SecondsWithoutProgress() const { return engine::Time::time() - progressAt_; }
+float AutoPlayerWalker::SecondsWithoutProgress() const {
+    return engine::Time::time() - progressAt_;
+}
 
 } // namespace app

@@ -27,6 +27,9 @@ public:
 
     // The drag offset that walks towards a floor direction, at the given share of full speed.
     static engine::Vec2 DragFor(engine::Vec3 direction, float speed);
+    // A route through the museum's doorways, for when the navigation data has no complete path (before
+    // the first build, or into the warehouse, where no visitor walks): the corners after `from`.
+    static std::vector<engine::Vec3> DoorwayRoute(engine::Vec3 from, engine::Vec3 to);
 
 private:
     void Plan(engine::Vec3 from, engine::Vec3 target);

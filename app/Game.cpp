@@ -1,18 +1,20 @@
 #include "app/Game.h"
 
+#include "app/AutoPlayer.h"
 #include "app/Display.h"
+#include "app/Report.h"
 #include "core/TimeManager.h"
 #include "engine/Camera.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
+#include "engine/Time.h"
 #include "engine/render/Window.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -30,17 +32,30 @@ double MsBetween(Clock::time_point a, Clock::time_point b) {
 // does not leap ahead.
 constexpr double kMaxFrameSeconds = 0.1;
 
+// Headless frames run much faster or slower than real time. What the game measures on the device's
+// clock (how long a speck of dust has been flying) would then depend on the machine and a seeded run
+// would not repeat: the clock starts at the real time of launch and then moves with game time.
+void UseGameTimeAsWallClock() {
+    const auto launch = std::chrono::system_clock::now();
+    engine::WallClock::SetSource([launch] {
+        return launch + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                            std::chrono::duration<double>(engine::Time::timeAsDouble()));
+    });
+}
+
 } // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
 Game::~Game() {
     // The world's objects go before the GL context that drew them.
+    autoPlayer_.reset();
     world_.reset();
     display_.reset();
 }
 
 int Game::Run() {
     engine::Random::Seed(options_.seed);
+    if (options_.headless) UseGameTimeAsWallClock();
     engine::Camera::SetScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
     if (!store_.Open(options_.store))
         std::cerr << "curator: " << store_.lastError() << " (progress is kept in memory only this run)\n";
@@ -54,6 +69,9 @@ int Game::Run() {
         std::cerr << "curator: cannot load the scene: " << loaded.error << "\n";
         return 1;
     }
+    report_ = std::make_unique<Report>(options_.store);
+    if (options_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*world_);
+    nextProgress_ = options_.progress;
     if (!options_.headless && engine::render::Window::DisplayAvailable()) return RunWindowed();
     if (!options_.headless) std::cerr << "curator: no display found; running headless\n";
     return RunHeadless();
@@ -92,20 +110,18 @@ int Game::RunHeadless() {
     const double total = options_.seconds.value_or(60.0);
     double elapsed = 0;
     int64_t frames = 0;
-    double nextProgress = options_.progress > 0 ? options_.progress : -1;
-    while (elapsed + 1e-9 < total) {
+    while (elapsed + 1e-9 < total && !StopRequested(elapsed)) {
         auto t0 = Clock::now();
+        BeforeFrame();
         engine::Http::Main().Poll(); // never blocks; finished requests are seen by the frame's routines
         world_->Frame(static_cast<float>(step));
-        RecordFrameTime(MsBetween(t0, Clock::now()));
-        elapsed += step;
         ++frames;
-        if (nextProgress > 0 && elapsed + 1e-9 >= nextProgress) {
-            std::cout << "[" << static_cast<int>(elapsed) << " s] frames " << frames << std::endl;
-            nextProgress += options_.progress;
-        }
+        elapsed = static_cast<double>(frames) * step; // no drift from adding the step up
+
+        AfterFrame(elapsed, MsBetween(t0, Clock::now()));
     }
     const bool shot = TakeScreenshot();
+    if (options_.autoplay || options_.progress > 0) std::cout << report_->Summary(elapsed) << std::endl;
     WriteReport(elapsed, frames);
     return shot ? 0 : 1;
 }
@@ -124,17 +140,18 @@ int Game::RunWindowed() {
         const auto now = Clock::now();
         const double dt = std::min(MsBetween(last, now) / 1000.0, kMaxFrameSeconds);
         last = now;
+        BeforeFrame();
         engine::Http::Main().Poll();
         world_->Frame(static_cast<float>(dt), [this] { display_->Draw(*world_); });
         display_->Present();
         const double frameMs = MsBetween(now, Clock::now());
-        RecordFrameTime(frameMs);
         drawCallSum += display_->drawCalls();
         elapsed += dt;
         ++frames;
+        AfterFrame(elapsed, frameMs);
         const double wall = MsBetween(start, Clock::now()) / 1000.0;
         display_->SetFrameFigures(wall > 0 ? static_cast<double>(frames) / wall : 0, frameMs);
-        if (options_.seconds && elapsed + 1e-9 >= *options_.seconds) break;
+        if ((options_.seconds && elapsed + 1e-9 >= *options_.seconds) || StopRequested(elapsed)) break;
     }
     const double wall = MsBetween(start, Clock::now()) / 1000.0;
     displayFigures_ = DisplayFigures{wall > 0 ? static_cast<double>(frames) / wall : 0,
@@ -144,33 +161,35 @@ int Game::RunWindowed() {
     return shot ? 0 : 1;
 }
 
+void Game::BeforeFrame() {
+    if (autoPlayer_) autoPlayer_->BeforeFrame();
+}
+
+void Game::AfterFrame(double elapsed, double frameMs) {
+    report_->RecordFrameTime(frameMs);
+    report_->Sample(elapsed);
+    if (stopAt_ < 0 && !options_.stopWhen.empty()) {
+        const bool happened = options_.stopWhen == "tutorial"
+                                  ? report_->milestones().tutorialFinished.has_value()
+                                  : report_->progress().paintingsHung > 0;
+        if (happened) stopAt_ = elapsed + 2.0;
+    }
+    if (options_.progress > 0 && elapsed + 1e-9 >= nextProgress_) {
+        std::cout << report_->ProgressLine(elapsed) << std::endl;
+        nextProgress_ += options_.progress;
+    }
+}
+
 void Game::WriteReport(double seconds, int64_t frames) {
-    if (options_.report.empty()) return;
-    nlohmann::json r;
-    r["seconds"] = seconds;
-    r["frames"] = frames;
-    std::vector<double> sorted = frameTimes_;
-    std::sort(sorted.begin(), sorted.end());
-    double mean = 0;
-    for (double t : sorted)
-        mean += t;
-    if (!sorted.empty()) {
-        mean /= static_cast<double>(sorted.size());
-        r["frameTimeMs"] = {{"mean", mean},
-                            {"p99", sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]},
-                            {"max", sorted.back()}};
-    }
+    if (options_.report.empty() || !report_) return;
+    nlohmann::json extra;
     if (displayFigures_) {
-        r["fps"] = displayFigures_->fps;
-        r["drawCalls"] = displayFigures_->drawCalls;
+        extra["fps"] = displayFigures_->fps;
+        extra["drawCalls"] = displayFigures_->drawCalls;
     }
-    r["objects"] = world_ ? world_->objectCount() : 0;
-    std::ofstream f(options_.report);
-    if (!f) {
-        std::cerr << "curator: cannot write the report to " << options_.report << "\n";
-        return;
-    }
-    f << r.dump(2) << "\n";
+    extra["objects"] = world_ ? world_->objectCount() : 0;
+    if (autoPlayer_) extra["autoplay"] = autoPlayer_->Summary();
+    report_->Write(options_.report, seconds, frames, extra);
 }
 
 } // namespace app

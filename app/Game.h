@@ -5,11 +5,12 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace app {
 
+class AutoPlayer;
 class Display;
+class Report;
 
 // The executable's loop: loads the scene, runs frames (headless at a fixed step, or in a window),
 // and writes the report at exit.
@@ -32,14 +33,21 @@ private:
     bool OpenDisplay(bool hidden);
     // Draws the world as it stands and writes the screenshot; false when it could not be written.
     bool TakeScreenshot();
+    // What every frame does around the world's own frame, headless or windowed: the built-in
+    // player's input before it, the report's figures and the progress line after it.
+    void BeforeFrame();
+    void AfterFrame(double elapsed, double frameMs);
+    bool StopRequested(double elapsed) const { return stopAt_ >= 0 && elapsed + 1e-9 >= stopAt_; }
     void WriteReport(double seconds, int64_t frames);
-    void RecordFrameTime(double ms) { frameTimes_.push_back(ms); }
 
     Options options_;
     engine::SettingsStore store_; // opened before the scene, whose player record loads at creation
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<Display> display_;
-    std::vector<double> frameTimes_;
+    std::unique_ptr<AutoPlayer> autoPlayer_;
+    std::unique_ptr<Report> report_;
+    double nextProgress_ = 0;
+    double stopAt_ = -1; // game time at which --stop-when ends the run, once its event happened
     std::optional<DisplayFigures> displayFigures_;
 };
 

@@ -22,7 +22,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Curator: run an art museum."};
     cli.set_version_flag("--version", std::string("curator ") + CURATOR_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window, sound or rumble");
-    cli.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit 0")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit 0")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--frame-step", o.frameStep, "Seconds of game time per headless frame (default 1/60)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--store", o.store, "The settings store file (default " + DefaultStorePath() + ")");
@@ -36,11 +37,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--autoplay", o.autoplay, "Let the built-in player play");
     cli.add_option("--progress", o.progress, "Print a progress line every this many game seconds")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--stop-when", o.stopWhen,
+                   "End the run 2 game seconds after: tutorial (it is over) or painting (one hangs)")
+        ->check(CLI::IsMember({"tutorial", "painting"}));
     try {
         cli.parse(argc, argv);
         if (!window.empty()) {
             size_t x = window.find('x');
-            if (x == std::string::npos) throw CLI::ValidationError("--window", "expected WxH, such as 540x960");
+            if (x == std::string::npos)
+                throw CLI::ValidationError("--window", "expected WxH, such as 540x960");
             o.width = std::stoi(window.substr(0, x));
             o.height = std::stoi(window.substr(x + 1));
             if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)

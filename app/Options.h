@@ -20,6 +20,9 @@ struct Options {
     int height = 960;
     bool autoplay = false;
     double progress = 0; // seconds of game time between progress lines; 0: none
+    // Ends the run two game seconds after this happens: "tutorial" (the tutorial is over) or
+    // "painting" (a painting hangs, stored). Empty: run the given seconds.
+    std::string stopWhen;
 };
 
 // Parses the command line; returns an exit code when the program should stop now (help, version, a

@@ -3,6 +3,14 @@
 #include "core/Level.h"
 #include "core/LevelManager.h"
 #include "core/UserManager.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "museum/ActivableController.h"
+#include "museum/MuseumManager.h"
+#include "museum/MuseumRoomController.h"
+#include "museum/VisitorManager.h"
+#include "paintings/PaintingLocationController.h"
+#include "ui/TutorialUIController.h"
 
 #include <algorithm>
 #include <fstream>
@@ -19,7 +27,9 @@ int CurrentLevel() {
     return level ? level->id : 0;
 }
 
-nlohmann::json OrNull(const std::optional<double>& t) { return t ? nlohmann::json(*t) : nlohmann::json(); }
+nlohmann::json OrNull(const std::optional<double>& t) {
+    return t ? nlohmann::json(*t) : nlohmann::json();
+}
 
 nlohmann::json FrameTimes(std::vector<double> sorted) {
     if (sorted.empty()) return nullptr;
@@ -31,11 +41,50 @@ nlohmann::json FrameTimes(std::vector<double> sorted) {
     return {{"mean", sum / static_cast<double>(sorted.size())}, {"p99", sorted[p99]}, {"max", sorted.back()}};
 }
 
-// Figures of the living museum; null until the museum is part of the scene.
-nlohmann::json Visitors() { return nullptr; }
-nlohmann::json VisitorsSpawned() { return nullptr; }
-nlohmann::json Garbage() { return nullptr; }
-nlohmann::json Popularity() { return nullptr; }
+// Figures of the living museum; null when the scene has no museum.
+nlohmann::json Visitors() {
+    auto* visitors = curator::VisitorManager::Instance;
+    return visitors ? nlohmann::json(visitors->GetVisitorsCount()) : nlohmann::json();
+}
+nlohmann::json VisitorsSpawned() {
+    auto* visitors = curator::VisitorManager::Instance;
+    return visitors ? nlohmann::json(visitors->GetTotalVisitorsCount()) : nlohmann::json();
+}
+nlohmann::json Garbage() {
+    auto* visitors = curator::VisitorManager::Instance;
+    return visitors ? nlohmann::json(visitors->GetGarbageItems()) : nlohmann::json();
+}
+nlohmann::json Popularity() {
+    auto* museum = curator::MuseumManager::Instance;
+    return museum ? nlohmann::json(museum->GetPopularity()) : nlohmann::json();
+}
+
+// What the running scene shows, next to what the store says: rooms open, staff switched on, paintings on
+// the walls, and whether the tutorial overlay is up.
+nlohmann::json Live() {
+    nlohmann::json live;
+    auto* museum = curator::MuseumManager::Instance;
+    std::vector<int> rooms;
+    if (museum)
+        for (auto& room : museum->museumRoomControllers)
+            if (room && room->IsOpen()) rooms.push_back(room->roomId);
+    live["rooms"] = rooms;
+    live["paintingsOnWalls"] = 0;
+    if (museum) {
+        int hung = 0;
+        for (auto* location : museum->GetOpenLocations())
+            if (!location->IsFree()) ++hung;
+        live["paintingsOnWalls"] = hung;
+    }
+    std::vector<std::string> staff;
+    if (auto* world = engine::World::Current())
+        for (auto* activable : world->FindObjectsOfType<curator::ActivableController>(true))
+            if (activable->IsActivated()) staff.push_back(activable->gameObject().name());
+    live["staff"] = staff;
+    auto* tutorial = curator::TutorialUIController::Instance;
+    live["tutorialShown"] = tutorial && tutorial->gameObject().activeInHierarchy();
+    return live;
+}
 
 } // namespace
 
@@ -54,7 +103,8 @@ void Report::Sample(double seconds) {
     if (seconds + 1e-9 < nextStoreRead_) return;
     nextStoreRead_ = seconds + 0.5;
     ReadStore();
-    if (progress_.openRooms.size() >= 2 && !milestones_.secondRoomOpened) milestones_.secondRoomOpened = seconds;
+    if (progress_.openRooms.size() >= 2 && !milestones_.secondRoomOpened)
+        milestones_.secondRoomOpened = seconds;
     if (!progress_.staff.empty() && !milestones_.firstStaffHired) milestones_.firstStaffHired = seconds;
 }
 
@@ -84,6 +134,7 @@ nlohmann::json Report::ToJson(double seconds, int64_t frames) const {
     r["garbage"] = Garbage();
     r["popularity"] = Popularity();
     r["frameTimeMs"] = FrameTimes(frameTimes_);
+    r["live"] = Live();
     r["milestones"] = {{"tutorialFinished", OrNull(milestones_.tutorialFinished)},
                        {"secondRoomOpened", OrNull(milestones_.secondRoomOpened)},
                        {"firstStaffHired", OrNull(milestones_.firstStaffHired)},
@@ -91,9 +142,28 @@ nlohmann::json Report::ToJson(double seconds, int64_t frames) const {
     return r;
 }
 
-bool Report::Write(const std::string& path, double seconds, int64_t frames) const {
+std::string Report::Summary(double seconds) const {
+    auto when = [](const std::optional<double>& t) {
+        if (!t) return std::string("not reached");
+        std::ostringstream s;
+        s << static_cast<long long>(*t + 0.5) << " s";
+        return s.str();
+    };
+    std::ostringstream out;
+    out << "summary " << ProgressLine(seconds) << "\n"
+        << "  tutorial finished: " << when(milestones_.tutorialFinished) << "\n"
+        << "  second room open:  " << when(milestones_.secondRoomOpened) << "\n"
+        << "  first staff hired: " << when(milestones_.firstStaffHired) << "\n"
+        << "  level 5 reached:   " << when(milestones_.level5Reached);
+    return out.str();
+}
+
+bool Report::Write(const std::string& path, double seconds, int64_t frames,
+                   const nlohmann::json& extra) const {
+    nlohmann::json r = ToJson(seconds, frames);
+    if (extra.is_object()) r.update(extra);
     std::ofstream f(path);
-    if (f) f << ToJson(seconds, frames).dump(2) << "\n";
+    if (f) f << r.dump(2) << "\n";
     if (f) return true;
     std::cerr << "curator: cannot write the report to " << path << "\n";
     return false;

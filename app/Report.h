@@ -32,11 +32,17 @@ public:
     void Sample(double seconds);
 
     std::string ProgressLine(double seconds) const;
+    // The lines printed at the end of a run: where it ended and when the milestones fell.
+    std::string Summary(double seconds) const;
     nlohmann::json ToJson(double seconds, int64_t frames) const;
-    // False (with a message on stderr) when the file cannot be written.
-    bool Write(const std::string& path, double seconds, int64_t frames) const;
+    // `extra` is merged in (figures only the caller knows). False, with a message on stderr, when the
+    // file cannot be written.
+    bool Write(const std::string& path, double seconds, int64_t frames,
+               const nlohmann::json& extra = {}) const;
 
     const Milestones& milestones() const { return milestones_; }
+    // The store as last read (every half second of game time).
+    const StoreProgress& progress() const { return progress_; }
 
 private:
     void ReadStore();

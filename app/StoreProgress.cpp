@@ -16,7 +16,8 @@ bool IsRecordKey(std::string_view key) {
     static constexpr std::array<std::string_view, 4> prefixes{"painting-", "paintingAttachedTime-",
                                                               "max-paintingAttachedTime-", "room-"};
     if (std::find(exact.begin(), exact.end(), key) != exact.end()) return true;
-    return std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return key.starts_with(p); });
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](std::string_view p) { return key.starts_with(p); });
 }
 
 // "room-A-B" with both numbers; false for anything else.
@@ -44,9 +45,12 @@ void Take(StoreProgress& p, std::string_view key, int kind, int value) {
         if (key.starts_with("painting-")) ++p.paintingsHung;
         return;
     }
-    if (key == "cash") p.cash = value;
-    else if (key == "xp") p.xp = value;
-    else if (key == "tutorial") p.tutorialDone = value == 0;
+    if (key == "cash")
+        p.cash = value;
+    else if (key == "xp")
+        p.xp = value;
+    else if (key == "tutorial")
+        p.tutorialDone = value == 0;
     else if (ParseRoomKey(key, from, to)) {
         if (value == 0) AddRoom(p.openRooms, to);
     } else if (!IsRecordKey(key) && value == 0) {

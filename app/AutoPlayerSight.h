@@ -1,0 +1,66 @@
+#pragma once
+// What the built-in player reads of the game to decide: where the character is, which mode is on
+// screen, and the things worth walking to (a painting to take or clean, a free wall place, garbage,
+// cash, a line to serve, a spot to buy). Every list is in the scene's order and every choice breaks
+// ties by that order, so that a seeded run chooses alike.
+#include "core/GameState.h"
+#include "engine/Math.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace curator {
+class BonusChestController;
+class CashController;
+class GarbageItemController;
+class PaintingController;
+class PaintingLocationController;
+class PlayerController;
+class SpotController;
+class WaitingQueueController;
+} // namespace curator
+
+namespace app {
+
+class AutoPlayerSight {
+public:
+    static curator::PlayerController* Player();
+    // The character's feet; false without a player.
+    static bool PlayerPosition(engine::Vec3& out);
+    static curator::GameState State();
+    // Touches reach the world (no popup froze them, no camera flight runs).
+    static bool TouchesOn();
+    static bool Tutorial();
+    static int Cash();
+
+    // The painting waiting to be taken into the workshop: the tutorial's first one, or the one the
+    // bonus chest chose.
+    static curator::PaintingController* PaintingToTake();
+    static curator::PaintingLocationController* FreeLocation(engine::Vec3 from);
+    static bool HasFreeLocation();
+    // A hung painting that has turned dirty, when the player can pay for its cleaning.
+    static curator::PaintingController* PaintingToClean(engine::Vec3 from);
+    // Garbage lying still on the floor and not yet picked up.
+    static curator::GarbageItemController* Garbage(engine::Vec3 from);
+    static std::vector<curator::CashController*> Pickups();
+    static curator::CashController* NearestPickup(engine::Vec3 from);
+    // The entrance line when someone waits in it and no receptionist serves it.
+    static curator::WaitingQueueController* EntranceToServe();
+    // The cheapest unlocked spot the player can pay off at once.
+    static curator::SpotController* SpotToBuy();
+    // The best painting in storage the player can buy now, keeping `reserve` cash back.
+    static curator::PaintingController* PaintingToBuy(int reserve);
+    // The chest, when it is closed and the player can pay for it.
+    static curator::BonusChestController* ChestToOpen();
+    // The office manager's desk when the entrance price can be raised; null otherwise.
+    static engine::GameObject* OfficeManagerDesk();
+
+    // The walkable point nearest to `p` (itself when the navigation data has none near).
+    static engine::Vec3 StandPoint(engine::Vec3 p, float search = 2.5f);
+    static float FlatDistance(engine::Vec3 a, engine::Vec3 b);
+};
+
+} // namespace app

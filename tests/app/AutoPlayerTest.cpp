@@ -1,0 +1,286 @@
+// The built-in player's pieces in small scenes of their own: its finger, what it sees of the
+// interface, how it walks the character, and what it reads back from a store.
+#include "app/AutoPlayerButtons.h"
+#include "app/AutoPlayerPointer.h"
+#include "app/AutoPlayerSight.h"
+#include "app/AutoPlayerWalker.h"
+#include "app/StoreProgress.h"
+#include "core/ClickManager.h"
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "core/UserManager.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
+#include "player/PlayerController.h"
+#include "tests/support/TempSettingsStore.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Type = engine::PointerEvent::Type;
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string Describe(const std::vector<engine::PointerEvent>& events) {
+    std::string out;
+    for (const auto& e : events) {
+        out += e.type == Type::Down ? "down" : e.type == Type::Drag ? "drag" : "up";
+        out += "(" + std::to_string(static_cast<int>(e.position.x)) + "," +
+               std::to_string(static_cast<int>(e.position.y)) + ") ";
+    }
+    return out;
+}
+
+TEST(AutoPlayerPointerTest, OneEventReachesTheGamePerFrameInTheOrderAPersonMakesThem) {
+    engine::Input::TakePointerEvents();
+    app::AutoPlayerPointer finger;
+    std::string frames;
+    auto frame = [&] {
+        finger.BeginFrame();
+        frames += "|" + Describe(engine::Input::TakePointerEvents());
+    };
+    finger.Hold({100, 200}, {10, 0});
+    finger.Hold({100, 200}, {20, 5}); // a newer drag in the same frame replaces the older one
+    frame();
+    frame();
+    EXPECT_TRUE(finger.isDown());
+    finger.Tap({300, 400}); // lifts the walking finger first
+    frame();
+    frame();
+    frame();
+    frame();
+    EXPECT_FALSE(finger.isDown());
+    EXPECT_FALSE(finger.isBusy());
+    EXPECT_EQ(frames, "|down(100,200) |drag(120,205) |up(120,205) |down(300,400) |up(300,400) |");
+}
+
+// The managers, a floor, the character and a full-screen receiver under an interface canvas: the
+// built-in player's finger reaches the character only through the interface event system.
+class WalkScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store->SetInt(curator::UserManager::TUTORIAL, 0);
+        engine::Time::Reset();
+        engine::Random::Seed(1);
+        world.BeginBatch();
+        engine::GameObject* managers = world.CreateObject("Managers");
+        managers->AddComponent<curator::UserManager>();
+        managers->AddComponent<curator::LevelManager>()->xpByLevel = {100, 100};
+        game = managers->AddComponent<curator::GameManager>();
+        game->gameState = curator::GameState::Museum;
+        world.EndBatch();
+
+        engine::GameObject* floor = world.CreateObject("Floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<engine::BoxCollider>()->size = {80, 1, 80};
+
+        engine::GameObject* body = world.CreateObject("Player");
+        body->SetTag("Player");
+        body->transform().SetPosition({0, 0, -4});
+        auto* controller = body->AddComponent<engine::CharacterController>();
+        controller->center = {0, 1, 0};
+        controller->radius = 0.4f;
+        controller->height = 2;
+        auto* rb = body->AddComponent<engine::Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        player = body->AddComponent<curator::PlayerController>();
+        player->paintingTarget = world.CreateObject("PaintingTarget", body);
+        game->playerController = player;
+
+        canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        FullScreen("Receiver", canvas)->AddComponent<curator::ClickManager>();
+        world.System<engine::EventSystem>();
+        engine::Input::TakePointerEvents();
+    }
+    void TearDown() override { engine::Input::TakePointerEvents(); }
+
+    engine::GameObject* FullScreen(const char* name, engine::GameObject* parent) {
+        engine::GameObject* o = world.CreateObject(name, parent);
+        auto* rect = o->GetComponent<engine::RectTransform>();
+        if (!rect) rect = o->AddComponent<engine::RectTransform>();
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetSizeDelta({0, 0});
+        o->AddComponent<engine::Image>();
+        return o;
+    }
+    engine::GameObject* AddButton(const char* name, engine::Vec2 centre, const char* method) {
+        engine::GameObject* o = world.CreateObject(name, canvas);
+        auto* rect = o->AddComponent<engine::RectTransform>();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->SetSizeDelta({80, 40});
+        rect->SetAnchoredPosition(centre);
+        o->AddComponent<engine::Image>();
+        auto* button = o->AddComponent<engine::Button>();
+        button->onClick.persistentCalls.push_back({o, method});
+        return o;
+    }
+    engine::Vec3 Feet() const { return player->gameObject().transform().position(); }
+
+    testing_support::TempSettingsStore store;
+    engine::World world;
+    curator::GameManager* game = nullptr;
+    curator::PlayerController* player = nullptr;
+    engine::GameObject* canvas = nullptr;
+};
+
+TEST_F(WalkScene, JoystickDragTurnsTheCharacterTowardsTheWantedDirectionAtTheWantedSpeed) {
+    struct Case {
+        engine::Vec3 direction;
+        float speed;
+    };
+    for (Case c :
+         {Case{{1, 0, 0}, 1}, Case{{0, 0, 1}, 1}, Case{{-1, 0, -1}, 0.5f}, Case{{0.3f, 0, -2}, 0.25f}}) {
+        engine::Vec2 start{270, 300};
+        player->HandleTouchDown(start);
+        player->HandleDrag(start + app::AutoPlayerWalker::DragFor(c.direction, c.speed));
+        engine::Vec3 wanted = glm::normalize(c.direction);
+        engine::Vec3 facing = player->gameObject().transform().forward();
+        EXPECT_NEAR(glm::dot(glm::normalize(engine::Vec3(facing.x, 0, facing.z)), wanted), 1.0f, 1e-4f)
+            << c.direction.x << "," << c.direction.z;
+        EXPECT_NEAR(player->movementMagnitude, c.speed, 1e-4f);
+        player->HandleTouchUp();
+    }
+}
+
+TEST(AutoPlayerWalkerTest, DoorwayRoutesCrossEachDoorwayBetweenTheRegions) {
+    using V = engine::Vec3;
+    struct Case {
+        const char* name;
+        V from, to;
+        std::vector<V> route;
+    };
+    const V to2{14, 0, 3}, to3{-14, 0, 0}, ware{0, 0, 16}, far{100, 0, 100};
+    for (const Case& c : std::vector<Case>{
+             {"within room 1", {0, 0, -4}, {3, 0, 5}, {{3, 0, 5}}},
+             {"room 1 to 2", {0, 0, -4}, to2, {{6, 0, 0}, {8, 0, 0}, to2}},
+             {"room 4 to 3",
+              {28, 0, 2},
+              to3,
+              {{22, 0, 0}, {20, 0, 0}, {8, 0, 0}, {6, 0, 0}, {-6, 0, 0}, {-8, 0, 0}, to3}},
+             {"forecourt to warehouse",
+              {0, 0, -12},
+              ware,
+              {{0, 0, -8}, {0, 0, -6}, {0, 0, 6}, {0, 0, 12}, ware}},
+             {"outside the building", {0, 0, 0}, far, {far}},
+         }) {
+        auto route = app::AutoPlayerWalker::DoorwayRoute(c.from, c.to);
+        ASSERT_EQ(route.size(), c.route.size()) << c.name;
+        for (size_t i = 0; i < route.size(); ++i)
+            EXPECT_EQ(route[i], c.route[i]) << c.name << " corner " << i;
+    }
+}
+
+// No navigation data in this scene: the walk goes by the building's doorways, through a gap in the
+// wall between rooms 1 and 2, and survives touches being switched off under the finger (a popup).
+TEST_F(WalkScene, WalkReachesAnotherRoomThroughTheDoorwayAndPressesAgainAfterAPopup) {
+    for (float z : {-4.25f, 4.25f}) {
+        engine::GameObject* wall = world.CreateObject("Wall");
+        wall->transform().SetPosition({7, 1.5f, z});
+        wall->AddComponent<engine::BoxCollider>()->size = {0.3f, 3, 5.5f};
+    }
+    app::AutoPlayerPointer finger;
+    app::AutoPlayerWalker walker(finger);
+    const engine::Vec3 target{12, 0, -5}; // the straight line meets the wall, not the gap
+    bool arrived = false;
+    bool frozen = false;
+    for (int frame = 0; frame < 60 * 20 && !arrived; ++frame) {
+        arrived = walker.WalkTo(world, Feet(), target, 0.3f);
+        if (frame == 60) {
+            game->EnableTouches(false); // ends the gesture in the game; the finger still thinks it is down
+            frozen = true;
+        }
+        if (frame == 120) game->EnableTouches(true);
+        finger.BeginFrame();
+        world.Frame(kFrame);
+    }
+    EXPECT_TRUE(frozen);
+    EXPECT_TRUE(arrived) << "stopped at " << Feet().x << ", " << Feet().z;
+    EXPECT_LT(app::AutoPlayerSight::FlatDistance(Feet(), target), 0.35f);
+    EXPECT_FALSE(finger.isDown()) << "arriving lifts the finger, which is what serves a square";
+}
+
+TEST_F(WalkScene, ButtonsSeenAreTheOnesAPersonCouldPressAndRewardsAreTakenWithTheBonus) {
+    AddButton("Plain", {100, 100}, "CloseWithoutBonus");
+    AddButton("Bonus", {300, 100}, "CloseWithBonus");
+    AddButton("TestCash", {100, 800}, "GiveCash");
+    AddButton("Hidden", {300, 300}, "ExitWorkshop")->SetActive(false);
+    AddButton("Grey", {100, 500}, "CloseUIWithBonus")->GetComponent<engine::Button>()->interactable = false;
+    AddButton("Away", {900, 100}, "EndTutorial"); // off the 540 x 960 screen
+    AddButton("Covered", {300, 600}, "StartTutorialStep0");
+    FullScreen("Overlay", canvas);
+    // The overlay covers everything made before it; what comes after lies on top.
+    AddButton("Top", {300, 700}, "StartTutorialStep3");
+    world.Frame(kFrame);
+
+    auto seen = app::AutoPlayerButtons::Tappable(world);
+    std::vector<std::string> names;
+    for (const auto& b : seen)
+        names.push_back(b.button->gameObject().name() + ":" + b.method);
+    EXPECT_EQ(names, std::vector<std::string>{"Top:StartTutorialStep3"});
+
+    world.Destroy(world.Find("Canvas/Overlay"));
+    world.Destroy(world.Find("Canvas/Top"));
+    world.Frame(kFrame);
+    seen = app::AutoPlayerButtons::Tappable(world);
+    names.clear();
+    for (const auto& b : seen)
+        names.push_back(b.button->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Plain", "Bonus", "TestCash", "Covered"}));
+    const app::SeenButton* pick = app::AutoPlayerButtons::PanelButton(seen);
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->method, "StartTutorialStep0") << "a tutorial popup comes before any reward";
+    std::erase_if(seen, [](const app::SeenButton& b) { return b.method.starts_with("Start"); });
+    pick = app::AutoPlayerButtons::PanelButton(seen);
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->method, "CloseWithBonus");
+    std::erase_if(seen, [](const app::SeenButton& b) { return b.method.starts_with("Close"); });
+    EXPECT_EQ(app::AutoPlayerButtons::PanelButton(seen), nullptr) << "the test-cash button is never a choice";
+}
+
+TEST(StoreProgressTest, ReadsRoomsStaffAndHungPaintingsAsARelaunchWouldFindThem) {
+    testing_support::TempSettingsStore store;
+    store->SetInt("cash", 77);
+    store->SetInt("xp", 12);
+    store->SetInt("tutorial", 0);
+    store->SetInt("music", 0);
+    store->SetInt("entrance-price", 2);
+    store->SetInt("room-1-2", 0);
+    store->SetInt("room-2-1", 0);
+    store->SetInt("room-1-3", 120); // still owed
+    store->SetInt("room-3-5", -1);  // never seen
+    store->SetInt("Receptionist", 0);
+    store->SetInt("Robot", 35);
+    store->SetString("painting-Location_1_1", "Painting_3");
+    store->SetString("painting-Location_2_4", "Painting_7");
+    store->SetInt("paintingAttachedTime-Painting_3", 0); // a count, not a hung painting
+    store->SetInt("max-paintingAttachedTime-Painting_3", 0);
+
+    app::StoreProgress p = app::StoreProgress::Read(store.path());
+    ASSERT_TRUE(p.readable);
+    EXPECT_EQ(p.openRooms, (std::vector<int>{1, 2}));
+    EXPECT_EQ(p.staff, std::vector<std::string>{"Receptionist"});
+    EXPECT_EQ(p.paintingsHung, 2);
+    EXPECT_EQ(p.cash, 77);
+    EXPECT_EQ(p.xp, 12);
+    EXPECT_TRUE(p.tutorialDone);
+
+    EXPECT_FALSE(app::StoreProgress::Read(store.path() + ".missing").readable);
+}
+
+} // namespace
