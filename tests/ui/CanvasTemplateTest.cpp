@@ -121,16 +121,15 @@ TEST_F(CanvasTemplate, TheScreenFlowAndTheTutorialHaveTheirPanels) {
     }
 }
 
-// A first launch with the real canvas and managers, run until the loading screen has gone.
+// A first launch of the whole scene, run until the loading screen has gone.
 struct CanvasLaunch : ::testing::Test {
     testing_support::TempSettingsStore store;
     engine::World world;
     engine::GameObject* canvas = nullptr;
 
     void SetUp() override {
-        nlohmann::json scene = {
-            {"objects", {{{"template", "managers"}}, {{"name", "Game"}}, {{"template", "ui"}}}}};
-        auto loaded = engine::SceneIO::LoadSceneJson(world, scene, "launch test");
+        // The managers point into the player's and the museum's templates.
+        auto loaded = engine::SceneIO::LoadScene(world, "scenes/main.json");
         ASSERT_TRUE(loaded) << loaded.error;
         canvas = world.Find("UI/Canvas");
         ASSERT_NE(canvas, nullptr);
