@@ -32,18 +32,15 @@ double MsBetween(Clock::time_point a, Clock::time_point b) {
 // does not leap ahead.
 constexpr double kMaxFrameSeconds = 0.1;
 
-// Headless frames run much faster or slower than real time. What the game measures on the device's
-// clock (how long a speck of dust has been flying) would then depend on the machine and a seeded run
-// would not repeat: the clock starts at the real time of launch and then moves with game time.
-void UseGameTimeAsWallClock() {
+} // namespace
+
+void Game::UseGameTimeAsWallClock() {
     const auto launch = std::chrono::system_clock::now();
     engine::WallClock::SetSource([launch] {
         return launch + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                             std::chrono::duration<double>(engine::Time::timeAsDouble()));
     });
 }
-
-} // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
 Game::~Game() {
