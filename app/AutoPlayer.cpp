@@ -9,6 +9,7 @@
 #include "museum/CashController.h"
 #include "museum/GarbageController.h"
 #include "museum/GarbageItemController.h"
+#include "museum/VisitorManager.h"
 #include "museum/WaitingQueueController.h"
 #include "paintings/BonusChestController.h"
 #include "paintings/PaintingController.h"
@@ -352,6 +353,7 @@ AutoPlayer::Status AutoPlayer::DoHangPainting() {
     // Up to the wall: the location's trigger takes the painting as soon as the character walks in.
     engine::Vec3 at = PositionOf(*object);
     if (arrivedAt_ < 0 && !Walk(AutoPlayerSight::StandPoint(at), 0.3f)) return Status::Running;
+    if (engine::Time::time() - arrivedAt_ > 5.0f) return Status::Failed;
     walker_.WalkTo(world_, PositionOf(player->gameObject()), Floor(at), 0.05f);
     return Status::Running;
 }
@@ -397,7 +399,7 @@ AutoPlayer::Status AutoPlayer::DoCollectCash() {
         target_ = &next->gameObject();
         object = target_.get();
     }
-    Walk(Floor(PositionOf(*object)), 0.15f);
+    Walk(Floor(PositionOf(*object)), 0.3f);
     return Status::Running;
 }
 
@@ -476,9 +478,19 @@ AutoPlayer::Status AutoPlayer::DoRaisePrice() {
 }
 
 AutoPlayer::Status AutoPlayer::DoIdle() {
-    // Waiting is a goal too: it ends after a second so that the next choice sees the new state.
-    walker_.Stop();
-    return engine::Time::time() - goalSince_ > 1.0f ? Status::Done : Status::Running;
+    // Waiting is a goal too: it ends after a second so that the next choice sees the new state. With
+    // nothing else to do, the player waits on the entrance square, where the next visitor is served
+    // at once.
+    const bool over = engine::Time::time() - goalSince_ > 1.0f;
+    auto* visitors = curator::VisitorManager::Instance;
+    auto* entrance = visitors ? visitors->GetEntranceQueueController() : nullptr;
+    if (!entrance || entrance->isAutomatic || !AutoPlayerSight::TouchesOn() ||
+        AutoPlayerSight::State() != GameState::Museum) {
+        walker_.Stop();
+        return over ? Status::Done : Status::Running;
+    }
+    bool there = Walk(Floor(PositionOf(entrance->gameObject())), 0.3f);
+    return over && (there || engine::Time::time() - goalSince_ > 10.0f) ? Status::Done : Status::Running;
 }
 
 } // namespace app
