@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
+#include "services/Extensions.h"
 
 #include <string>
 
@@ -54,8 +55,7 @@ void OfficerManagerUIController::UpdateUI(float x, float y) {
     if (increaseTitleText) increaseTitleText->text = p < MAX_ENTRANCE_PRICE ? "INCREASE" : "MAX";
     if (increasePriceText) increasePriceText->text = p > MAX_ENTRANCE_PRICE - 1 ? "-" : std::to_string(price);
     bool affordable = user && p < MAX_ENTRANCE_PRICE && user->GetCash() >= price;
-    // The button's disabled tint greys it out.
-    if (increasePriceButton) increasePriceButton->interactable = affordable;
+    if (increasePriceButton) Extensions::Enable(increasePriceButton.get(), affordable);
 }
 
 void OfficerManagerUIController::IncreasePrice() {

@@ -46,7 +46,16 @@ void VacuumCleanerController::UpdateDestination() {
         lastGarbageItemController = target;
         return;
     }
-    if (hasBeenInitialized) SetDestination(initialPosition);
+    // Parked at the base already: sending it there again would plan a new path every frame and keep
+    // the wheels turning on the spot.
+    if (hasBeenInitialized && !IsAtBase()) SetDestination(initialPosition);
+}
+
+bool VacuumCleanerController::IsAtBase() const {
+    if (!navMeshAgent) return false;
+    engine::Vec3 offset = transform().position() - initialPosition;
+    offset.y = 0;
+    return glm::length(offset) <= navMeshAgent->stoppingDistance + BASE_TOLERANCE;
 }
 
 void VacuumCleanerController::UpdateDestinationIfNeeded() {

@@ -19,6 +19,8 @@ class VacuumCleanerController : public ActivableController {
 public:
     enum class State : int { Waiting = 0, Moving = 1 };
     static constexpr float WHEEL_DEGREES_PER_FRAME = 2;
+    // Horizontal slack beyond the agent's stopping distance within which the robot counts as home.
+    static constexpr float BASE_TOLERANCE = 0.05f;
 
     engine::Handle<engine::GameObject> wheelsTransform;
     engine::Handle<engine::GameObject> vacuumTransform;
@@ -45,6 +47,7 @@ public:
 private:
     bool HasArrived() const;
     void DidArrive();
+    bool IsAtBase() const;
 };
 
 } // namespace curator

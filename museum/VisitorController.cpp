@@ -75,10 +75,13 @@ bool VisitorController::HasArrived() const {
 
 void VisitorController::SetDestination(Vec3 destination) {
     if (!navMeshAgent || state == State::Processing) return;
-    if (glm::length2(destination - lastDestination) < 1e-10f) return;
+    // lastDestination starts at the origin: without the flag a first destination there (a queue slot
+    // at the world origin) would be taken for a repeat and the visitor would never set off.
+    if (hasLastDestination && glm::length2(destination - lastDestination) < 1e-10f) return;
     StartWalking();
     navMeshAgent->SetEnabled(true);
     lastDestination = destination;
+    hasLastDestination = true;
     navMeshAgent->SetDestination(destination);
 }
 

@@ -37,6 +37,7 @@ public:
     std::unique_ptr<VisitorAction> action;
     float waitingProgress = 0;
     engine::Vec3 lastDestination{0, 0, 0};
+    bool hasLastDestination = false;
     engine::Handle<engine::GameObject> photoCamera;
     float photoAddiction = 0;
     float reactionAddiction = 0;

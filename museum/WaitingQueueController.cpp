@@ -33,6 +33,10 @@ float Identity(float t) {
 constexpr float kRarityDurations[] = {2.0f, 3.5f, 4.5f, 5.0f};
 } // namespace
 
+WaitingQueueController::WaitingQueueController() {
+    RegisterOperation("Dequeue", [this] { Dequeue(); });
+}
+
 void WaitingQueueController::Describe(engine::FieldVisitor& v) {
     v.Field("isActivated", isActivated);
     v.Field("spacing", spacing);

@@ -43,6 +43,7 @@ public:
     engine::Handle<engine::GameObject> queueTransform;
     std::vector<engine::Handle<VisitorController>> waitingVisitors;
 
+    WaitingQueueController();
     void Describe(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -41,6 +41,12 @@ void VacuumController::EnableTool(bool enable, bool forced) {
     }
 }
 
+void VacuumController::ResetTool() {
+    itemSucked = 0;
+    isForced = false;
+    dustControllers.clear();
+}
+
 void VacuumController::OnTriggerEnter(engine::Collider& other) {
     if (!isEnabled || !other.gameObject().CompareTag(TagManager::DUST)) return;
     auto* dust = other.gameObject().GetComponent<DustController>();

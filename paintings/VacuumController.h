@@ -31,8 +31,11 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
     void EnableTool(bool enable, bool forced) override;
-    // Only the count starts over: position, forced flag and the items in flight carry over.
-    void ResetTool() override { itemSucked = 0; }
+    // The count starts over and the tool keeps its place. The stop that ended the last step is lifted
+    // too, or the first touch of the next visit would be swallowed; and items still in flight when
+    // that step ended were hidden with the rest of the dust, so they are let go rather than left to
+    // fly off by themselves, uncaught, once the painting is dirty again.
+    void ResetTool() override;
     void DidEndCapture(DustController* dustController);
 };
 

@@ -37,7 +37,12 @@ void NavMeshAgent::RequestPath() {
 float NavMeshAgent::remainingDistance() const {
     if (pathPending_ && !hasPath_) return std::numeric_limits<float>::infinity();
     if (!hasPath_ || path_.corners.empty()) return 0;
-    return glm::length(path_.corners[nextCorner_] - position_) + remainingAfterNext_;
+    float left = glm::length(path_.corners[nextCorner_] - position_) + remainingAfterNext_;
+    // The walk stands still once it is within kStopTolerance of the stopping distance (float error
+    // keeps it from landing exactly on it): report that as reached, so that the usual arrival test
+    // "remaining <= stoppingDistance" holds for an agent that has stopped.
+    if (left > stoppingDistance && left - stoppingDistance <= kStopTolerance) return stoppingDistance;
+    return left;
 }
 
 Vec3 NavMeshAgent::steeringTarget() const {

@@ -15,6 +15,9 @@ class NavigationSystem;
 class NavMeshAgent : public Component {
     ENGINE_COMPONENT(NavMeshAgent)
 public:
+    // How close to its stopping distance the walk counts as arrived.
+    static constexpr float kStopTolerance = 1e-4f;
+
     int agentTypeID = 0;
     float speed = 3.5f;
     float acceleration = 8;

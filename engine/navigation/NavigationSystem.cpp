@@ -251,9 +251,9 @@ void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
     Vec3 p = a.position_;
     float remaining = glm::length(corners[a.nextCorner_] - p) + a.remainingAfterNext_;
     float allowed = remaining - a.stoppingDistance;
-    if (allowed <= 1e-4f) {
+    if (allowed <= NavMeshAgent::kStopTolerance) {
         a.velocity_ = Vec3(0);
-        if (remaining <= 1e-4f) a.hasPath_ = false;
+        if (remaining <= NavMeshAgent::kStopTolerance) a.hasPath_ = false;
         return;
     }
     float current = glm::length(a.velocity_);

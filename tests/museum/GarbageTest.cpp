@@ -39,15 +39,19 @@ TEST(Garbage, ThrownItemsTumbleComeToRestOnTheFloorAndTheRobotCollectsThem) {
     f.BuildNavigation();
     VacuumCleanerController* robot = MakeRobot(f, Vec3(8, 0, 8));
     robot->Activate(true);
-    EXPECT_EQ(robot->state, VacuumCleanerController::State::Waiting) << "nothing to fetch, never had a target";
-    for (int i = 0; i < 3; ++i) f.population->ThrowGarbageItem(Vec3(-4.0f + 4 * i, 1.0f, 0));
+    EXPECT_EQ(robot->state, VacuumCleanerController::State::Waiting)
+        << "nothing to fetch, never had a target";
+    for (int i = 0; i < 3; ++i)
+        f.population->ThrowGarbageItem(Vec3(-4.0f + 4 * i, 1.0f, 0));
     ASSERT_EQ(f.population->GetGarbageItems(), 3);
     auto items = f.population->garbageItemControllers;
     f.Run(0.1f);
     EXPECT_GT(glm::length(items[0]->rb->velocity()), 1.0f) << "thrown with a push";
-    ASSERT_TRUE(f.RunUntil([&] {
-        return std::all_of(items.begin(), items.end(), [](auto& i) { return !i || i->hasBeenStopped; });
-    }, 10));
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            return std::all_of(items.begin(), items.end(), [](auto& i) { return !i || i->hasBeenStopped; });
+        },
+        10));
     for (auto& item : items) {
         if (!item) continue;
         EXPECT_TRUE(item->rb->isKinematic);
@@ -55,12 +59,17 @@ TEST(Garbage, ThrownItemsTumbleComeToRestOnTheFloorAndTheRobotCollectsThem) {
         EXPECT_EQ(item->gameObject().layer(), engine::Layers::Default);
         EXPECT_LT(item->transform().position().y, 0.5f) << "rests on the floor";
     }
-    EXPECT_EQ(robot->state, VacuumCleanerController::State::Moving) << "a resting item gives the robot a target";
+    EXPECT_EQ(robot->state, VacuumCleanerController::State::Moving)
+        << "a resting item gives the robot a target";
     ASSERT_TRUE(f.RunUntil([&] { return f.population->GetGarbageItems() == 0; }, 60));
     f.Run(0.3f);
-    for (auto& item : items) EXPECT_FALSE(item) << "sucked in and destroyed";
+    for (auto& item : items)
+        EXPECT_FALSE(item) << "sucked in and destroyed";
     ASSERT_TRUE(f.RunUntil([&] { return robot->state == VacuumCleanerController::State::Waiting; }, 30));
     EXPECT_LT(glm::distance(robot->transform().position(), Vec3(8, 0, 8)), 0.3f) << "back at its base";
+    f.Run(1);
+    EXPECT_EQ(robot->state, VacuumCleanerController::State::Waiting)
+        << "parked, not sent home again and again";
 }
 
 TEST(Garbage, ItemOffTheWalkableSurfaceNeverRestsAndKeepsCounting) {
@@ -83,10 +92,12 @@ TEST(Garbage, SlidingItemIsFrozenAFifthOfASecondAfterItFirstTouchesTheFloor) {
     auto* item = o->GetComponent<GarbageItemController>();
     item->rb->SetVelocity(Vec3(8, 0, 0));
     float t = 0;
-    f.RunUntil([&] {
-        t += 0.02f;
-        return item->hasBeenStopped;
-    }, 2);
+    f.RunUntil(
+        [&] {
+            t += 0.02f;
+            return item->hasBeenStopped;
+        },
+        2);
     EXPECT_TRUE(item->hasBeenStopped);
     EXPECT_NEAR(t, 0.2f, 0.05f);
 }
@@ -103,7 +114,7 @@ TEST(Garbage, RobotPausesDuringANavigationRebuildAndDrivesOnToItsTarget) {
     f.museum->BuildNavMesh(0);
     f.world.Frame(0.02f);
     EXPECT_TRUE(robot->wasMoving);
-    f.RunUntil([&] { return f.museum->runningNavMeshBuilds == 0; }, 5);
+    ASSERT_TRUE(f.WaitForRebuilds());
     EXPECT_FALSE(robot->wasMoving);
     EXPECT_TRUE(f.RunUntil([&] { return f.population->GetGarbageItems() == 0; }, 60));
 }

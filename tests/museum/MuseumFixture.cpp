@@ -9,7 +9,9 @@
 #include "museum/MuseumRoomController.h"
 #include "museum/VisitorController.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 namespace curator::test {
@@ -49,8 +51,8 @@ engine::GameObject* MuseumFixture::MakeFloor(Vec3 centre, Vec3 size) {
     return floor;
 }
 
-WaitingQueueController* MuseumFixture::MakeQueue(const std::string& name, WaitingQueueType type, Vec3 lineStart,
-                                                 int maxWaitingVisitors) {
+WaitingQueueController* MuseumFixture::MakeQueue(const std::string& name, WaitingQueueType type,
+                                                 Vec3 lineStart, int maxWaitingVisitors) {
     world.BeginBatch();
     engine::GameObject* object = world.CreateObject(name);
     object->transform().SetPosition(lineStart + Vec3(0, 0, 1));
@@ -67,8 +69,8 @@ WaitingQueueController* MuseumFixture::MakeQueue(const std::string& name, Waitin
     return queue;
 }
 
-WaitingQueueController* MuseumFixture::MakePainting(const std::string& name, Vec3 lineStart, PaintingRarity rarity,
-                                                    bool hang) {
+WaitingQueueController* MuseumFixture::MakePainting(const std::string& name, Vec3 lineStart,
+                                                    PaintingRarity rarity, bool hang) {
     WaitingQueueController* queue = MakeQueue(name, WaitingQueueType::Painting, lineStart);
     auto* location = queue->gameObject().AddComponent<PaintingLocationController>();
     location->identifier = name;
@@ -81,7 +83,9 @@ WaitingQueueController* MuseumFixture::MakePainting(const std::string& name, Vec
     return queue;
 }
 
-PaintingController* PaintingOf(WaitingQueueController* queue) { return queue->GetPaintingController(); }
+PaintingController* PaintingOf(WaitingQueueController* queue) {
+    return queue->GetPaintingController();
+}
 
 void MuseumFixture::MakeEntranceAndExits() {
     entrance = MakeQueue("Entrance", WaitingQueueType::Entrance, Vec3(0, 0, -6));
@@ -93,7 +97,19 @@ void MuseumFixture::MakeEntranceAndExits() {
 
 void MuseumFixture::BuildNavigation() {
     museum->BuildNavMesh(0);
-    RunUntil([this] { return museum->runningNavMeshBuilds == 0; }, 10);
+    WaitForRebuilds();
+}
+
+bool MuseumFixture::WaitForRebuilds(float dt) {
+    // The build runs on worker threads in real time while a frame here costs next to nothing: give it
+    // real time between frames, with a cap so that a hung build fails the test instead of hanging it.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        world.Frame(dt);
+        if (museum->runningNavMeshBuilds == 0) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 void MuseumFixture::Run(float seconds, const std::function<void()>& check, float dt) {
@@ -111,7 +127,9 @@ bool MuseumFixture::RunUntil(const std::function<bool()>& done, float maxSeconds
     return done();
 }
 
-VisitorController* MuseumFixture::Spawn() { return population->SpawnVisitor(museum->GetRandomPaintingTour(), false); }
+VisitorController* MuseumFixture::Spawn() {
+    return population->SpawnVisitor(museum->GetRandomPaintingTour(), false);
+}
 
 int MuseumFixture::VisitorsInScene() const {
     return static_cast<int>(world.FindObjectsOfType<VisitorController>().size());

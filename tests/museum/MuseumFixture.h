@@ -34,11 +34,13 @@ public:
     WaitingQueueController* MakeQueue(const std::string& name, WaitingQueueType type, engine::Vec3 lineStart,
                                       int maxWaitingVisitors = 5);
     // A painting location in room 1 with its painting queue; the painting hangs when `hang`.
-    WaitingQueueController* MakePainting(const std::string& name, engine::Vec3 lineStart, PaintingRarity rarity,
-                                         bool hang = true);
+    WaitingQueueController* MakePainting(const std::string& name, engine::Vec3 lineStart,
+                                         PaintingRarity rarity, bool hang = true);
     // The entrance and two exits wired into the population.
     void MakeEntranceAndExits();
     void BuildNavigation();
+    // Steps frames until no navigation rebuild runs; false when one is still running after 30 s.
+    bool WaitForRebuilds(float dt = 0.02f);
     // Runs frames of dt for the given game seconds; `check` runs after every frame.
     void Run(float seconds, const std::function<void()>& check = {}, float dt = 0.02f);
     bool RunUntil(const std::function<bool()>& done, float maxSeconds, float dt = 0.02f);

@@ -14,10 +14,12 @@ namespace {
 
 TEST(Staff, RaisingTheEntrancePriceCostsMoreEachStepUpToFive) {
     const int prices[] = {100, 100, 250, 600, 1800, 100, 100};
-    for (int p = 0; p <= 6; ++p) EXPECT_EQ(OfficerManagerUIController::GetIncreasePrice(p), prices[p]) << p;
+    for (int p = 0; p <= 6; ++p)
+        EXPECT_EQ(OfficerManagerUIController::GetIncreasePrice(p), prices[p]) << p;
     MuseumFixture f;
     auto* panel = f.world.CreateObject("Panel")->AddComponent<OfficerManagerUIController>();
-    for (int i = 1; i < 4; ++i) f.user->IncreaseEntrancePrice();
+    for (int i = 1; i < 4; ++i)
+        f.user->IncreaseEntrancePrice();
     f.user->AddCash(1800 - f.user->GetCash(), false);
     panel->IncreasePrice();
     EXPECT_EQ(f.user->GetCash(), 0);
@@ -55,11 +57,14 @@ TEST(Staff, PhotoFlashPeaksAtTheEndOfItsDurationAfterTheDelay) {
     camera->spotLight = light->AddComponent<engine::Light>();
     camera->StartCoroutine(camera->DoFlash(0.5f, 1));
     float peakAt = 0, peak = 0, t = 0;
-    f.RunUntil([&] {
-        t += 0.01f;
-        if (light->activeSelf() && camera->spotLight->range > peak) peak = camera->spotLight->range, peakAt = t;
-        return t > 2;
-    }, 3, 0.01f);
+    f.RunUntil(
+        [&] {
+            t += 0.01f;
+            if (light->activeSelf() && camera->spotLight->range > peak)
+                peak = camera->spotLight->range, peakAt = t;
+            return t > 2;
+        },
+        3, 0.01f);
     EXPECT_NEAR(peakAt, 1.5f, 0.03f);
     EXPECT_GT(peak, 9);
     EXPECT_FALSE(light->activeSelf());

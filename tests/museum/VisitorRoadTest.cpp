@@ -37,26 +37,31 @@ TEST(VisitorRoad, OneVisitorPaysAtTheEntranceLooksAtEveryPaintingInTourOrderAndL
     ASSERT_EQ(tour.size(), 5u);
     EXPECT_EQ(tour.front().get(), f.entrance);
     EXPECT_TRUE(tour.back()->IsExit());
-    EXPECT_EQ(visitor->transform().position().x, f.exits[1]->transform().position().x) << "the first visitors spawn at the closest exit";
+    EXPECT_EQ(visitor->transform().position().x, f.exits[1]->transform().position().x)
+        << "the first visitors spawn at the closest exit";
 
     std::vector<WaitingQueueController*> completed;
-    f.RunUntil([&] {
-        for (auto& q : tour)
-            if (handle && q->HasCompletedQueue(handle.get()) &&
-                std::find(completed.begin(), completed.end(), q.get()) == completed.end())
-                completed.push_back(q.get());
-        return !handle;
-    }, 120);
+    f.RunUntil(
+        [&] {
+            for (auto& q : tour)
+                if (handle && q->HasCompletedQueue(handle.get()) &&
+                    std::find(completed.begin(), completed.end(), q.get()) == completed.end())
+                    completed.push_back(q.get());
+            return !handle;
+        },
+        120);
     EXPECT_FALSE(handle) << "the visitor vanished at its exit";
     ASSERT_EQ(completed.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(completed[i], tour[i].get()) << i;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(completed[i], tour[i].get()) << i;
     EXPECT_EQ(f.population->GetVisitorsCount(), 0);
     EXPECT_EQ(f.population->totalVisitorsCount, 1);
     EXPECT_EQ(f.entrance->cashIndexes.size(), 1u) << "entrance price 1";
     EXPECT_EQ(f.normal->cashIndexes.size(), 1u);
     EXPECT_EQ(f.rare->cashIndexes.size(), 2u);
     EXPECT_EQ(f.legendary->cashIndexes.size(), 4u);
-    for (auto* q : {f.normal, f.rare, f.legendary}) EXPECT_EQ(PaintingOf(q)->currentVisitorsCount, 1);
+    for (auto* q : {f.normal, f.rare, f.legendary})
+        EXPECT_EQ(PaintingOf(q)->currentVisitorsCount, 1);
 }
 
 TEST(VisitorRoad, ServiceTakesTheRarityTimeAndTheVisitorStandsStillMeanwhile) {
@@ -70,25 +75,31 @@ TEST(VisitorRoad, ServiceTakesTheRarityTimeAndTheVisitorStandsStillMeanwhile) {
     f.rare->GetDestination(0);
     visitor->SetDestination(Vec3(10, 0, 10));
     float served = 0;
-    f.RunUntil([&] {
-        served += 0.02f;
-        return f.rare->HasCompletedQueue(visitor);
-    }, 10);
+    f.RunUntil(
+        [&] {
+            served += 0.02f;
+            return f.rare->HasCompletedQueue(visitor);
+        },
+        10);
     EXPECT_NEAR(served, 3.6f, 0.05f) << "3.5 s of looking, paid 0.1 s later";
     EXPECT_EQ(f.rare->cashIndexes.size(), 2u);
-    EXPECT_NEAR(glm::distance(at, visitor->transform().position()), 0, 0.2f) << "destinations are ignored while served";
+    EXPECT_NEAR(glm::distance(at, visitor->transform().position()), 0, 0.2f)
+        << "destinations are ignored while served";
 }
 
 TEST(VisitorRoad, DirtyPaintingSendsVisitorsOnSadWithoutPay) {
     Road f;
     f.entrance->Activate(true);
-    for (auto* q : {f.normal, f.rare, f.legendary}) PaintingOf(q)->SetDirty();
+    for (auto* q : {f.normal, f.rare, f.legendary})
+        PaintingOf(q)->SetDirty();
     engine::Handle<VisitorController> visitor(f.Spawn());
     int sad = 0;
-    f.RunUntil([&] {
-        if (visitor && visitor->IsInvoking("HideReaction")) ++sad;
-        return !visitor;
-    }, 120);
+    f.RunUntil(
+        [&] {
+            if (visitor && visitor->IsInvoking("HideReaction")) ++sad;
+            return !visitor;
+        },
+        120);
     EXPECT_FALSE(visitor);
     EXPECT_GT(sad, 0);
     for (auto* q : {f.normal, f.rare, f.legendary}) {
@@ -129,13 +140,14 @@ TEST(VisitorRoad, NavigationRebuildStopsWalkersInPlaceAndTheyWalkOnAfterwards) {
     EXPECT_TRUE(walker->wasWalking) << "a rebuild with delay 0 pauses the agents in the same frame";
     EXPECT_FALSE(walker->shouldCheckPath);
     Vec3 stoppedAt = walker->transform().position();
-    f.RunUntil([&] { return f.museum->runningNavMeshBuilds == 0; }, 5);
+    ASSERT_TRUE(f.WaitForRebuilds());
     EXPECT_LT(glm::distance(stoppedAt, walker->transform().position()), 0.3f);
     EXPECT_TRUE(walker->IsWalking());
     EXPECT_TRUE(walker->shouldCheckPath);
     EXPECT_EQ(walker->lastDestination, target);
     f.Run(1);
-    EXPECT_GT(glm::distance(stoppedAt, walker->transform().position()), 1.0f) << "walks on to the same destination";
+    EXPECT_GT(glm::distance(stoppedAt, walker->transform().position()), 1.0f)
+        << "walks on to the same destination";
 }
 
 } // namespace

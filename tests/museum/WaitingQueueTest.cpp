@@ -2,6 +2,7 @@
 
 #include "engine/SceneIO.h"
 #include "museum/CashController.h"
+#include "museum/VisitorAction.h"
 #include "museum/VisitorController.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,22 @@ namespace {
 
 using engine::Vec3;
 
-VisitorController* PlaceVisitor(MuseumFixture& f, Vec3 at) {
+// A visitor whose whole tour is this one queue (the fixture's population has no entrance or exits),
+// so that arriving at its slot asks the queue to serve it and being released ends its tour there.
+VisitorController* PlaceVisitor(MuseumFixture& f, Vec3 at, WaitingQueueController* queue) {
     engine::GameObject* o = engine::SceneIO::Instantiate(f.world, engine::TemplateRef{"museum_visitor"});
     o->transform().SetPosition(at);
-    return o->GetComponent<VisitorController>();
+    auto* visitor = o->GetComponent<VisitorController>();
+    visitor->action = std::make_unique<VisitorAction>(visitor, VisitorAction::QueueList{queue});
+    return visitor;
 }
 
 TEST(WaitingQueue, SlotsRunAlongTheLineAndEveryLaterIndexSharesTheOverflowSlot) {
     MuseumFixture f;
     WaitingQueueController* q = f.MakeQueue("Q", WaitingQueueType::Painting, Vec3(2, 0, 3));
     const float expected[] = {0, 1, 2, 3, 4, 5, 5, 5};
-    for (int i = 0; i < 8; ++i) EXPECT_NEAR(q->GetDestination(i).x, 2 + expected[i], 1e-5f) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(q->GetDestination(i).x, 2 + expected[i], 1e-5f) << i;
     q->spacing = 0.5f;
     EXPECT_NEAR(q->GetDestination(9).x, 2 + 2.5f, 1e-5f);
 }
@@ -31,8 +37,8 @@ TEST(WaitingQueue, NewcomerCloserToTheFrontSlotIsInsertedAndTheLineShiftsBack) {
     f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
     f.BuildNavigation();
     WaitingQueueController* q = f.MakeQueue("Q", WaitingQueueType::Painting, Vec3(0, 0, 0));
-    VisitorController* far = PlaceVisitor(f, Vec3(-12, 0, 0));
-    VisitorController* near = PlaceVisitor(f, Vec3(-3, 0, 0));
+    VisitorController* far = PlaceVisitor(f, Vec3(-12, 0, 0), q);
+    VisitorController* near = PlaceVisitor(f, Vec3(-3, 0, 0), q);
     q->Enqueue(far);
     q->Enqueue(near);
     ASSERT_EQ(q->waitingVisitors.size(), 2u);
@@ -40,6 +46,7 @@ TEST(WaitingQueue, NewcomerCloserToTheFrontSlotIsInsertedAndTheLineShiftsBack) {
     EXPECT_EQ(q->waitingVisitors[1].get(), far);
     EXPECT_NEAR(far->lastDestination.x, 1, 1e-4f) << "the old front walks to slot 1";
     EXPECT_NEAR(near->lastDestination.x, 0, 1e-4f);
+    EXPECT_TRUE(near->IsWalking()) << "a slot at the world origin is a destination like any other";
 }
 
 TEST(WaitingQueue, EntranceServesOnlyWhileThePlayerStandsOnItOrOnceTheReceptionistIsHired) {
@@ -51,11 +58,12 @@ TEST(WaitingQueue, EntranceServesOnlyWhileThePlayerStandsOnItOrOnceTheReceptioni
     WaitingQueueController* q = f.MakeQueue("Entrance", WaitingQueueType::Entrance, Vec3(0, 0, 0));
     std::vector<VisitorController*> visitors;
     for (int i = 0; i < 7; ++i) {
-        visitors.push_back(PlaceVisitor(f, Vec3(-4.0f - 2.0f * i, 0, 0)));
+        visitors.push_back(PlaceVisitor(f, Vec3(-4.0f - 2.0f * i, 0, 0), q));
         q->Enqueue(visitors.back());
     }
     f.Run(8);
-    EXPECT_EQ(q->waitingVisitors.size(), 7u) << "nobody is served or sent away, not even from the overflow slot";
+    EXPECT_EQ(q->waitingVisitors.size(), 7u)
+        << "nobody is served or sent away, not even from the overflow slot";
     EXPECT_EQ(q->GetWaitingVisitors(), 7);
     EXPECT_TRUE(q->cashIndexes.empty());
 
@@ -65,19 +73,21 @@ TEST(WaitingQueue, EntranceServesOnlyWhileThePlayerStandsOnItOrOnceTheReceptioni
     f.Run(2.2f);
     EXPECT_EQ(q->cashIndexes.size(), 3u);
     EXPECT_EQ(q->waitingVisitors.size(), 6u);
-    f.Run(2.2f);
-    EXPECT_EQ(q->waitingVisitors.size(), 5u) << "the line keeps moving while the player stands still";
+    // The next one first walks up from slot 1, then is served.
+    EXPECT_TRUE(f.RunUntil([&] { return q->waitingVisitors.size() == 5u; }, 4))
+        << "the line keeps moving while the player stands still";
 
     q->OnTouchDown(); // walking away: the visitor being served completes, then serving stops
     f.Run(6);
-    EXPECT_LE(q->waitingVisitors.size(), 5u);
+    EXPECT_GE(q->waitingVisitors.size(), 4u);
     size_t left = q->waitingVisitors.size();
     f.Run(6);
     EXPECT_EQ(q->waitingVisitors.size(), left);
 
     q->Activate(true);
-    f.Run(5 * 2.2f + 4);
-    EXPECT_LT(q->waitingVisitors.size(), left) << "the receptionist serves without the player";
+    EXPECT_TRUE(f.RunUntil([&] { return q->waitingVisitors.empty(); }, 4 * 3.0f * static_cast<float>(left)))
+        << "the receptionist serves without the player";
+    EXPECT_EQ(q->cashIndexes.size(), 21u);
 }
 
 TEST(WaitingQueue, VisitorInTheOverflowSlotIsSentAwaySadAndNeverEnqueuedThereAgain) {
@@ -87,7 +97,7 @@ TEST(WaitingQueue, VisitorInTheOverflowSlotIsSentAwaySadAndNeverEnqueuedThereAga
     WaitingQueueController* q = f.MakeQueue("Q", WaitingQueueType::Painting, Vec3(0, 0, 0), 2);
     std::vector<VisitorController*> v;
     for (int i = 0; i < 3; ++i) {
-        v.push_back(PlaceVisitor(f, Vec3(-3.0f - 3.0f * i, 0, 0)));
+        v.push_back(PlaceVisitor(f, Vec3(-3.0f - 3.0f * i, 0, 0), q));
         q->Enqueue(v.back());
     }
     // Without a painting nobody is served; the third visitor stands in the overflow slot.
@@ -101,7 +111,8 @@ TEST(WaitingQueue, VisitorInTheOverflowSlotIsSentAwaySadAndNeverEnqueuedThereAga
 TEST(WaitingQueue, CashStackHoldsThirtySixPlacesAndRefillsTheLowestFreePlace) {
     MuseumFixture f;
     WaitingQueueController* q = f.MakeQueue("Q", WaitingQueueType::Entrance, Vec3(0, 0, 0));
-    for (int i = 0; i < 40; ++i) q->GiveCash(Vec3(0));
+    for (int i = 0; i < 40; ++i)
+        q->GiveCash(Vec3(0));
     f.Run(0.6f);
     ASSERT_EQ(q->cashIndexes.size(), 36u);
     auto pickups = q->cashTransform->GetComponentsInChildren<CashController>();

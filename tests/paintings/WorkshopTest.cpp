@@ -125,6 +125,37 @@ TEST_F(Workshop, SuctionStepEndsAtNinetyFivePercentOfTheItems) {
     EXPECT_EQ(portrait.vacuum->itemSucked, 19);
 }
 
+// The suction step ends by force with an item still in flight; on the next cleaning the tool must
+// take the first touch, and that item must wait on the canvas like the others.
+TEST_F(Workshop, NextCleaningTakesTheFirstTouchAndLeavesNoItemFlyingByItself) {
+    PaintingController* p = MakePainting("again", PaintingFormat::Portrait, PaintingRarity::Normal, 20);
+    PaintingLocationController* loc = MakeLocation("room1_1", {0, 4, 6.9f});
+    world.Frame(0.02f);
+    loc->AttachPainting(p, false);
+    p->SetDirty();
+    VacuumController* vacuum = portrait.vacuum;
+    vacuum->suckPoint = &vacuum->gameObject();
+    game->ShowWorkshop(WorkshopTask::Clean, &p->gameObject(), true);
+    auto* straggler = p->dynamicDust->GetChild(19)->GetComponent<DustController>();
+    vacuum->HandleTouchDown({270, 480});
+    vacuum->OnTriggerEnter(*straggler->gameObject().GetComponent<engine::Collider>());
+    Capture(p, vacuum, 0, 19);
+    ASSERT_TRUE(vacuum->isForced);
+    Run(2.1f);
+    screen.cleaning->CloseUI(false);
+
+    p->SetDirty();
+    game->ShowWorkshop(WorkshopTask::Clean, &p->gameObject(), true);
+    EXPECT_TRUE(straggler->gameObject().activeSelf());
+    engine::Vec3 resting = straggler->transform().localPosition();
+    Run(1.0f);
+    EXPECT_EQ(straggler->transform().localPosition(), resting);
+    EXPECT_TRUE(straggler->isActive);
+    vacuum->HandleTouchDown({270, 480});
+    EXPECT_TRUE(vacuum->isEnabled);
+    EXPECT_EQ(vacuum->itemSucked, 0);
+}
+
 TEST_F(Workshop, ProgressLabelRoundsHalvesToEven) {
     const std::pair<float, const char*> cases[] = {
         {0.125f, "12"}, {0.135f, "14"}, {0.949f, "95"}, {1.0f, "100"}, {0.0f, "0"}};

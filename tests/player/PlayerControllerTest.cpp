@@ -308,6 +308,7 @@ TEST(PlayerCarryTest, APaintingIsCarriedAloneAndHangsOnlyOnAFreeLocation) {
     EXPECT_TRUE(player->items.empty());
 
     // Two locations on the way: the first is taken, the second is free. The player walks into both.
+    // A location hangs a painting only at its anchor, as every location on the museum's walls has.
     auto addLocation = [&](const char* name, float z) {
         engine::GameObject* o = world.CreateObject(name);
         o->SetTag("PaintingLocation");
@@ -315,11 +316,14 @@ TEST(PlayerCarryTest, APaintingIsCarriedAloneAndHangsOnlyOnAFreeLocation) {
         auto* box = o->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;
         box->size = {2, 2, 0.5f};
-        return o->AddComponent<curator::PaintingLocationController>();
+        auto* location = o->AddComponent<curator::PaintingLocationController>();
+        location->locationTarget = world.CreateObject("Target", o);
+        return location;
     };
     auto* taken = addLocation("Taken", 2);
     engine::GameObject* hanging = world.CreateObject("Hanging");
     taken->AttachPainting(hanging, false);
+    taken->EnableCollider(true); // hanging switches it off; kept on so that the walk tests IsFree
     auto* free = addLocation("Free", 5);
 
     player->HandleTouchDown({270, 480});
@@ -332,6 +336,7 @@ TEST(PlayerCarryTest, APaintingIsCarriedAloneAndHangsOnlyOnAFreeLocation) {
     EXPECT_FALSE(player->IsCarryingPainting());
     EXPECT_FALSE(free->IsFree());
     EXPECT_EQ(player->GetPainting(), nullptr);
+    EXPECT_EQ(painting->parent(), &free->gameObject());
 }
 
 } // namespace

@@ -5,9 +5,13 @@
 #include "tests/support/TempSettingsStore.h"
 #include "ui/GameUIController.h"
 #include "ui/LevelDisplay.h"
+#include "ui/RewardBonus.h"
 #include "ui/XpRewardUIController.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 using namespace curator;
 
@@ -48,6 +52,33 @@ TEST(GameUI, TheFirstToastsHideAlsoHidesASecondToast) {
     world.Frame(1.01f);
     EXPECT_FALSE(box->activeSelf());
     EXPECT_EQ(hud->toastText->text, "Prefs has been reset!");
+}
+
+TEST(RewardBonus, DrawsFollowTheirOddsAndTheArrowPointsIntoTheDrawnSector) {
+    engine::World world;
+    auto* arrow = world.CreateObject("Arrow")->AddComponent<engine::Image>();
+    auto* plain = world.CreateObject("Plain")->AddComponent<engine::Text>();
+    auto* boosted = world.CreateObject("Boosted")->AddComponent<engine::Text>();
+    engine::Random::Seed(21);
+    std::map<int, int> drawn;
+    std::map<int, std::set<int>> angles; // by bonus, in whole degrees from straight up
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        int bonus = RewardBonus::Draw();
+        ++drawn[bonus];
+        RewardBonus::Show(10, bonus, arrow, plain, boosted);
+        float z = arrow->transform().localEulerAngles().z;
+        angles[bonus].insert(static_cast<int>(std::lround(z > 180 ? z - 360 : z)));
+        ASSERT_EQ(boosted->text, "+" + std::to_string(10 * bonus));
+    }
+    EXPECT_EQ(plain->text, "+10");
+    EXPECT_NEAR(drawn[1] / double(n), 0.45, 0.015);
+    EXPECT_NEAR(drawn[2] / double(n), 0.35, 0.015);
+    EXPECT_NEAR(drawn[4] / double(n), 0.20, 0.015);
+    EXPECT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(angles[1], (std::set<int>{-75, 75}));
+    EXPECT_EQ(angles[2], (std::set<int>{-35, 35}));
+    EXPECT_EQ(angles[4], (std::set<int>{0}));
 }
 
 struct RewardFixture : ::testing::Test {

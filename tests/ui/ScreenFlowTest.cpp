@@ -1,0 +1,218 @@
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "core/MainUIController.h"
+#include "core/UserManager.h"
+#include "engine/Animator.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
+#include "tests/support/TempSettingsStore.h"
+#include "ui/GameUIController.h"
+#include "ui/LevelCompletedUIController.h"
+#include "ui/LoadingUIController.h"
+#include "ui/MuseumUIController.h"
+#include "ui/TutorialUIController.h"
+#include "ui/XpRewardUIController.h"
+
+#include <gtest/gtest.h>
+
+using namespace curator;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// One launch of the game's screens: the record, the game state, the screen flow and its panels as the
+// canvas has them at launch (loading screen on, everything else off).
+struct Launch {
+    engine::World world;
+    UserManager* user = nullptr;
+    GameManager* game = nullptr;
+    MainUIController* flow = nullptr;
+    LoadingUIController* loading = nullptr;
+    GameUIController* hud = nullptr;
+    MuseumUIController* museum = nullptr;
+    TutorialUIController* tutorial = nullptr;
+    LevelCompletedUIController* levelPanel = nullptr;
+    XpRewardUIController* xpPanel = nullptr;
+    std::vector<engine::GameObject*> popups;
+
+    Launch() {
+        engine::GameObject* managers = world.CreateObject("Managers");
+        user = managers->AddComponent<UserManager>();
+        auto* levels = managers->AddComponent<LevelManager>();
+        levels->xpByLevel = {20, 40, 70};
+        levels->LoadLevels();
+        game = managers->AddComponent<GameManager>();
+
+        engine::GameObject* ui = world.CreateObject("UI");
+        flow = ui->AddComponent<MainUIController>();
+        engine::GameObject* l = world.CreateObject("Loading", ui);
+        loading = l->AddComponent<LoadingUIController>();
+        loading->loadingImage = l->AddComponent<engine::Image>();
+        hud = Panel<GameUIController>("HUD", ui);
+        museum = Panel<MuseumUIController>("Museum", ui);
+        tutorial = Panel<TutorialUIController>("Tutorial", ui);
+        for (int i = 0; i < TutorialUIController::POPUP_COUNT; ++i) {
+            engine::GameObject* p = world.CreateObject("Popup" + std::to_string(i), &tutorial->gameObject());
+            p->SetActive(false);
+            popups.push_back(p);
+            tutorial->tutorialPopups.emplace_back(p);
+        }
+        levelPanel = Panel<LevelCompletedUIController>("LevelCompleted", ui);
+        levelPanel->rewardText =
+            world.CreateObject("Reward", &levelPanel->gameObject())->AddComponent<engine::Text>();
+        xpPanel = Panel<XpRewardUIController>("XpReward", ui);
+        flow->loadingUIController = loading;
+        flow->gameUIController = hud;
+        flow->museumUIController = museum;
+        flow->tutorialUIController = tutorial;
+        flow->levelCompletedUIController = levelPanel;
+        flow->xpRewardUIController = xpPanel;
+    }
+
+    template <class T> T* Panel(const char* name, engine::GameObject* parent) {
+        engine::GameObject* o = world.CreateObject(name, parent);
+        o->SetActive(false);
+        return o->AddComponent<T>();
+    }
+
+    static bool Shown(const engine::Component* c) { return c->gameObject().activeSelf(); }
+
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame)
+            world.Frame(kFrame);
+    }
+};
+
+struct ScreenFlow : ::testing::Test {
+    testing_support::TempSettingsStore store;
+};
+
+TEST_F(ScreenFlow, LoadingStartsTheMuseumAtSixtyPercentAndSwapsTheScreensWhenFull) {
+    for (bool pending : {true, false}) {
+        SCOPED_TRACE(pending ? "tutorial pending" : "tutorial done");
+        store->SetInt("tutorial", pending ? 1 : 0);
+        engine::Random::Seed(11);
+        Launch launch;
+        launch.world.Frame(kFrame);
+        EXPECT_TRUE(Launch::Shown(launch.loading));
+        EXPECT_TRUE(launch.loading->isLoading);
+
+        // Up to 60 % the game is still loading; from then on the museum runs behind the loading screen.
+        float startedAt = -1;
+        for (int frame = 0; launch.loading->isLoading && frame < 600; ++frame) {
+            launch.world.Frame(kFrame);
+            if (startedAt < 0 && launch.game->gameState == GameState::Museum) {
+                startedAt = launch.loading->progress;
+                EXPECT_FALSE(Launch::Shown(launch.hud));
+                EXPECT_TRUE(Launch::Shown(launch.loading));
+            }
+        }
+        EXPECT_GE(startedAt, 0.6f);
+        EXPECT_LT(startedAt, 0.61f);
+
+        EXPECT_TRUE(Launch::Shown(launch.hud));
+        EXPECT_TRUE(Launch::Shown(launch.museum));
+        EXPECT_FALSE(Launch::Shown(launch.loading));
+        EXPECT_EQ(Launch::Shown(launch.tutorial), pending);
+        EXPECT_EQ(launch.popups[0]->activeSelf(), pending);
+        // The first popup holds the touches until it is confirmed.
+        EXPECT_EQ(launch.game->handleTouches, !pending);
+
+        // Hiding restarted the bar, but a hidden screen does not run it: nothing starts again.
+        EXPECT_FLOAT_EQ(launch.loading->progress, 0);
+        launch.Run(5);
+        EXPECT_FLOAT_EQ(launch.loading->progress, 0);
+        EXPECT_TRUE(Launch::Shown(launch.hud));
+    }
+}
+
+TEST_F(ScreenFlow, ALevelReachedThroughAnExperienceRewardOpensTheLevelPanelHalfASecondAfter) {
+    store->SetInt("tutorial", 0);
+    Launch launch;
+    launch.hud->gameObject().SetActive(true);
+    launch.world.Frame(kFrame);
+    int cash = launch.user->GetCash();
+
+    launch.flow->ShowXpRewardUI(XpRewardType::NewPainting, 25, true);
+    EXPECT_TRUE(Launch::Shown(launch.xpPanel));
+    EXPECT_FALSE(Launch::Shown(launch.hud));
+    launch.xpPanel->CloseUI(false); // 25 experience: level 1 (20) is done
+    EXPECT_FALSE(Launch::Shown(launch.xpPanel));
+    EXPECT_TRUE(Launch::Shown(launch.hud));
+
+    launch.Run(0.45f);
+    EXPECT_FALSE(Launch::Shown(launch.levelPanel));
+    launch.Run(0.1f);
+    ASSERT_TRUE(Launch::Shown(launch.levelPanel));
+    EXPECT_FALSE(Launch::Shown(launch.hud));
+    EXPECT_EQ(launch.levelPanel->rewardText->text, "+100");
+
+    launch.levelPanel->bonus = 2;
+    launch.levelPanel->CloseUI(true);
+    launch.world.Frame(kFrame);
+    EXPECT_EQ(launch.user->GetCash(), cash + 200);
+    EXPECT_FALSE(Launch::Shown(launch.levelPanel));
+    EXPECT_TRUE(Launch::Shown(launch.hud));
+}
+
+TEST_F(ScreenFlow, TwoLevelChangesShowThePanelEachWithItsOwnRewardAfterItsOwnDelay) {
+    store->SetInt("tutorial", 0);
+    Launch launch;
+    launch.world.Frame(kFrame);
+    launch.user->StartCoroutine(launch.flow->ShowLevelCompletedUI(100, 0.5f, true));
+    launch.Run(0.2f);
+    launch.user->StartCoroutine(launch.flow->ShowLevelCompletedUI(200, 0.5f, true));
+    launch.Run(0.35f);
+    EXPECT_EQ(launch.levelPanel->rewardText->text, "+100");
+    launch.Run(0.2f);
+    EXPECT_EQ(launch.levelPanel->rewardText->text, "+200");
+    EXPECT_TRUE(Launch::Shown(launch.levelPanel));
+}
+
+TEST_F(ScreenFlow, TheFloatingExperienceTextPopsRisesFadesAndGoes) {
+    // The template lives in the game's assets: a label under a screen-space object.
+    store->SetInt("tutorial", 0);
+    Launch launch;
+    launch.flow->xpRewardPrefab.name = "ui_xp_reward";
+    launch.world.Frame(kFrame);
+    size_t before = launch.flow->gameObject().children().size();
+    engine::Random::Seed(5);
+    launch.flow->ShowXpReward(5, {200, 300});
+    ASSERT_EQ(launch.flow->gameObject().children().size(), before + 1);
+    engine::GameObject* copy = launch.flow->gameObject().children().back();
+    auto* label = copy->GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "+5");
+
+    launch.Run(0.35f);
+    EXPECT_NEAR(copy->transform().localScale().x, 1.25f, 0.05f);
+    launch.Run(0.25f);
+    EXPECT_NEAR(copy->transform().localScale().x, 0.95f, 0.01f);
+    float rise = copy->transform().position().y - 300;
+    EXPECT_GT(rise, 0);
+    launch.Run(1.5f);
+    EXPECT_EQ(launch.flow->gameObject().children().size(), before);
+}
+
+TEST_F(ScreenFlow, PanelsThatAreNotSetAreSkippedAndTheDisplayStillTurns) {
+    store->SetInt("tutorial", 0);
+    Launch launch;
+    launch.flow->xpRewardUIController.reset();
+    launch.flow->levelCompletedUIController.reset();
+    launch.hud->gameObject().SetActive(true);
+    launch.flow->ShowXpRewardUI(XpRewardType::RoomUnlocked, 10, true);
+    EXPECT_FALSE(Launch::Shown(launch.hud));
+    launch.flow->ShowXpRewardUI(XpRewardType::None, 0, false);
+    EXPECT_TRUE(Launch::Shown(launch.hud));
+    launch.flow->ShowWorkshopUI(true);
+    EXPECT_FALSE(Launch::Shown(launch.hud));
+    launch.flow->ShowWorkshopUI(false);
+    launch.flow->ShowExaminationRoomUI(nullptr, true);
+    launch.flow->ShowTutorialUI(true);
+    EXPECT_TRUE(Launch::Shown(launch.hud));
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""Writes the paintings' interface panels under assets/templates/: the workshop screen with its two
+result panels (ui_workshop.json), the examination screen (ui_examination.json), the bonus chest's
+floating panel (ui_bonus_chest.json) and a painting's floating panel (ui_painting_panel.json).
+
+Interface coordinates are pixels on a 540 x 960 reference screen, origin bottom-left. Paths inside a
+template are from its root. Run from the repository root, or through tools/make_paintings.py.
+"""
+import json
+import os
+
+TEMPLATES = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
+
+WHITE = [1, 1, 1, 1]
+DARK = [0.12, 0.1, 0.14, 1]
+GOLD = [1, 0.84, 0.3, 1]
+
+
+def rect(anchor=(0.5, 0.5), position=(0, 0), size=(100, 100), pivot=(0.5, 0.5), stretch=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+         "anchoredPosition": list(position), "sizeDelta": list(size), "pivot": list(pivot)}
+    if stretch:
+        r["anchorMin"], r["anchorMax"] = list(stretch[0]), list(stretch[1])
+    return r
+
+
+def node(name, rect_t, components=None, children=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    o["components"] = [rect_t] + (components or [])
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(sprite, colour=WHITE, **extra):
+    c = {"type": "Image", "sprite": sprite, "color": colour}
+    c.update(extra)
+    return c
+
+
+def text(value, size=32, colour=WHITE, bold=True, align="MiddleCenter", rich=True):
+    return {"type": "Text", "text": value, "fontSize": size, "color": colour,
+            "fontStyle": "Bold" if bold else "Normal", "alignment": align, "richText": rich,
+            "raycastTarget": False}
+
+
+def label(name, value, position, size, font=32, colour=WHITE, anchor=(0.5, 0.5), **extra):
+    return node(name, rect(anchor, position, size), [text(value, font, colour, **extra)])
+
+
+def button(name, position, size, caption, target, method, sprite="Buttons/button_green", anchor=(0.5, 0.5),
+           font=34, extra_children=None):
+    return node(name, rect(anchor, position, size), [
+        image(sprite),
+        {"type": "Button", "onClick": [{"target": target, "method": method}]},
+    ], [label("Label", caption, (0, 0), size, font)] + (extra_children or []))
+
+
+def pop_animator(end_operation=None, length=1.1):
+    """Pops in from nothing, overshoots and settles; optionally reports its end."""
+    state = {"name": "Pop", "length": length, "curves": [{"property": "LocalScale", "keys": [
+        {"time": 0, "value": [0.2, 0.2, 1]}, {"time": 0.18, "value": [1.25, 1.25, 1]},
+        {"time": 0.3, "value": [1, 1, 1]}, {"time": length, "value": [1, 1, 1]}]}]}
+    if end_operation:
+        state["endOperation"] = end_operation
+    return {"type": "Animator", "states": [state]}
+
+
+def save(name, data):
+    with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+# Workshop screen ------------------------------------------------------------------------------------
+
+def title(name, caption, active):
+    return node(name, rect((0.5, 1), (0, -92), (480, 84)), [image("UI/panel", [0.14, 0.12, 0.2, 0.85])],
+                [label("Text", caption, (0, 0), (460, 80), 40)], active=active)
+
+
+def restoration_panel():
+    badges = []
+    colours = [[0.55, 0.6, 0.65, 1], [0.25, 0.55, 0.95, 1], [0.65, 0.3, 0.9, 1], [0.95, 0.7, 0.15, 1]]
+    for i, name in enumerate(("Normal", "Rare", "Epic", "Legendary")):
+        badges.append(node(f"Rarity{name}", rect((0.5, 0.5), (0, 95), (220, 50)), [image("UI/panel", colours[i])],
+                           [label("Text", name.upper(), (0, 0), (220, 50), 28)], active=False))
+    return node("RestorationCompleted", rect(stretch=((0, 0), (1, 1)), size=(0, 0)), [
+        image("UI/white", [0, 0, 0, 0.55]),
+    ], [
+        node("Panel", rect((0.5, 0.5), (0, 20), (470, 700)), [image("UI/panel", [0.97, 0.95, 0.9, 1])], [
+            label("Title", "Restored!", (0, 300), (440, 70), 50, [0.25, 0.2, 0.15, 1]),
+            node("BeforeAfter", rect((0.5, 0.5), (0, 120), (380, 300)), [
+                image("Paintings/painting_01_before_after", preserveAspect=True)]),
+            *badges,
+            label("VisitorLabel", "per visitor", (-95, 10), (200, 40), 26, [0.35, 0.3, 0.25, 1]),
+            node("CashIcon", rect((0.5, 0.5), (-140, -40), (54, 54)), [image("Icons/coin", preserveAspect=True)]),
+            label("CashReward", "+1", (-70, -40), (110, 60), 44, [0.25, 0.2, 0.15, 1]),
+            label("XpLabel", "when hung", (95, 10), (200, 40), 26, [0.35, 0.3, 0.25, 1]),
+            node("XpIcon", rect((0.5, 0.5), (60, -40), (54, 54)), [image("Icons/star", preserveAspect=True)]),
+            label("XpReward", "+5", (130, -40), (110, 60), 44, [0.25, 0.2, 0.15, 1]),
+            button("Continue", (0, -250), (300, 96), "Continue", "Workshop", "ExitWorkshop"),
+        ]),
+    ], active=False)
+
+
+def cleaning_panel():
+    path = "Workshop/Cleaning"
+    return node("Cleaning", rect(stretch=((0, 0), (1, 1)), size=(0, 0)), [
+        image("UI/white", [0, 0, 0, 0.55]),
+        {"type": "CleaningUIController", "arrowImage": f"{path}/Panel/Dial/Pointer",
+         "rewardText": f"{path}/Panel/Collect/Reward", "bonusRewardText": f"{path}/Panel/Bonus/Reward"},
+    ], [
+        node("Panel", rect((0.5, 0.5), (0, 20), (470, 620)), [image("UI/panel", [0.97, 0.95, 0.9, 1])], [
+            label("Title", "Clean as new!", (0, 250), (440, 70), 46, [0.25, 0.2, 0.15, 1]),
+            node("Dial", rect((0.5, 0.5), (0, 60), (340, 170)), [image("Icons/dial", preserveAspect=True)], [
+                node("Pointer", rect((0.5, 0), (0, 6), (26, 150), pivot=(0.5, 0)),
+                     [image("UI/white", [0.15, 0.12, 0.1, 1])]),
+            ]),
+            label("Hint", "Take the bonus!", (0, -60), (440, 50), 30, [0.35, 0.3, 0.25, 1]),
+            button("Bonus", (0, -140), (320, 96), "", "Workshop/Cleaning", "CloseUIWithBonus",
+                   extra_children=[node("Star", rect((0.5, 0.5), (-60, 0), (50, 50)),
+                                        [image("Icons/star", preserveAspect=True)]),
+                                   label("Reward", "+8", (30, 0), (160, 70), 46)]),
+            button("Collect", (0, -250), (220, 70), "", "Workshop/Cleaning", "CloseUI", sprite="Buttons/button_blue",
+                   extra_children=[label("Reward", "+2", (0, 0), (200, 60), 34)]),
+        ]),
+    ], active=False)
+
+
+def result_panel():
+    """Speed result labels; the workshop flow never shows this panel."""
+    path = "Workshop/Result"
+    return node("Result", rect(stretch=((0, 0), (1, 1)), size=(0, 0)), [
+        {"type": "ResultUIController", "distanceText": f"{path}/Distance", "distanceTextEnd": f"{path}/DistanceEnd",
+         "distanceTitleText": f"{path}/DistanceTitle", "distanceTitleTextEnd": f"{path}/DistanceTitleEnd",
+         "bestText": f"{path}/Best", "betterThanText": f"{path}/BetterThan", "collectCointText": f"{path}/Coins"},
+    ], [
+        label("DistanceTitle", "Speed", (-300, 200), (300, 60), 40),
+        node("DistanceTitleEnd", rect((0.5, 0.5), (0, 200), (10, 10))),
+        label("Distance", "0", (-300, 120), (300, 80), 60),
+        node("DistanceEnd", rect((0.5, 0.5), (0, 120), (10, 10))),
+        label("Best", "", (0, 40), (300, 60), 36),
+        label("BetterThan", "", (0, -20), (440, 50), 30),
+        label("Coins", "1", (0, -100), (200, 60), 40),
+    ], active=False)
+
+
+def workshop_ui():
+    rewards = []
+    for word, colour in (("Great!", [1, 0.85, 0.3, 1]), ("Perfect!", [0.5, 1, 0.6, 1]),
+                         ("Awesome!", [0.5, 0.85, 1, 1]), ("Wonderful!", [1, 0.6, 0.8, 1])):
+        rewards.append(node(f"Reward{word.strip('!')}", rect((0.5, 0.5), (0, 200), (440, 110)), [
+            text(word, 76, colour), pop_animator("HideReward"), {"type": "WorkshopRewardController"}], active=False))
+    reward_paths = [f"Workshop/{r['name']}" for r in rewards]
+    bar = node("ProgressBar", rect((0.5, 1), (-30, -175), (360, 34)), [image("UI/bar_back")], [
+        node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-8, -8)),
+             [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
+        node("ProgressText", rect((1, 0.5), (62, 0), (120, 60)), [text("0<size=30>%</size>", 40)]),
+    ])
+    hints = node("Hint", rect((0.5, 0), (0, 70), (500, 50)), [text("Drag the tool over the painting", 28,
+                                                                    [1, 1, 1, 0.85], bold=False)])
+    comps = [
+        rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
+        {"type": "WorkshopUIController", "suctionTitle": "Workshop/SuctionTitle",
+         "coloringTitle": "Workshop/ColoringTitle", "protectingTitle": "Workshop/ProtectingTitle",
+         "progressImage": "Workshop/ProgressBar/Fill", "progressText": "Workshop/ProgressBar/ProgressText",
+         "rewards": reward_paths, "restorationCompleted": "Workshop/RestorationCompleted",
+         "beforeAfterImage": "Workshop/RestorationCompleted/Panel/BeforeAfter",
+         "paintingRarityTransforms": [f"Workshop/RestorationCompleted/Panel/Rarity{n}"
+                                      for n in ("Normal", "Rare", "Epic", "Legendary")],
+         "paintingRewardText": "Workshop/RestorationCompleted/Panel/CashReward",
+         "xpRewardText": "Workshop/RestorationCompleted/Panel/XpReward",
+         "cleaningUIController": "Workshop/Cleaning"},
+    ]
+    root = {"name": "Workshop", "active": False, "components": comps, "children": [
+        title("SuctionTitle", "Vacuum the dust", True),
+        title("ColoringTitle", "Sand the old varnish", False),
+        title("ProtectingTitle", "Spray the new varnish", False),
+        bar, hints, *rewards, restoration_panel(), cleaning_panel(), result_panel(),
+    ]}
+    save("ui_workshop", strip(root, "Workshop/"))
+
+
+def strip(node_, prefix, key=None):
+    """References are written from the panel's name for reading's sake; inside the template they
+    start below its root, and the root itself is "."."""
+    if isinstance(node_, dict):
+        return {k: strip(v, prefix, k) for k, v in node_.items()}
+    if isinstance(node_, list):
+        return [strip(v, prefix, key) for v in node_]
+    if isinstance(node_, str) and key not in ("name", "text"):
+        if node_ == prefix.rstrip("/"):
+            return "."
+        if node_.startswith(prefix):
+            return node_[len(prefix):]
+    return node_
+
+
+# Examination screen ---------------------------------------------------------------------------------
+
+def examination_ui():
+    root = {"name": "ExaminationRoom", "active": False, "components": [
+        rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
+        {"type": "ExaminationRoomUIController", "buyButton": "ExaminationRoom/Bottom/Buy",
+         "pricetext": "ExaminationRoom/Bottom/Price/Value"},
+    ], "children": [
+        node("Top", rect((0.5, 1), (0, -80), (480, 76)), [image("UI/panel", [0.14, 0.12, 0.2, 0.85])], [
+            label("Text", "Examine the painting", (0, 0), (460, 70), 36)]),
+        label("Hint", "Drag to turn it", (0, -150), (500, 50), 28, [1, 1, 1, 0.85], anchor=(0.5, 1), bold=False),
+        node("Bottom", rect((0.5, 0), (0, 120), (500, 210)), [image("UI/panel", [0.97, 0.95, 0.9, 0.95])], [
+            node("Price", rect((0.5, 0.5), (0, 55), (300, 70)), [], [
+                node("Coin", rect((0.5, 0.5), (-70, 0), (56, 56)), [image("Icons/coin", preserveAspect=True)]),
+                label("Value", "100", (30, 0), (160, 70), 48, [0.25, 0.2, 0.15, 1], align="MiddleLeft"),
+            ]),
+            button("Buy", (95, -45), (220, 90), "Buy", "ExaminationRoom", "BuyPainting"),
+            button("Exit", (-125, -45), (170, 90), "Back", "ExaminationRoom", "ExitRoom",
+                   sprite="Buttons/button_orange"),
+        ]),
+    ]}
+    save("ui_examination", strip(root, "ExaminationRoom/"))
+
+
+# Floating panels --------------------------------------------------------------------------------------
+
+def bonus_chest_ui():
+    animator = {"type": "Animator", "parameters": [{"name": "hide", "type": "Trigger"}], "states": [
+        {"name": "Show", "length": 0.25, "curves": [{"property": "LocalScale", "keys": [
+            {"time": 0, "value": [0.3, 0.3, 1]}, {"time": 0.15, "value": [1.1, 1.1, 1]},
+            {"time": 0.25, "value": [1, 1, 1]}]}]},
+        {"name": "Hide", "length": 0.15, "curves": [{"property": "LocalScale", "keys": [
+            {"time": 0, "value": [1, 1, 1]}, {"time": 0.15, "value": [0, 0, 1]}]}]},
+    ], "transitions": [{"from": "Any State", "to": "Hide", "conditions": [{"mode": "If", "parameter": "hide"}]}],
+        "defaultState": "Show"}
+    root = {"name": "BonusChest", "active": False, "components": [
+        rect((0, 0), (0, 0), (240, 150), pivot=(0.5, 0)),
+        {"type": "BonusChestUIController", "chestButton": "BonusChest/Body/Open"},
+    ], "children": [
+        node("Body", rect((0.5, 0.5), (0, 0), (240, 150)), [animator], [
+            node("Back", rect((0.5, 0.5), (0, 0), (240, 150)), [image("UI/panel", [0.14, 0.12, 0.2, 0.9])]),
+            label("Title", "Mystery painting", (0, 45), (230, 40), 26, GOLD),
+            button("Open", (0, -22), (200, 80), "", "BonusChest", "OpenChest", extra_children=[
+                node("Coin", rect((0.5, 0.5), (-45, 0), (44, 44)), [image("Icons/coin", preserveAspect=True)]),
+                label("Price", "800", (25, 0), (110, 60), 36),
+            ]),
+        ]),
+    ]}
+    save("ui_bonus_chest", strip(root, "BonusChest/"))
+
+
+def painting_panel():
+    root = {"name": "PaintingPanel", "components": [
+        rect((0, 0), (0, 0), (260, 120), pivot=(0.5, 0)),
+        {"type": "PaintingUIController", "buyButton": "PaintingPanel/Buy", "examineButton": "PaintingPanel/Examine",
+         "restoreButton": "PaintingPanel/Restore", "cleanButton": "PaintingPanel/Clean",
+         "cleanButtonPriceText": "PaintingPanel/Clean/Price", "dustImage": "PaintingPanel/Dust",
+         "healthProgress": "PaintingPanel/Health/Fill"},
+    ], "children": [
+        button("Buy", (0, 0), (200, 80), "Take", "PaintingPanel", "DidTapBuyButton", font=36),
+        button("Examine", (0, 0), (200, 80), "Examine", "PaintingPanel", "DidTapExamineButton",
+               sprite="Buttons/button_blue", font=34),
+        button("Restore", (0, 0), (200, 80), "Restore", "PaintingPanel", "DidTapRestoreButton", font=34),
+        button("Clean", (0, 0), (220, 84), "", "PaintingPanel", "DidTapCleanButton", sprite="Buttons/button_green",
+               extra_children=[
+                   label("Caption", "Clean", (-35, 0), (120, 60), 32),
+                   node("Coin", rect((0.5, 0.5), (40, 0), (36, 36)), [image("Icons/coin", preserveAspect=True)]),
+                   label("Price", "50", (80, 0), (70, 60), 30),
+               ]),
+        node("Dust", rect((0.5, 0.5), (0, 0), (86, 86)), [image("Icons/dust", preserveAspect=True,
+                                                                raycastTarget=False)]),
+        node("Health", rect((0.5, 0.5), (0, -55), (180, 18)), [image("UI/bar_back")], [
+            node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-4, -4)),
+                 [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=1)]),
+        ], active=False),
+    ]}
+    # Every element starts hidden; the panel shows the ones the painting's state asks for.
+    for child in root["children"]:
+        child["active"] = False
+    save("ui_painting_panel", strip(root, "PaintingPanel/"))
+
+
+def main():
+    workshop_ui()
+    examination_ui()
+    bonus_chest_ui()
+    painting_panel()
+
+
+if __name__ == "__main__":
+    main()
