@@ -11,6 +11,7 @@
 #include "engine/SceneIO.h"
 #include "engine/Time.h"
 #include "engine/render/Window.h"
+#include "engine/widgets/EventSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -61,6 +62,8 @@ int Game::Run() {
     engine::SettingsStore::SetMain(&store_);
     curator::TimeManager::SetServerAddress(options_.timeUrl); // read when the scene's time component is made
     world_ = std::make_unique<engine::World>();
+    // Pointer events, from the window or the built-in player, reach the interface only through it.
+    world_->System<engine::EventSystem>();
     auto loaded = engine::SceneIO::LoadScene(*world_, options_.scene);
     if (!loaded) {
         std::cerr << "curator: cannot load the scene: " << loaded.error << "\n";
