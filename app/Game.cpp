@@ -33,18 +33,15 @@ double MsBetween(Clock::time_point a, Clock::time_point b) {
 // does not leap ahead.
 constexpr double kMaxFrameSeconds = 0.1;
 
-// Headless frames run much faster or slower than real time. What the game measures on the device's
-// clock (how long a speck of dust has been flying) would then depend on the machine and a seeded run
-// would not repeat: the clock starts at the real time of launch and then moves with game time.
-void UseGameTimeAsWallClock() {
+} // namespace
+
+void Game::UseGameTimeAsWallClock() {
     const auto launch = std::chrono::system_clock::now();
     engine::WallClock::SetSource([launch] {
         return launch + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                             std::chrono::duration<double>(engine::Time::timeAsDouble()));
     });
 }
-
-} // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
 Game::~Game() {
@@ -65,6 +62,8 @@ int Game::Run() {
     engine::SettingsStore::SetMain(&store_);
     curator::TimeManager::SetServerAddress(options_.timeUrl); // read when the scene's time component is made
     world_ = std::make_unique<engine::World>();
+    // Pointer events, from the window or the built-in player, reach the interface only through it.
+    world_->System<engine::EventSystem>();
     auto loaded = engine::SceneIO::LoadScene(*world_, options_.scene);
     if (!loaded) {
         std::cerr << "curator: cannot load the scene: " << loaded.error << "\n";
