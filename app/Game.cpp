@@ -69,9 +69,6 @@ int Game::Run() {
         std::cerr << "curator: cannot load the scene: " << loaded.error << "\n";
         return 1;
     }
-    // Pointer events reach the buttons, and under them the game's touch receiver, only through the
-    // interface's event system; a world has none until it is asked for.
-    world_->System<engine::EventSystem>();
     report_ = std::make_unique<Report>(options_.store);
     if (options_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*world_);
     nextProgress_ = options_.progress;
