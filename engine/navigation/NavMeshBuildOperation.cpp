@@ -15,8 +15,7 @@ bool NavMeshBuildOperation::IsDone() {
     if (installed_) return true;
     if (job_ && !job_->done.load(std::memory_order_acquire)) {
         if (!pollWaits_) return false;
-        while (!job_->done.load(std::memory_order_acquire))
-            std::this_thread::yield();
+        job_->done.wait(false, std::memory_order_acquire);
     }
     installed_ = true;
     if (job_ && data_) {
