@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -46,7 +47,8 @@ struct ShippedMuseum {
     VisitorManager* population = nullptr;
     engine::GameObject* root = nullptr;
 
-    explicit ShippedMuseum(uint64_t seed) {
+    // `stored` writes to the player record before the scene is built, as an earlier run would have.
+    explicit ShippedMuseum(uint64_t seed, const std::function<void(UserManager&)>& stored = {}) {
         engine::Random::Seed(seed);
         engine::Time::Reset();
         std::remove(storePath.c_str());
@@ -54,6 +56,7 @@ struct ShippedMuseum {
         engine::SettingsStore::SetMain(&store);
         user = world.CreateObject("User")->AddComponent<UserManager>();
         user->SetShouldShowTutorial(false);
+        if (stored) stored(*user);
         // The museum refers to the player's unlock spots: both templates, as the game places them.
         auto loaded = engine::SceneIO::LoadSceneJson(
             world, nlohmann::json::parse(R"({"objects": [{"name": "Game", "children": [
@@ -240,6 +243,26 @@ TEST(MuseumScene, RoomsOpenFromTheStoredPaymentsAndADoorwayOnlyOnceBothWaysArePa
 
     engine::GameObject* loose = m.world.CreateObject("LooseSide");
     EXPECT_EQ(loose->AddComponent<MuseumRoomDoorController>()->GetRoomId(), 1) << "a side without a room";
+}
+
+TEST(MuseumScene, RoomsBoughtInAnEarlierRunOpenAgainThoughTheirSpotsRemoveThemselves) {
+    ShippedMuseum m(5, [](UserManager& user) {
+        for (auto [a, b] : {std::pair{1, 2}, {2, 1}, {2, 4}, {4, 2}})
+            user.SetRoomCashLeft(a, b, 0);
+    });
+    m.world.Frame(0.02f);
+    EXPECT_FALSE(m.world.Find("Game/Player/Spots/NewRoom_1_2")) << "bought spots remove themselves at start";
+    EXPECT_TRUE(m.world.Find("Game/Player/Spots/NewRoom_1_3"));
+    m.museum->StartGame();
+    const bool open[] = {true, true, false, true, false};
+    for (int id = 1; id <= 5; ++id) {
+        EXPECT_EQ(m.museum->GetMuseumRoomController(id)->IsOpen(), open[id - 1]) << "room " << id;
+        EXPECT_EQ(m.museum->GetMuseumRoomController(id)->gameObject().activeSelf(), open[id - 1])
+            << "room " << id;
+    }
+    EXPECT_TRUE(m.world.Find("Game/Museum/Doors/Door_2_4/Open")->activeSelf());
+    EXPECT_FALSE(m.world.Find("Game/Museum/Doors/Door_1_3/Open")->activeSelf());
+    EXPECT_EQ(m.museum->GetFreePaintingLocations(), 4 + 5 + 6);
 }
 
 TEST(MuseumScene, TheWarehouseDoorClosesOnceEveryLocationOfTheOpenRoomsHoldsAPainting) {
