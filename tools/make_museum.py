@@ -509,7 +509,8 @@ def museum_template():
     # The line runs along right(90) = -z, out through the entrance door into the forecourt.
     entrance = queue("Queues/EntranceQueue", ENTRANCE_SPOT, 180, "Entrance", (0, -5.5), 90, spot_size=(1.4, 1.0, 1.4),
                      cash_at=(3.6, -5.6))
-    exits = [queue(f"Queues/ExitQueue{i + 1}", e, 90, "Exit", e, 90, spot_size=(0.5, 1, 0.5)) for i, e in enumerate(EXITS)]
+    exits = [queue(f"Queues/ExitQueue{i + 1}", e, 90, "Exit", e, 90, spot_size=(0.5, 1, 0.5), spot=False)
+             for i, e in enumerate(EXITS)]
 
     wx, wz = WAREHOUSE["centre"]
     sx, sz = WAREHOUSE["size"]
