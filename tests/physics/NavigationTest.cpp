@@ -197,6 +197,23 @@ TEST(NavigationTest, RebuildAfterAWallIsRemovedOpensAPath) {
     EXPECT_NEAR(p.z, to.z, 0.1f);
 }
 
+TEST(NavigationTest, RepeatableBuildsLandOnTheFirstPoll) {
+    // A seeded headless run must see new data on the same frame however busy the machine is.
+    struct Repeatable {
+        Repeatable() { NavMeshBuilder::SetRepeatableBuilds(true); }
+        ~Repeatable() { NavMeshBuilder::SetRepeatableBuilds(false); }
+    } repeatable;
+    World world;
+    TwoRooms rooms(world, false);
+    auto data = std::make_shared<NavMeshData>(0);
+    auto op = NavMeshBuilder::UpdateNavMeshDataAsync(
+        data, NavMesh::GetSettingsByIndex(0),
+        NavMeshBuilder::CollectSources(kBounds, Layers::Mask("NavMeshSurface")), kBounds);
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->succeeded());
+    EXPECT_FALSE(data->empty());
+}
+
 TEST(NavigationTest, EachAgentTypeBuildsWithItsOwnSettings) {
     World world;
     TwoRooms rooms(world, false);
