@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/navigation/NavigationSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,7 +39,9 @@ void NavMeshAgent::RequestPath() {
 float NavMeshAgent::remainingDistance() const {
     if (pathPending_ && !hasPath_) return std::numeric_limits<float>::infinity();
     if (!hasPath_ || path_.corners.empty()) return 0;
-    return glm::length(corner_ - position_) + remainingAfterNext_;
+    const float left = glm::length(corner_ - position_) + remainingAfterNext_;
+    // Stopped at its stopping distance: that is what is left, not the rounding above it.
+    return atStop_ ? std::min(left, stoppingDistance) : left;
 }
 
 Vec3 NavMeshAgent::steeringTarget() const {

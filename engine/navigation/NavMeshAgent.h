@@ -76,6 +76,7 @@ private:
     bool onMesh_ = false;
     bool stale_ = false;
     bool placed_ = false;
+    bool atStop_ = false; // standing where its stopping distance begins, path kept
 };
 
 } // namespace engine
