@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuildOperation.h"
 
 #include "engine/navigation/NavMeshBuildJob.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshData.h"
 
 namespace engine {
@@ -13,7 +14,10 @@ NavMeshBuildOperation::~NavMeshBuildOperation() = default;
 
 bool NavMeshBuildOperation::IsDone() {
     if (installed_) return true;
-    if (job_ && !job_->done.load(std::memory_order_acquire)) return false;
+    if (job_ && !job_->done.load(std::memory_order_acquire)) {
+        if (!NavMeshBuilder::repeatableBuilds()) return false;
+        job_->done.wait(false, std::memory_order_acquire);
+    }
     installed_ = true;
     if (job_ && data_) {
         succeeded_ = job_->result != nullptr;
