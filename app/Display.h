@@ -20,8 +20,8 @@ namespace app {
 
 class Display {
 public:
-    // hidden: a window nobody sees, for screenshots of headless runs.
     ~Display();
+    // hidden: a window nobody sees, for screenshots of headless runs.
     bool Open(int width, int height, bool hidden, std::string& error);
     // Feeds the frame's SDL events to the engine's input.
     void PollEvents();

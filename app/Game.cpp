@@ -10,7 +10,7 @@
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
 #include "engine/Time.h"
-#include "engine/navigation/NavMeshBuildOperation.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/EventSystem.h"
 
@@ -62,6 +62,9 @@ int Game::Run() {
         std::cerr << "curator: the damaged store was kept as " << store_.movedAside() << "\n";
     engine::SettingsStore::SetMain(&store_);
     curator::TimeManager::SetServerAddress(options_.timeUrl); // read when the scene's time component is made
+    // Headless runs must repeat exactly under a seed, so navigation builds land on a fixed frame
+    // (a frame may wait for one); a window never waits for a build.
+    engine::NavMeshBuilder::SetRepeatableBuilds(options_.headless);
     world_ = std::make_unique<engine::World>();
     // Pointer events, from the window or the built-in player, reach the interface only through it.
     world_->System<engine::EventSystem>();
@@ -110,9 +113,6 @@ bool Game::TakeScreenshot() {
 }
 
 int Game::RunHeadless() {
-    // Game time here runs far ahead of the clock: navigation builds must not finish on whatever
-    // frame the workers happen to reach, or a seeded run would not repeat.
-    engine::NavMeshBuildOperation::SetPollWaits(true);
     // A screenshot needs GL even without a window anyone sees; the frames themselves stay headless.
     if (!options_.screenshot.empty() && !OpenDisplay(true)) return 1;
     const double step = options_.frameStep;

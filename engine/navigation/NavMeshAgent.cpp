@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/navigation/NavigationSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,12 +39,9 @@ void NavMeshAgent::RequestPath() {
 float NavMeshAgent::remainingDistance() const {
     if (pathPending_ && !hasPath_) return std::numeric_limits<float>::infinity();
     if (!hasPath_ || path_.corners.empty()) return 0;
-    float left = glm::length(corner_ - position_) + remainingAfterNext_;
-    // The walk stands still once it is within kStopTolerance of the stopping distance (float error
-    // keeps it from landing exactly on it): report that as reached, so that the usual arrival test
-    // "remaining <= stoppingDistance" holds for an agent that has stopped.
-    if (left > stoppingDistance && left - stoppingDistance <= kStopTolerance) return stoppingDistance;
-    return left;
+    const float left = glm::length(corner_ - position_) + remainingAfterNext_;
+    // Stopped at its stopping distance: that is what is left, not the rounding above it.
+    return atStop_ ? std::min(left, stoppingDistance) : left;
 }
 
 Vec3 NavMeshAgent::steeringTarget() const {

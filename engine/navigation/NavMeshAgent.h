@@ -15,9 +15,6 @@ class NavigationSystem;
 class NavMeshAgent : public Component {
     ENGINE_COMPONENT(NavMeshAgent)
 public:
-    // How close to its stopping distance the walk counts as arrived.
-    static constexpr float kStopTolerance = 1e-4f;
-
     int agentTypeID = 0;
     float speed = 3.5f;
     float acceleration = 8;
@@ -79,6 +76,7 @@ private:
     bool onMesh_ = false;
     bool stale_ = false;
     bool placed_ = false;
+    bool atStop_ = false; // standing where its stopping distance begins, path kept
 };
 
 } // namespace engine

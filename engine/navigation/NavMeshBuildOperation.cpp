@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuildOperation.h"
 
 #include "engine/navigation/NavMeshBuildJob.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshData.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ NavMeshBuildOperation::~NavMeshBuildOperation() = default;
 bool NavMeshBuildOperation::IsDone() {
     if (installed_) return true;
     if (job_ && !job_->done.load(std::memory_order_acquire)) {
-        if (!pollWaits_) return false;
+        if (!NavMeshBuilder::repeatableBuilds()) return false;
         job_->done.wait(false, std::memory_order_acquire);
     }
     installed_ = true;

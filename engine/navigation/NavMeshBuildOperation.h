@@ -15,10 +15,6 @@ public:
     ~NavMeshBuildOperation();
 
     bool IsDone();
-    // When set, the first poll waits for the build to finish. Frames that run faster than real time
-    // (headless runs) would otherwise see a build end on a frame that depends on the machine's speed,
-    // and a seeded run would not repeat.
-    static void SetPollWaits(bool wait) { pollWaits_ = wait; }
     float progress() const;
     // After IsDone: true when walkable data came out of it.
     bool succeeded() const { return succeeded_; }
@@ -29,7 +25,6 @@ public:
 private:
     std::shared_ptr<NavMeshData> data_;
     std::shared_ptr<NavMeshBuildJob> job_;
-    static inline bool pollWaits_ = false;
     bool installed_ = false;
     bool succeeded_ = false;
 };

@@ -19,6 +19,9 @@ namespace {
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 constexpr int kQueryNodes = 4096;
+// An agent this close to where its stopping distance begins has arrived: the corners' rounding would
+// otherwise leave it a few hundred-thousandths short forever.
+constexpr float kStopTolerance = 1e-4f;
 
 } // namespace
 
@@ -220,6 +223,7 @@ void NavigationSystem::ServePaths() {
             continue;
         }
         a.hasPath_ = true;
+        a.atStop_ = false;
         a.nextCorner_ = a.path_.corners.size() > 1 ? 1 : 0;
         a.corner_ = a.path_.corners[a.nextCorner_];
         float rest = 0;
@@ -255,11 +259,13 @@ void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
     Vec3 p = a.position_;
     float remaining = glm::length(a.corner_ - p) + a.remainingAfterNext_;
     float allowed = remaining - a.stoppingDistance;
-    if (allowed <= NavMeshAgent::kStopTolerance) {
+    if (allowed <= kStopTolerance) {
         a.velocity_ = Vec3(0);
-        if (remaining <= NavMeshAgent::kStopTolerance) a.hasPath_ = false;
+        a.atStop_ = true;
+        if (remaining <= kStopTolerance) a.hasPath_ = false;
         return;
     }
+    a.atStop_ = false;
     float current = glm::length(a.velocity_);
     float wanted = a.speed;
     // Brake so as to stop where the stopping distance begins.

@@ -130,6 +130,36 @@ TEST(NavigationTest, AgentWalksThroughTheDoorwayAndStopsWithinItsStoppingDistanc
     EXPECT_TRUE(agent->SetDestination({-7, 0, 3}));
 }
 
+TEST(NavigationTest, AStoppedAgentReportsItHasArrived) {
+    // What the game asks every frame to know a walk is over: nothing pending, no more left than the
+    // stopping distance, and standing still. Rounding along the corners must never leave an agent
+    // standing still a hair further away than that.
+    World world;
+    TwoRooms rooms(world, false);
+    NavMesh::AddNavMeshData(Build());
+    struct Case {
+        Vec3 from, to;
+        float stopping;
+    };
+    for (const Case& c : {Case{{-7, 0, 3}, {7, 0, 3}, 0.1f}, Case{{-7, 0, -3}, {-2, 0, 2}, 0.1f},
+                          Case{{7, 0, -4}, {-6, 0, 4}, 0.3f}, Case{{3, 0, 0}, {8, 0, 1}, 0}}) {
+        SCOPED_TRACE(testing::Message() << "stopping " << c.stopping << " to " << c.to.x << "," << c.to.z);
+        GameObject* walker = world.CreateObject("Walker");
+        walker->transform().SetPosition(c.from);
+        auto* agent = walker->AddComponent<NavMeshAgent>();
+        agent->stoppingDistance = c.stopping;
+        ASSERT_TRUE(agent->SetDestination(c.to));
+        bool arrived = false;
+        for (int i = 0; i < 30 * 20 && !arrived; ++i) {
+            world.Frame(kFrame);
+            arrived = !agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance &&
+                      (!agent->hasPath() || agent->velocity() == Vec3(0));
+        }
+        EXPECT_TRUE(arrived) << "left " << agent->remainingDistance();
+        world.Destroy(walker);
+    }
+}
+
 // Rebuilds the way the museum does: agents paused, sources collected, one frame, an asynchronous build
 // polled once a frame, all data replaced, one frame, agents resumed.
 class Rebuilder : public Component {
@@ -197,18 +227,21 @@ TEST(NavigationTest, RebuildAfterAWallIsRemovedOpensAPath) {
     EXPECT_NEAR(p.z, to.z, 0.1f);
 }
 
-// Headless runs poll builds with waiting on, so that a build ends on the same frame on every machine.
-TEST(NavigationTest, WithPollWaitsABuildIsDoneAtItsFirstPoll) {
+TEST(NavigationTest, RepeatableBuildsLandOnTheFirstPoll) {
+    // A seeded headless run must see new data on the same frame however busy the machine is.
+    struct Repeatable {
+        Repeatable() { NavMeshBuilder::SetRepeatableBuilds(true); }
+        ~Repeatable() { NavMeshBuilder::SetRepeatableBuilds(false); }
+    } repeatable;
     World world;
     TwoRooms rooms(world, false);
-    auto sources = NavMeshBuilder::CollectSources(kBounds, Layers::Mask("NavMeshSurface"));
-    NavMeshBuildOperation::SetPollWaits(true);
     auto data = std::make_shared<NavMeshData>(0);
-    auto op = NavMeshBuilder::UpdateNavMeshDataAsync(data, NavMesh::GetSettingsByIndex(0), sources, kBounds);
-    bool done = op->IsDone();
-    NavMeshBuildOperation::SetPollWaits(false);
-    EXPECT_TRUE(done);
+    auto op = NavMeshBuilder::UpdateNavMeshDataAsync(
+        data, NavMesh::GetSettingsByIndex(0),
+        NavMeshBuilder::CollectSources(kBounds, Layers::Mask("NavMeshSurface")), kBounds);
+    ASSERT_TRUE(op->IsDone());
     EXPECT_TRUE(op->succeeded());
+    EXPECT_FALSE(data->empty());
 }
 
 TEST(NavigationTest, EachAgentTypeBuildsWithItsOwnSettings) {
