@@ -137,7 +137,9 @@ def painting_locations(room, cx, cz, count):
     half = ROOM / 2 - WALL_T / 2
     # (wall point, the way the painting faces into the room)
     slots = []
-    xs = [-4.0, 4.0, 0.0]
+    # At +-4.5 the south pictures' volumes stay more than a figure's width (1.1 m) from the entrance
+    # square: a volume the player touches on the way takes the touches from the square it stands on.
+    xs = [-4.5, 4.5, 0.0]
     for x in xs:
         slots.append(((cx + x, cz + half), (0, -1)))
         slots.append(((cx + x, cz - half), (0, 1)))
@@ -172,11 +174,11 @@ def painting_locations(room, cx, cz, count):
                     [renderer("plane", colour(1, 0.85, 0.1))], active=False, scale=[0.08, 1, 0.08])
         location = {"type": "PaintingLocationController", "identifier": f"location-{room}-{used}",
                     "locationTarget": path + "/Target", "arrowSign": path + "/Arrow"}
-        loc = queue(path, (pos[0], pos[2]), yaw, "Painting", line_start, line_yaw, spot_size=(1.2, 1.0, 1.6),
+        loc = queue(path, (pos[0], pos[2]), yaw, "Painting", line_start, line_yaw, spot_size=(0.8, 1.0, 1.0),
                     tag="PaintingLocation", cash_at=(front[0] - fz * 1.2, front[1] + fx * 1.2),
                     extra_components=[location], extra_children=[target, arrow],
-                    # Off the wall (local +x is into the room): the player walks into it to hang.
-                    trigger_centre=(0.75, 0, 0), spot=False,
+                    # Just off the wall (local +x is into the room), where the player walks up to hang.
+                    trigger_centre=(0.45, 0, 0), spot=False,
                     # Slot 0 stands 2.2 m from the wall, the overflow slot 4 m further: lines from
                     # facing walls stay clear of the band between the side doorways (z = 0).
                     spacing=0.8)
@@ -567,13 +569,14 @@ def museum_template():
     robot_base = box("VacuumCleanerBase", (rx, 0.01, rz), (0.9, 0.02, 0.9), colour(0.3, 0.3, 0.35), solid=False)
 
     ox, oz = OFFICE_DESK
-    manager_figure = staff_figure("Figure", None, (-1.5, -0.5, 0), 90, colour(0.2, 0.2, 0.25), colour(0.15, 0.15, 0.18),
+    manager_figure = staff_figure("Figure", None, (-1.35, -0.5, 0), 90, colour(0.2, 0.2, 0.25), colour(0.15, 0.15, 0.18),
                                   "Visitors/face_1", [])
     office = obj("OfficeManager", (0, 0, 0), children=[
-        box("Desk", (ox + 0.95, 0.5, oz), (0.7, 1.0, 2.0), colour(0.35, 0.25, 0.2), layer=NAV),
+        # Far enough west that the carved floor keeps room for the picture line at x = -4.5.
+        box("Desk", (ox + 0.6, 0.5, oz), (0.7, 1.0, 2.0), colour(0.35, 0.25, 0.2), layer=NAV),
         # The hire spot shows the manager; its volume in front of the desk is where the player stands
         # to see the entrance price panel.
-        obj("Manager", (ox + 1.5, 0.5, oz), [
+        obj("Manager", (ox + 1.2, 0.5, oz), [
             {"type": "BoxCollider", "isTrigger": True, "size": [1.4, TRIGGER_H, 2.0], "center": [0, TRIGGER_Y - 0.5, 0]},
             {"type": "OfficerManagerController"},
         ], [manager_figure], active=False),
