@@ -27,7 +27,7 @@ PASSAGE = {"centre": (0, 9), "size": (3, 4)}
 BIN = (-5.8, -3.5)
 ROBOT_BASE = (5.8, -3.5)
 OFFICE_DESK = (-6.3, 3.5)  # against the west wall; the manager sits behind it, the player stands east of it
-ENTRANCE_SPOT = (1.8, -5.0)
+ENTRANCE_SPOT = (2.2, -5.0)  # clear of the receptionist's spot and the south-east picture by a figure's width
 EXITS = [(-5.0, -11.0), (5.0, -11.0)]  # the last one is the closest exit
 
 

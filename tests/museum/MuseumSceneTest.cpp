@@ -9,6 +9,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "museum/GarbageController.h"
 #include "museum/MuseumDoorController.h"
 #include "museum/MuseumManager.h"
 #include "museum/MuseumRoomController.h"
@@ -21,6 +23,7 @@
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingLocationController.h"
 #include "player/PlayerController.h"
+#include "player/SpotController.h"
 #include "services/LightManager.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +211,44 @@ TEST(MuseumScene, ALongDayKeepsEveryVisitorInOneLineAndEveryoneLeavesInTheEnd) {
     EXPECT_TRUE(empty) << m.population->GetVisitorsCount() << " visitors never left";
     for (WaitingQueueController* q : queues)
         EXPECT_TRUE(q->waitingVisitors.empty()) << q->gameObject().name();
+}
+
+// The game has one touch listener: a listener's volume that the player brushes on the way takes the
+// touches from the square it stands on, and leaving it leaves nobody listening. So no two listener
+// volumes on the floor may both be touched by the player's trigger at once.
+TEST(MuseumScene, TouchListenerVolumesLieFartherApartThanThePlayersReach) {
+    ShippedMuseum m(5);
+    engine::GameObject* player = m.world.Find("Game/Player/Player");
+    ASSERT_TRUE(player);
+    float reach = 0;
+    for (auto* c : player->GetComponentsInChildren<engine::CapsuleCollider>())
+        if (c->isTrigger) reach = std::max(reach, 2 * c->radius);
+    ASSERT_GT(reach, 0);
+    struct Volume {
+        std::string name;
+        engine::Bounds box;
+        bool museums; // the player's spots among themselves are the player template's to space
+    };
+    std::vector<Volume> volumes;
+    auto add = [&](engine::Component* listener, bool museums) {
+        auto* c = listener->gameObject().GetComponent<engine::Collider>();
+        if (c && c->isTrigger) volumes.push_back({listener->gameObject().name(), c->bounds(), museums});
+    };
+    for (auto* q : m.world.FindObjectsOfType<WaitingQueueController>())
+        add(q, true);
+    for (auto* b : m.world.FindObjectsOfType<GarbageController>())
+        add(b, true);
+    for (auto* s : m.world.FindObjectsOfType<SpotController>())
+        add(s, false);
+    ASSERT_GT(volumes.size(), 10u);
+    for (size_t i = 0; i < volumes.size(); ++i)
+        for (size_t j = i + 1; j < volumes.size(); ++j) {
+            if (!volumes[i].museums && !volumes[j].museums) continue;
+            const engine::Bounds &a = volumes[i].box, &b = volumes[j].box;
+            float dx = std::max({0.0f, b.min().x - a.max().x, a.min().x - b.max().x});
+            float dz = std::max({0.0f, b.min().z - a.max().z, a.min().z - b.max().z});
+            EXPECT_GT(std::hypot(dx, dz), reach) << volumes[i].name << " and " << volumes[j].name;
+        }
 }
 
 TEST(MuseumScene, RoomsOpenFromTheStoredPaymentsAndADoorwayOnlyOnceBothWaysArePaid) {
