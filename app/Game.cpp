@@ -11,6 +11,7 @@
 #include "engine/SceneIO.h"
 #include "engine/Time.h"
 #include "engine/render/Window.h"
+#include "engine/widgets/EventSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +65,9 @@ int Game::Run() {
     engine::SettingsStore::SetMain(&store_);
     curator::TimeManager::SetServerAddress(options_.timeUrl); // read when the scene's time component is made
     world_ = std::make_unique<engine::World>();
+    // Systems are made on first use, and nothing in the scene asks for this one: without it no touch
+    // reaches a button or the game.
+    world_->System<engine::EventSystem>();
     auto loaded = engine::SceneIO::LoadScene(*world_, options_.scene);
     if (!loaded) {
         std::cerr << "curator: cannot load the scene: " << loaded.error << "\n";
