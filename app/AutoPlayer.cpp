@@ -9,6 +9,7 @@
 #include "museum/CashController.h"
 #include "museum/GarbageController.h"
 #include "museum/GarbageItemController.h"
+#include "museum/VisitorManager.h"
 #include "museum/WaitingQueueController.h"
 #include "paintings/BonusChestController.h"
 #include "paintings/PaintingController.h"
@@ -16,6 +17,10 @@
 #include "paintings/PaintingUIController.h"
 #include "player/PlayerController.h"
 #include "player/SpotController.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace app {
 
@@ -36,6 +41,9 @@ constexpr float kRetapSeconds = 8.0f;
 // still counts as part of the same round of collecting.
 constexpr float kServeSeconds = 15.0f;
 constexpr float kCashRoundMetres = 8.0f;
+// How long the player waits beside a painting for its panel, and how far it steps back to be noticed.
+constexpr float kPanelWaitSeconds = 1.5f;
+constexpr float kRetreatMetres = 3.0f;
 // Cash kept back when buying a painting: the price of a cleaning.
 constexpr int kReserve = 50;
 
@@ -52,7 +60,16 @@ bool IsTutorialConfirmation(const std::string& method) {
 
 } // namespace
 
-AutoPlayer::AutoPlayer(engine::World& world) : world_(world) {}
+AutoPlayer::AutoPlayer(engine::World& world)
+    : world_(world), trace_(std::getenv("CURATOR_AUTOPLAY_TRACE") != nullptr) {}
+
+void AutoPlayer::Trace(const std::string& what) const {
+    if (!trace_) return;
+    engine::Vec3 at{0, 0, 0};
+    AutoPlayerSight::PlayerPosition(at);
+    std::fprintf(stderr, "[autoplay %8.2f] %-15s %s (player at %.1f, %.1f)\n", engine::Time::time(),
+                 Name(goal_), what.c_str(), at.x, at.z);
+}
 
 const char* AutoPlayer::Name(Goal goal) {
     switch (goal) {
@@ -119,6 +136,16 @@ void AutoPlayer::Begin(Goal goal, engine::GameObject* target) {
     target_ = target;
     arrivedAt_ = -1;
     walking_ = false;
+    retreatUntil_ = 0;
+    if (goal != Goal::Idle) {
+        std::string what = "begins";
+        if (target) {
+            engine::Vec3 p = PositionOf(*target);
+            what += " at " + AutoPlayerButtons::PathOf(*target) + " (" + std::to_string(p.x) + ", " +
+                    std::to_string(p.z) + ")";
+        }
+        Trace(what);
+    }
 }
 
 void AutoPlayer::End(Status status) {
@@ -126,6 +153,7 @@ void AutoPlayer::End(Status status) {
     auto& counts = ended_[Name(goal_)];
     (status == Status::Failed ? counts.second : counts.first) += 1;
     if (status == Status::Failed) Avoid(target_.get(), kAvoidSeconds);
+    if (goal_ != Goal::Idle || status == Status::Failed) Trace(status == Status::Failed ? "failed" : "ends");
     if (goal_ == Goal::ServeEntrance) servedLast_ = true;
     if (goal_ == Goal::CollectCash) servedLast_ = false;
     walker_.Stop();
@@ -164,6 +192,7 @@ bool AutoPlayer::TapWhenSettled(const SeenButton& button) {
     walker_.Stop();
     pointer_.Tap(button.centre);
     lastTap_ = now;
+    Trace("taps " + button.method + " at " + AutoPlayerButtons::PathOf(button.button->gameObject()));
     if (IsTutorialConfirmation(button.method)) tutorialTaps_[button.method] = now;
     return true;
 }
@@ -199,6 +228,12 @@ void AutoPlayer::BeforeFrame() {
         if (goal_ == Goal::None) Begin(next);
     }
     Status status = Run(goal_);
+    if (trace_ && goal_ != Goal::Idle && engine::Time::frameCount() % 120 == 0) {
+        auto* player = AutoPlayerSight::Player();
+        Trace("runs: walking " + std::to_string(walking_) + " finger " + std::to_string(pointer_.isDown()) +
+              " touch " + std::to_string(player && player->hasTouchDown) + " touches on " +
+              std::to_string(AutoPlayerSight::TouchesOn()) + " buttons " + std::to_string(Seen().size()));
+    }
     const float now = engine::Time::time();
     const bool inMuseum = goal_ != Goal::Interface && goal_ != Goal::Workshop && goal_ != Goal::Examination;
     if (status == Status::Running && inMuseum) {
@@ -296,6 +331,32 @@ AutoPlayer::Status AutoPlayer::Run(Goal goal) {
     return Status::Done;
 }
 
+AutoPlayer::Status AutoPlayer::ApproachAndTap(const engine::GameObject& painting, const SeenButton* button) {
+    if (button) {
+        TapWhenSettled(*button);
+        return Status::Running;
+    }
+    const float now = engine::Time::time();
+    const engine::Vec3 at = PositionOf(painting);
+    if (retreatUntil_ > now) {
+        if (Walk(retreatPoint_, 0.4f)) retreatUntil_ = 0;
+        return Status::Running;
+    }
+    if (!Walk(AutoPlayerSight::StandPoint(at), 0.5f) || now - arrivedAt_ < kPanelWaitSeconds)
+        return Status::Running;
+    // Close enough and still no panel: the painting only notices a player who walks in, so one who
+    // was already standing there (hanging it, say) steps back and comes again.
+    engine::Vec3 from;
+    AutoPlayerSight::PlayerPosition(from);
+    engine::Vec3 away{from.x - at.x, 0, from.z - at.z};
+    float length = std::hypot(away.x, away.z);
+    away = length > 0.1f ? away / length : engine::Vec3{0, 0, 1};
+    retreatPoint_ = AutoPlayerSight::StandPoint(Floor(at) + away * kRetreatMetres);
+    retreatUntil_ = now + 5.0f;
+    arrivedAt_ = -1;
+    return Status::Running;
+}
+
 AutoPlayer::Status AutoPlayer::DoInterface() {
     if (pointer_.isBusy()) return Status::Running;
     auto seen = Seen();
@@ -334,12 +395,8 @@ AutoPlayer::Status AutoPlayer::DoTakePainting() {
         return Status::Done;
     if (painting->isAttached || painting->hasBeenRestored) return Status::Done;
     if (!AutoPlayerSight::TouchesOn()) return Status::Running;
-    if (auto* b = PanelButtonFor(Seen(), *object, {"DidTapBuyButton", "DidTapRestoreButton"})) {
-        TapWhenSettled(*b);
-        return Status::Running;
-    }
-    Walk(AutoPlayerSight::StandPoint(PositionOf(*object)), 0.5f);
-    return Status::Running;
+    const auto seen = Seen();
+    return ApproachAndTap(*object, PanelButtonFor(seen, *object, {"DidTapBuyButton", "DidTapRestoreButton"}));
 }
 
 AutoPlayer::Status AutoPlayer::DoHangPainting() {
@@ -352,6 +409,7 @@ AutoPlayer::Status AutoPlayer::DoHangPainting() {
     // Up to the wall: the location's trigger takes the painting as soon as the character walks in.
     engine::Vec3 at = PositionOf(*object);
     if (arrivedAt_ < 0 && !Walk(AutoPlayerSight::StandPoint(at), 0.3f)) return Status::Running;
+    if (engine::Time::time() - arrivedAt_ > 5.0f) return Status::Failed;
     walker_.WalkTo(world_, PositionOf(player->gameObject()), Floor(at), 0.05f);
     return Status::Running;
 }
@@ -362,12 +420,8 @@ AutoPlayer::Status AutoPlayer::DoCleanPainting() {
     if (!painting || !painting->IsDirty() || AutoPlayerSight::State() != GameState::Museum)
         return Status::Done;
     if (!AutoPlayerSight::TouchesOn()) return Status::Running;
-    if (auto* b = PanelButtonFor(Seen(), *object, {"DidTapCleanButton"})) {
-        TapWhenSettled(*b);
-        return Status::Running;
-    }
-    Walk(AutoPlayerSight::StandPoint(PositionOf(*object)), 0.5f);
-    return Status::Running;
+    const auto seen = Seen();
+    return ApproachAndTap(*object, PanelButtonFor(seen, *object, {"DidTapCleanButton"}));
 }
 
 AutoPlayer::Status AutoPlayer::DoServeEntrance() {
@@ -397,7 +451,7 @@ AutoPlayer::Status AutoPlayer::DoCollectCash() {
         target_ = &next->gameObject();
         object = target_.get();
     }
-    Walk(Floor(PositionOf(*object)), 0.15f);
+    Walk(Floor(PositionOf(*object)), 0.3f);
     return Status::Running;
 }
 
@@ -438,12 +492,8 @@ AutoPlayer::Status AutoPlayer::DoBuyPainting() {
     if (!painting || painting->isAttached || painting->hasBeenRestored) return Status::Done;
     if (AutoPlayerSight::State() != GameState::Museum) return Status::Done;
     if (!AutoPlayerSight::TouchesOn()) return Status::Running;
-    if (auto* b = PanelButtonFor(Seen(), *object, {"DidTapExamineButton"})) {
-        TapWhenSettled(*b);
-        return Status::Running;
-    }
-    Walk(AutoPlayerSight::StandPoint(PositionOf(*object)), 0.5f);
-    return Status::Running;
+    const auto seen = Seen();
+    return ApproachAndTap(*object, PanelButtonFor(seen, *object, {"DidTapExamineButton"}));
 }
 
 AutoPlayer::Status AutoPlayer::DoChest() {
@@ -451,7 +501,8 @@ AutoPlayer::Status AutoPlayer::DoChest() {
     auto* chest = object ? object->GetComponent<curator::BonusChestController>() : nullptr;
     if (!chest || chest->isChestOpened) return Status::Done;
     if (!AutoPlayerSight::TouchesOn()) return Status::Running;
-    if (auto* b = AutoPlayerButtons::FindMethod(Seen(), {"OpenChest"})) {
+    const auto seen = Seen();
+    if (auto* b = AutoPlayerButtons::FindMethod(seen, {"OpenChest"})) {
         TapWhenSettled(*b);
         return Status::Running;
     }
@@ -465,7 +516,8 @@ AutoPlayer::Status AutoPlayer::DoRaisePrice() {
     auto* object = target_.get();
     if (!object || AutoPlayerSight::OfficeManagerDesk() != object) return Status::Done;
     if (!AutoPlayerSight::TouchesOn()) return Status::Running;
-    if (auto* b = AutoPlayerButtons::FindMethod(Seen(), {"IncreasePrice"})) {
+    const auto seen = Seen();
+    if (auto* b = AutoPlayerButtons::FindMethod(seen, {"IncreasePrice"})) {
         TapWhenSettled(*b);
         return Status::Running;
     }
@@ -476,9 +528,19 @@ AutoPlayer::Status AutoPlayer::DoRaisePrice() {
 }
 
 AutoPlayer::Status AutoPlayer::DoIdle() {
-    // Waiting is a goal too: it ends after a second so that the next choice sees the new state.
-    walker_.Stop();
-    return engine::Time::time() - goalSince_ > 1.0f ? Status::Done : Status::Running;
+    // Waiting is a goal too: it ends after a second so that the next choice sees the new state. With
+    // nothing else to do, the player waits on the entrance square, where the next visitor is served
+    // at once.
+    const bool over = engine::Time::time() - goalSince_ > 1.0f;
+    auto* visitors = curator::VisitorManager::Instance;
+    auto* entrance = visitors ? visitors->GetEntranceQueueController() : nullptr;
+    if (!entrance || entrance->isAutomatic || !AutoPlayerSight::TouchesOn() ||
+        AutoPlayerSight::State() != GameState::Museum) {
+        walker_.Stop();
+        return over ? Status::Done : Status::Running;
+    }
+    bool there = Walk(Floor(PositionOf(entrance->gameObject())), 0.3f);
+    return over && (there || engine::Time::time() - goalSince_ > 10.0f) ? Status::Done : Status::Running;
 }
 
 } // namespace app

@@ -62,6 +62,8 @@ public:
     nlohmann::json Summary() const;
 
 private:
+    // With CURATOR_AUTOPLAY_TRACE set, each goal's start, end and tap go to stderr.
+    void Trace(const std::string& what) const;
     Goal Choose();
     Status Run(Goal goal);
     void Begin(Goal goal, engine::GameObject* target = nullptr);
@@ -78,6 +80,9 @@ private:
     // The button whose floating panel belongs to `painting`, running one of `methods`.
     const SeenButton* PanelButtonFor(const std::vector<SeenButton>& seen, const engine::GameObject& painting,
                                      std::initializer_list<std::string_view> methods);
+
+    // Walks up to a painting and taps its panel's button once it shows.
+    Status ApproachAndTap(const engine::GameObject& painting, const SeenButton* button);
 
     Status DoInterface();
     Status DoWorkshop();
@@ -104,11 +109,14 @@ private:
     float lastTap_ = -1e9f;
     float arrivedAt_ = -1; // game time the current goal's walk arrived, -1 while walking
     bool walking_ = false;
+    float retreatUntil_ = 0; // stepping back from a painting until then
+    engine::Vec3 retreatPoint_{0, 0, 0};
     engine::Handle<engine::GameObject> target_;
     std::map<uint64_t, float> avoidUntil_;
     std::map<std::string, float> tutorialTaps_; // confirmation operation -> game time of the tap
     bool servedLast_ = false;
     std::map<std::string, std::pair<int, int>> ended_; // goal name -> done, failed
+    bool trace_ = false;
 };
 
 } // namespace app

@@ -18,9 +18,13 @@
 #include "paintings/VacuumController.h"
 #include "paintings/WorkshopManager.h"
 
+#include "engine/Time.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace app {
@@ -78,8 +82,10 @@ bool AutoPlayerWorkshop::TableHit(engine::Camera& camera, engine::Vec2 screen, e
     if (!engine::Physics::Raycast(ray, hit, curator::ToolController::RAY_LENGTH,
                                   engine::Layers::Mask(engine::Layers::ArtistTable)))
         return false;
+    // The tools measure the finger one unit above the table; only differences matter to them, and the
+    // point on the table itself is the one that projects back under the finger.
     up = hit.gameObject ? hit.gameObject->transform().up() : engine::math::Up();
-    point = hit.point + up; // where the tools measure the finger, one unit above the table
+    point = hit.point;
     return true;
 }
 
@@ -221,6 +227,12 @@ void AutoPlayerWorkshop::Work(engine::World& world) {
     }
     pointer_.PressOrDrag(next);
     finger_ = next;
+    if (std::getenv("HANDDBG") && engine::Time::frameCount() % 30 == 0)
+        std::fprintf(stderr,
+                     "hand: working %.2f %.2f %.2f target %.2f %.2f %.2f (dust %d) finger %.0f %.0f up %.2f "
+                     "%.2f %.2f\n",
+                     working.x, working.y, working.z, target.x, target.y, target.z, haveTarget, finger_.x,
+                     finger_.y, up.x, up.y, up.z);
 }
 
 } // namespace app

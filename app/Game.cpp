@@ -33,18 +33,15 @@ double MsBetween(Clock::time_point a, Clock::time_point b) {
 // does not leap ahead.
 constexpr double kMaxFrameSeconds = 0.1;
 
-// Headless frames run much faster or slower than real time. What the game measures on the device's
-// clock (how long a speck of dust has been flying) would then depend on the machine and a seeded run
-// would not repeat: the clock starts at the real time of launch and then moves with game time.
-void UseGameTimeAsWallClock() {
+} // namespace
+
+void Game::UseGameTimeAsWallClock() {
     const auto launch = std::chrono::system_clock::now();
     engine::WallClock::SetSource([launch] {
         return launch + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                             std::chrono::duration<double>(engine::Time::timeAsDouble()));
     });
 }
-
-} // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
 Game::~Game() {
@@ -65,8 +62,7 @@ int Game::Run() {
     engine::SettingsStore::SetMain(&store_);
     curator::TimeManager::SetServerAddress(options_.timeUrl); // read when the scene's time component is made
     world_ = std::make_unique<engine::World>();
-    // Systems are made on first use, and nothing in the scene asks for this one: without it no touch
-    // reaches a button or the game.
+    // Pointer events, from the window or the built-in player, reach the interface only through it.
     world_->System<engine::EventSystem>();
     auto loaded = engine::SceneIO::LoadScene(*world_, options_.scene);
     if (!loaded) {
@@ -76,9 +72,15 @@ int Game::Run() {
     report_ = std::make_unique<Report>(options_.store);
     if (options_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*world_);
     nextProgress_ = options_.progress;
-    if (!options_.headless && engine::render::Window::DisplayAvailable()) return RunWindowed();
-    if (!options_.headless) std::cerr << "curator: no display found; running headless\n";
-    return RunHeadless();
+    if (options_.headless) return RunHeadless();
+    // Asked for a window with nothing to put it on: say so rather than quietly play unseen.
+    if (!engine::render::Window::DisplayAvailable()) {
+        std::cerr << "curator: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run under X or Wayland, with xvfb-run -a, with SDL_VIDEODRIVER=offscreen, or with "
+                     "--headless\n";
+        return 1;
+    }
+    return RunWindowed();
 }
 
 bool Game::OpenDisplay(bool hidden) {
@@ -87,9 +89,8 @@ bool Game::OpenDisplay(bool hidden) {
     display_ = std::make_unique<Display>();
     std::string error;
     if (!display_->Open(options_.width, options_.height, hidden, error)) {
-        std::cerr
-            << "curator: " << error
-            << " (a screenshot needs an X server, xvfb-run -a, or SDL_VIDEODRIVER=offscreen with Mesa)\n";
+        std::cerr << "curator: " << error
+                  << " (drawing needs an X server, xvfb-run -a, or SDL_VIDEODRIVER=offscreen with Mesa)\n";
         display_.reset();
         return false;
     }

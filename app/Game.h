@@ -20,6 +20,12 @@ public:
     ~Game();
     int Run();
 
+    // Headless frames run much faster or slower than real time. What the game measures on the
+    // device's clock (how long a speck of dust has been flying) would then depend on the machine, and
+    // a seeded run would not repeat: the clock starts at the real time of launch and then moves with
+    // game time.
+    static void UseGameTimeAsWallClock();
+
 private:
     // What a windowed run adds to the report.
     struct DisplayFigures {

@@ -3,8 +3,6 @@
 #include "engine/navigation/NavMeshBuildJob.h"
 #include "engine/navigation/NavMeshData.h"
 
-#include <thread>
-
 namespace engine {
 
 NavMeshBuildOperation::NavMeshBuildOperation(std::shared_ptr<NavMeshData> data,
@@ -32,8 +30,9 @@ float NavMeshBuildOperation::progress() const {
 }
 
 void NavMeshBuildOperation::Wait() {
-    while (!IsDone())
-        std::this_thread::yield();
+    // Sleeps rather than spins: a spinning caller would take a core from the build's own workers.
+    if (job_) job_->done.wait(false, std::memory_order_acquire);
+    IsDone();
 }
 
 } // namespace engine

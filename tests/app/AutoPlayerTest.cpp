@@ -1,5 +1,6 @@
 // The built-in player's pieces in small scenes of their own: its finger, what it sees of the
 // interface, how it walks the character, and what it reads back from a store.
+#include "app/AutoPlayer.h"
 #include "app/AutoPlayerButtons.h"
 #include "app/AutoPlayerPointer.h"
 #include "app/AutoPlayerSight.h"
@@ -17,11 +18,16 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "museum/CashController.h"
+#include "museum/GarbageController.h"
+#include "museum/GarbageItemController.h"
+#include "museum/VisitorManager.h"
 #include "player/PlayerController.h"
 #include "tests/support/TempSettingsStore.h"
 
@@ -251,6 +257,65 @@ TEST_F(WalkScene, ButtonsSeenAreTheOnesAPersonCouldPressAndRewardsAreTakenWithTh
     EXPECT_EQ(pick->method, "CloseWithBonus");
     std::erase_if(seen, [](const app::SeenButton& b) { return b.method.starts_with("Close"); });
     EXPECT_EQ(app::AutoPlayerButtons::PanelButton(seen), nullptr) << "the test-cash button is never a choice";
+}
+
+// The chores of a museum without visitors: garbage lying about goes into the bin, and cash left at a
+// queue is picked up, all by the built-in player's own choice.
+TEST_F(WalkScene, PlayerPicksUpGarbageEmptiesItIntoTheBinAndCollectsTheCash) {
+    world.BeginBatch();
+    auto* visitors = world.CreateObject("Museum")->AddComponent<curator::VisitorManager>();
+    world.EndBatch();
+    engine::GameObject* bin = world.CreateObject("GarbageBin");
+    bin->transform().SetPosition({-5, 0.5f, -5});
+    auto* square = bin->AddComponent<engine::BoxCollider>();
+    square->isTrigger = true;
+    square->size = {1.4f, 1, 1.4f};
+    auto* garbage = bin->AddComponent<curator::GarbageController>();
+    engine::GameObject* hole = world.CreateObject("Hole", bin);
+    hole->transform().SetLocalPosition({0.9f, 0.8f, 0.9f});
+    garbage->garbageHoleTransform = hole;
+    game->garbageController = garbage;
+    for (engine::Vec3 at : {engine::Vec3{4, 0.1f, 3}, engine::Vec3{-2, 0.1f, 5}}) {
+        engine::GameObject* item = world.CreateObject("Garbage");
+        item->SetTag("Garbage");
+        item->transform().SetPosition(at);
+        auto* sphere = item->AddComponent<engine::SphereCollider>();
+        sphere->isTrigger = true;
+        sphere->radius = 0.2f;
+        auto* controller = item->AddComponent<curator::GarbageItemController>();
+        controller->hasBeenStopped = true; // lying still on the floor
+        visitors->garbageItemControllers.emplace_back(controller);
+    }
+    for (engine::Vec3 at :
+         {engine::Vec3{3, 0.2f, -2}, engine::Vec3{3, 0.3f, -2}, engine::Vec3{-3, 0.2f, 0}}) {
+        engine::GameObject* cash = world.CreateObject("Cash");
+        cash->transform().SetPosition(at);
+        auto* sphere = cash->AddComponent<engine::SphereCollider>();
+        sphere->isTrigger = true;
+        sphere->radius = 0.15f;
+        cash->AddComponent<curator::CashController>();
+    }
+    world.Frame(kFrame);
+    auto* user = curator::UserManager::Instance;
+    const int cashBefore = user->GetCash();
+
+    app::AutoPlayer autoPlayer(world);
+    bool carried = false;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        autoPlayer.BeforeFrame();
+        world.Frame(kFrame);
+        carried = carried || player->IsCarryingItems();
+        if (visitors->GetGarbageItems() == 0 && !player->IsCarryingItems() &&
+            user->GetCash() == cashBefore + 3)
+            break;
+    }
+    EXPECT_TRUE(carried);
+    EXPECT_EQ(visitors->GetGarbageItems(), 0) << "the garbage lies about or is still carried";
+    EXPECT_FALSE(player->IsCarryingItems());
+    EXPECT_EQ(user->GetCash(), cashBefore + 3) << "every pickup is worth 1";
+    auto goals = autoPlayer.Summary()["goals"];
+    EXPECT_GE(goals["collect garbage"]["done"].get<int>(), 2) << goals.dump();
+    EXPECT_GE(goals["empty garbage"]["done"].get<int>(), 1) << goals.dump();
 }
 
 TEST(StoreProgressTest, ReadsRoomsStaffAndHungPaintingsAsARelaunchWouldFindThem) {

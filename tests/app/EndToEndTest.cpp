@@ -393,4 +393,20 @@ TEST_F(EndToEndTest, KilledRunLosesNothingWrittenBeforeTheKill) {
     EXPECT_TRUE(r.value("tutorialFinished", false));
 }
 
+TEST_F(EndToEndTest, SeededRunOfTheBuiltInPlayerRepeatsExactly) {
+    SKIP_WITHOUT_TUTORIAL_SCENE();
+    json reports[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_EQ(Wait(Start({"--headless", "--autoplay", "--seed", "3", "--seconds", "150", "--store",
+                              tmp_ / ("s" + n + ".db"), "--report", tmp_ / ("r" + n + ".json")},
+                             tmp_ / ("l" + n))),
+                  0);
+        reports[i] = ReadJson(tmp_ / ("r" + n + ".json"));
+        reports[i].erase("frameTimeMs"); // the machine's, not the game's
+    }
+    EXPECT_EQ(reports[0].dump(2), reports[1].dump(2));
+    EXPECT_GT(reports[0].value("visitorsSpawned", 0), 0) << "the run should have got as far as visitors";
+}
+
 } // namespace

@@ -92,6 +92,7 @@ TEST(NavigationTest, AgentWalksThroughTheDoorwayAndStopsWithinItsStoppingDistanc
     auto* agent = walker->AddComponent<NavMeshAgent>();
     agent->speed = 3.5f;
     agent->stoppingDistance = 0.5f;
+    agent->angularSpeed = 720;
     ASSERT_TRUE(agent->isOnNavMesh());
     Vec3 goal{7, 0, 3};
     ASSERT_TRUE(agent->SetDestination(goal));
@@ -101,6 +102,8 @@ TEST(NavigationTest, AgentWalksThroughTheDoorwayAndStopsWithinItsStoppingDistanc
     bool arrived = false;
     float topSpeed = 0;
     for (int i = 0; i < 30 * 20 && !arrived; ++i) {
+        // Turned away by someone else on the way: the agent turns back to face where it walks.
+        if (i == 100) walker->transform().SetEulerAngles({0, -90, 0});
         world.Frame(kFrame);
         Vec3 p = walker->transform().position();
         // The wall is only passable through the doorway.
