@@ -367,7 +367,8 @@ def joystick():
         {"type": "JoystickUIController", "backgroundImage": "Background", "controllerImage": "Background/Handle"},
     ], [
         ui("Background", rect((0, 0), (0, 0), (270, 200), (200, 200)), [image("UI/joystick_base")], [
-            ui("Handle", rect(size=(84, 84)), [image("UI/joystick_handle")]),
+            # Tinted: a white handle over the floor would read as a cream popup card.
+            ui("Handle", rect(size=(84, 84)), [image("UI/joystick_handle", [0.55, 0.8, 1.0, 1])]),
         ], active=False),
     ])
 
