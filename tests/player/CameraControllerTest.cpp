@@ -105,6 +105,36 @@ TEST(CameraRigTest, TutorialZoomFliesOutHoldsAndComesBackIn3Point8SecondsWithThe
     EXPECT_EQ(scene.RigPosition(), home + Vec3(3, 0, 0));
 }
 
+// Viewpoint 0 looks into the warehouse and viewpoint 1 out at the museum: the light fades to the
+// viewpoint's level and back to the level the player had, whichever that was.
+TEST(CameraRigTest, TheLightFadesToTheViewpointsLevelAndBackToThePlayers) {
+    struct Case {
+        const char* name;
+        int viewpoint;
+        bool startInWarehouse;
+        float holding; // ambient while the camera holds at the viewpoint
+    };
+    for (Case c :
+         {Case{"0 from the museum", 0, false, 0.15f}, Case{"1 from the warehouse", 1, true, 0.85f},
+          Case{"1 from the museum", 1, false, 0.85f}, Case{"0 from the warehouse", 0, true, 0.15f}}) {
+        SCOPED_TRACE(c.name);
+        RigScene scene;
+        if (c.startInWarehouse)
+            scene.managers.light->SetWarehouseAmbientLight();
+        else
+            scene.managers.light->SetMuseumAmbientLight();
+        float start = scene.Ambient();
+        bool done = false;
+        scene.rig->SwitchToTutorialCamera(c.viewpoint, [&] { done = true; });
+        RunFor(scene.world, 1.9f);
+        EXPECT_NEAR(scene.Ambient(), c.holding, 0.01f);
+        RunUntil(
+            scene.world, [&] { return done; }, 3);
+        ASSERT_TRUE(done);
+        EXPECT_NEAR(scene.Ambient(), start, 0.02f) << "back where the player stands";
+    }
+}
+
 TEST(CameraRigTest, OtherViewpointsKeepTheLightAndAMissingOneNeverCompletes) {
     RigScene scene;
     engine::RenderSettings::SetAmbientLight({0.5f, 0.5f, 0.5f, 1});
