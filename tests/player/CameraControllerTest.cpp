@@ -1,7 +1,9 @@
 #include "PlayerScene.h"
 
+#include "engine/Camera.h"
 #include "engine/RenderSettings.h"
 #include "player/CameraController.h"
+#include "player/FaceCameraUIController.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,28 @@ TEST(CameraRigTest, AimsAViewpointFromAboveAndToTheRightOfItsTarget) {
     EXPECT_NEAR(glm::length(view.position() - Vec3(10, 7, -3)), 0, 1e-5f);
     EXPECT_NEAR(glm::length(view.forward() - glm::normalize(Vec3(-1, -1, 0))), 0, 1e-5f);
     scene.rig->SetCameraTarget(7, painting); // no such viewpoint: nothing moves
+}
+
+// A world-space label turns to the main camera and half a turn more, so that it reads the right way
+// round; outside the museum (the workshop has the screen) it is left as it is.
+TEST(FaceCameraTest, LabelsFaceTheViewerOnlyInTheMuseum) {
+    engine::World world;
+    MemoryStore store;
+    Managers managers = AddManagers(world);
+    engine::GameObject* eye = world.CreateObject("MainCamera");
+    eye->transform().SetPosition({10, 10, 0});
+    eye->AddComponent<engine::Camera>()->isMainCamera = true;
+    engine::GameObject* label = world.CreateObject("Label");
+    label->transform().SetPosition({0, 1, 0});
+    label->AddComponent<curator::FaceCameraUIController>();
+    world.Frame(kFrame);
+    Vec3 away = glm::normalize(label->transform().position() - eye->transform().position());
+    EXPECT_NEAR(glm::dot(label->transform().forward(), away), 1, 1e-4f);
+
+    managers.game->gameState = curator::GameState::Workshop;
+    eye->transform().SetPosition({-10, 3, 4});
+    world.Frame(kFrame);
+    EXPECT_NEAR(glm::dot(label->transform().forward(), away), 1, 1e-4f) << "unchanged";
 }
 
 } // namespace
