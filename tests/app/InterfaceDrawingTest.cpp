@@ -90,7 +90,7 @@ int CardPixels(const std::string& png) {
     for (int y = h / 2; y < h * 7 / 8; ++y)
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 4;
-            if (p[0] > 240 && p[1] > 235 && p[2] > 220 && p[2] < 250) ++n;
+            if (p[0] > 240 && p[1] > 235 && p[0] - p[2] >= 10) ++n; // cream, not white or grey
         }
     stbi_image_free(data);
     return n;
