@@ -67,8 +67,8 @@ void AutoPlayer::Trace(const std::string& what) const {
     if (!trace_) return;
     engine::Vec3 at{0, 0, 0};
     AutoPlayerSight::PlayerPosition(at);
-    std::fprintf(stderr, "[autoplay %8.2f] %-15s %s (player at %.1f, %.1f)\n", engine::Time::time(),
-                 Name(goal_), what.c_str(), at.x, at.z);
+    std::fprintf(stderr, "[autoplay %8.2f] %-15s %s (player at %.1f, %.2f, %.1f)\n", engine::Time::time(),
+                 Name(goal_), what.c_str(), at.x, at.y, at.z);
 }
 
 const char* AutoPlayer::Name(Goal goal) {
