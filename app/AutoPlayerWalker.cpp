@@ -38,6 +38,7 @@ constexpr float kJiggleSeconds = 0.6f;
 constexpr float kFeelerMetres = 1.0f;
 constexpr float kFeelerHeight = 0.5f;
 constexpr float kBodyRadius = 0.4f;
+constexpr float kShoulderMetres = 0.3f;
 constexpr float kCornerReached = 0.35f;
 // Frames a pressed finger may go unnoticed by the character before it is lifted and pressed again (a
 // popup switched touches off and on in the meantime).
@@ -215,9 +216,14 @@ engine::Vec3 AutoPlayerWalker::Steer(engine::Vec3 from, engine::Vec3 towards) {
     const engine::Vec3 d = towards / distance;
     // From inside the body, which rays do not see, so that an obstacle the body already touches is seen.
     const float reach = std::min(distance, kFeelerMetres) + kBodyRadius;
+    // Three feelers, the middle one and one at either shoulder, so that the body's width passes too.
     auto free = [&](engine::Vec3 v) {
         engine::RaycastHit hit;
-        return !engine::Physics::Raycast(from + engine::Vec3{0, kFeelerHeight, 0}, v, hit, reach);
+        const engine::Vec3 side{v.z * kShoulderMetres, 0, -v.x * kShoulderMetres};
+        for (engine::Vec3 offset : {engine::Vec3{0, 0, 0}, side, -side})
+            if (engine::Physics::Raycast(from + engine::Vec3{0, kFeelerHeight, 0} + offset, v, hit, reach))
+                return false;
+        return true;
     };
     if (free(d)) {
         detourSide_ = 0;
