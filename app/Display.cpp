@@ -8,6 +8,22 @@
 
 namespace app {
 
+Display::~Display() {
+    if (inFlight_) glDeleteSync(inFlight_);
+}
+
+void Display::Present() {
+    window_.Swap();
+    // Without vsync (offscreen, Xvfb) nothing holds the loop back: it queues frames faster than a
+    // software renderer draws them, then stalls for seconds while the queue drains. Waiting for the
+    // frame before this one keeps one frame drawing while the next is prepared.
+    if (inFlight_) {
+        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000); // at most 1 s
+        glDeleteSync(inFlight_);
+    }
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
 bool Display::Open(int width, int height, bool hidden, std::string& error) {
     engine::render::WindowOptions wo;
     wo.width = width;

@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
 #include "engine/Time.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/EventSystem.h"
 
@@ -61,6 +62,9 @@ int Game::Run() {
         std::cerr << "curator: the damaged store was kept as " << store_.movedAside() << "\n";
     engine::SettingsStore::SetMain(&store_);
     curator::TimeManager::SetServerAddress(options_.timeUrl); // read when the scene's time component is made
+    // Headless runs must repeat exactly under a seed, so navigation builds land on a fixed frame
+    // (a frame may wait for one); a window never waits for a build.
+    engine::NavMeshBuilder::SetRepeatableBuilds(options_.headless);
     world_ = std::make_unique<engine::World>();
     // Pointer events, from the window or the built-in player, reach the interface only through it.
     world_->System<engine::EventSystem>();
@@ -72,9 +76,15 @@ int Game::Run() {
     report_ = std::make_unique<Report>(options_.store);
     if (options_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*world_);
     nextProgress_ = options_.progress;
-    if (!options_.headless && engine::render::Window::DisplayAvailable()) return RunWindowed();
-    if (!options_.headless) std::cerr << "curator: no display found; running headless\n";
-    return RunHeadless();
+    if (options_.headless) return RunHeadless();
+    // Asked for a window with nothing to put it on: say so rather than quietly play unseen.
+    if (!engine::render::Window::DisplayAvailable()) {
+        std::cerr << "curator: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run under X or Wayland, with xvfb-run -a, with SDL_VIDEODRIVER=offscreen, or with "
+                     "--headless\n";
+        return 1;
+    }
+    return RunWindowed();
 }
 
 bool Game::OpenDisplay(bool hidden) {
@@ -83,9 +93,8 @@ bool Game::OpenDisplay(bool hidden) {
     display_ = std::make_unique<Display>();
     std::string error;
     if (!display_->Open(options_.width, options_.height, hidden, error)) {
-        std::cerr
-            << "curator: " << error
-            << " (a screenshot needs an X server, xvfb-run -a, or SDL_VIDEODRIVER=offscreen with Mesa)\n";
+        std::cerr << "curator: " << error
+                  << " (drawing needs an X server, xvfb-run -a, or SDL_VIDEODRIVER=offscreen with Mesa)\n";
         display_.reset();
         return false;
     }

@@ -13,10 +13,17 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -92,6 +99,7 @@ struct BareAgent {
     Vec3 position{0};
     Vec3 velocity{0};
     float yaw = 0;
+    Vec2 heading{0, 1};
     float speed = 3.5f, acceleration = 8, angularSpeed = 120, stopping = 0.5f;
     bool walking = true;
 };
@@ -136,18 +144,111 @@ void BareStep(std::vector<BareAgent>& agents, std::vector<BareOut>& out, float d
         a.velocity = (p - start) / dt;
         out[i].position = p;
         if (a.velocity.x != 0 || a.velocity.z != 0) {
-            float target = std::atan2(a.velocity.x, a.velocity.z) * math::kRad2Deg;
+            // Already facing the way it walks: nothing to turn (the same test as the agents').
+            const Vec3 v = a.velocity;
+            const float across = v.x * a.heading.y - v.z * a.heading.x;
+            const float along = v.x * a.heading.x + v.z * a.heading.y;
+            if (along > 0 && across * across <= 3e-8f * (v.x * v.x + v.z * v.z)) continue;
+            float target = std::atan2(v.x, v.z) * math::kRad2Deg;
             float delta = std::remainder(target - a.yaw, 360.0f);
             float turn = a.angularSpeed * dt;
             a.yaw += std::clamp(delta, -turn, turn);
+            a.heading = {std::sin(a.yaw * math::kDeg2Rad), std::cos(a.yaw * math::kDeg2Rad)};
             out[i].rotation = math::AngleAxis(a.yaw, {0, 1, 0});
         }
     }
 }
 
+// Detour's own path following, as DetourCrowd does it without avoidance: each agent keeps a corridor
+// of polygons, asks it for the next corner, steps towards it and moves the corridor along the surface.
+struct CorridorAgent {
+    dtPathCorridor corridor;
+    Vec3 velocity{0};
+    Vec3 goal{0};
+    float yaw = 0;
+    Vec2 heading{0, 1};
+    float speed = 3.5f, acceleration = 8, angularSpeed = 120, stopping = 0.5f;
+    bool walking = true;
+};
+
+struct CorridorFollowers {
+    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query{dtAllocNavMeshQuery(),
+                                                                     dtFreeNavMeshQuery};
+    dtQueryFilter filter;
+    std::vector<CorridorAgent> agents;
+
+    CorridorFollowers(const dtNavMesh& mesh, const std::vector<NavMeshAgent*>& ours) : agents(ours.size()) {
+        query->init(&mesh, 4096);
+        const float ext[3] = {1, 2, 1};
+        std::vector<dtPolyRef> polys(512);
+        for (size_t i = 0; i < ours.size(); ++i) {
+            const auto& corners = ours[i]->path().corners;
+            CorridorAgent& a = agents[i];
+            a.corridor.init(512);
+            dtPolyRef from = 0, to = 0;
+            float start[3], end[3];
+            query->findNearestPoly(&corners.front().x, ext, &filter, &from, start);
+            query->findNearestPoly(&corners.back().x, ext, &filter, &to, end);
+            int n = 0;
+            query->findPath(from, to, start, end, &filter, polys.data(), &n, 512);
+            a.corridor.reset(from, start);
+            a.corridor.setCorridor(end, polys.data(), n);
+            a.goal = {end[0], end[1], end[2]};
+        }
+    }
+
+    void Step(std::vector<BareOut>& out, float dt) {
+        for (size_t i = 0; i < agents.size(); ++i) {
+            CorridorAgent& a = agents[i];
+            if (!a.walking) continue;
+            // The straight path starts at the agent itself, which the corridor drops: ask for a few.
+            float corners[3 * 3];
+            unsigned char cornerFlags[3];
+            dtPolyRef refs[3];
+            if (a.corridor.findCorners(corners, cornerFlags, refs, 3, query.get(), &filter) == 0) {
+                a.walking = false;
+                continue;
+            }
+            const float* at = a.corridor.getPos();
+            Vec3 p{at[0], at[1], at[2]};
+            const float* corner = corners;
+            const unsigned char flags = cornerFlags[0];
+            Vec3 to = Vec3(corner[0], corner[1], corner[2]) - p;
+            float d = glm::length(to);
+            // Braking needs the distance left; the corridor knows it only on the last stretch.
+            float allowed = (flags & DT_STRAIGHTPATH_END) ? d - a.stopping : 1e9f;
+            if (allowed <= 1e-4f || d <= 1e-6f) {
+                a.velocity = Vec3(0);
+                a.walking = false;
+                continue;
+            }
+            float current = glm::length(a.velocity);
+            float wanted = std::min(a.speed, std::sqrt(2 * a.acceleration * allowed));
+            float next = wanted > current ? std::min(wanted, current + a.acceleration * dt) : wanted;
+            Vec3 target = p + to * (std::min(next * dt, std::min(allowed, d)) / d);
+            a.corridor.movePosition(&target.x, query.get(), &filter);
+            const float* moved = a.corridor.getPos();
+            Vec3 q{moved[0], moved[1], moved[2]};
+            a.velocity = (q - p) / dt;
+            out[i].position = q;
+            const Vec3 v = a.velocity;
+            if (v.x == 0 && v.z == 0) continue;
+            const float across = v.x * a.heading.y - v.z * a.heading.x;
+            const float along = v.x * a.heading.x + v.z * a.heading.y;
+            if (along > 0 && across * across <= 3e-8f * (v.x * v.x + v.z * v.z)) continue;
+            float yaw = std::atan2(v.x, v.z) * math::kRad2Deg;
+            float delta = std::remainder(yaw - a.yaw, 360.0f);
+            a.yaw += std::clamp(delta, -a.angularSpeed * dt, a.angularSpeed * dt);
+            a.heading = {std::sin(a.yaw * math::kDeg2Rad), std::cos(a.yaw * math::kDeg2Rad)};
+            out[i].rotation = math::AngleAxis(a.yaw, {0, 1, 0});
+        }
+    }
+};
+
 struct AgentFigures {
     double oursPerFrame = 0;
     double barePerFrame = 0;
+    double corridorPerFrame = 0;
     int walking = 0;
 };
 
@@ -157,7 +258,8 @@ AgentFigures MeasureAgents(int count, int frames) {
     World world;
     Random::Seed(7);
     Museum(world);
-    NavMesh::AddNavMeshData(BuildMuseum(0));
+    auto data = BuildMuseum(0);
+    NavMesh::AddNavMeshData(data);
     NavigationSystem& nav = world.System<NavigationSystem>();
     nav.pathBudget = count;
     std::vector<NavMeshAgent*> agents;
@@ -180,36 +282,45 @@ AgentFigures MeasureAgents(int count, int frames) {
         for (size_t k = bare[i].next + 1; k < bare[i].corners.size(); ++k)
             bare[i].restAfterNext += glm::length(bare[i].corners[k] - bare[i].corners[k - 1]);
     }
+    CorridorFollowers corridors(*data->navMesh(), agents);
     AgentFigures f;
-    double ours = 0, base = 0;
+    double ours = 0, base = 0, corridor = 0;
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
         nav.FrameStep(kFrame);
         auto t1 = Clock::now();
         BareStep(bare, out, kFrame);
         auto t2 = Clock::now();
+        corridors.Step(out, kFrame);
+        auto t3 = Clock::now();
         ours += Seconds(t0, t1);
         base += Seconds(t1, t2);
+        corridor += Seconds(t2, t3);
     }
     for (auto* a : agents)
         f.walking += a->velocity() != Vec3(0);
     f.oursPerFrame = ours / frames;
     f.barePerFrame = base / frames;
+    f.corridorPerFrame = corridor / frames;
     return f;
 }
 
 void AgentsFigures() {
-    AgentFigures small = MeasureAgents(1000, 240);
-    AgentFigures large = MeasureAgents(10000, 120);
+    AgentFigures small = MeasureAgents(1000, 600);
+    AgentFigures large = MeasureAgents(10000, 200);
     double perSmall = small.oursPerFrame / 1000, perLarge = large.oursPerFrame / 10000;
-    std::printf(
-        "agents 1,000: ours %.1f us/frame, bare Detour loop %.1f us/frame, ratio %.2f (goal <= 1.25)\n",
-        small.oursPerFrame * 1e6, small.barePerFrame * 1e6, small.oursPerFrame / small.barePerFrame);
+    std::printf("agents 1,000: ours %.1f us/frame; Detour corridor loop %.1f us/frame, ratio %.2f (goal <= "
+                "1.25); hand-written corner loop on flat arrays %.1f us/frame, ratio %.2f\n",
+                small.oursPerFrame * 1e6, small.corridorPerFrame * 1e6,
+                small.oursPerFrame / small.corridorPerFrame, small.barePerFrame * 1e6,
+                small.oursPerFrame / small.barePerFrame);
     std::printf("agents 1,000: %.3f us per walking agent (goal < 1), %d of 1000 still walking at the end\n",
                 small.oursPerFrame * 1e6 / 1000, small.walking);
-    std::printf("agents 10,000: ours %.1f us/frame (bare %.1f), per agent %.3f us, ratio to 1,000 %.2f (goal "
-                "<= 1.2)\n",
-                large.oursPerFrame * 1e6, large.barePerFrame * 1e6, perLarge * 1e6, perLarge / perSmall);
+    std::printf(
+        "agents 10,000: ours %.1f us/frame (corridor loop %.1f, corner loop %.1f), per agent %.3f us, "
+        "ratio to 1,000 %.2f (goal <= 1.2)\n",
+        large.oursPerFrame * 1e6, large.corridorPerFrame * 1e6, large.barePerFrame * 1e6, perLarge * 1e6,
+        perLarge / perSmall);
 }
 
 void RebuildFigures() {
@@ -232,51 +343,90 @@ void RebuildFigures() {
         world.Frame(kFrame);
         return Seconds(t0, Clock::now());
     };
-    // Several stretches each way, interleaved, so that both see the same machine.
-    double quiet = 0, busy = 0;
-    int busyFrames = 0;
-    for (int round = 0; round < 5; ++round) {
-        for (int i = 0; i < 120; ++i)
-            quiet = std::max(quiet, frame([] {}));
+    // Stretches of each kind, interleaved so that both see the same machine, and built alike: each frame
+    // is followed by the wait a real frame spends on the display, which also gives the workers the
+    // main thread's core for a moment, as they would have it in the game.
+    auto gap = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+    std::vector<double> quiet, busy;
+    double building = 0;
+    // About as many quiet frames as busy ones: the slowest of more frames is slower by chance alone.
+    const int rounds = 30;
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            quiet.push_back(frame([] {}));
+            gap();
+        }
         auto sources = NavMeshBuilder::CollectSources(MuseumBounds(), Layers::Mask("NavMeshSurface"));
         auto data = std::make_shared<NavMeshData>(0);
         std::shared_ptr<NavMeshBuildOperation> op;
-        busy = std::max(busy, frame([&] {
-                            op = NavMeshBuilder::UpdateNavMeshDataAsync(data, NavMesh::GetSettingsByIndex(0),
-                                                                        sources, MuseumBounds());
-                        }));
-        while (!op->IsDone()) {
-            busy = std::max(busy, frame([] {}));
-            ++busyFrames;
-            // A real frame also waits for the display; without that gap the main thread would only
-            // be measuring how fast it can spin.
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        auto started = Clock::now();
+        busy.push_back(frame([&] {
+            op = NavMeshBuilder::UpdateNavMeshDataAsync(data, NavMesh::GetSettingsByIndex(0), sources,
+                                                        MuseumBounds());
+        }));
+        for (;;) {
+            gap();
+            if (op->IsDone()) break;
+            busy.push_back(frame([] {}));
         }
-        for (int i = 0; i < 10; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        building += Seconds(started, Clock::now());
     }
-    std::printf("rebuild in background: slowest frame %.3f ms over %d frames, slowest quiet frame %.3f ms, "
-                "ratio %.2f (goal <= 1.15)\n",
-                busy * 1e3, busyFrames, quiet * 1e3, busy / quiet);
+    auto slowest = [](std::vector<double> v) { return *std::max_element(v.begin(), v.end()); };
+    auto p99 = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() * 99 / 100];
+    };
+    std::printf("rebuild in background (%.1f ms each): slowest frame %.3f ms over %zu frames, slowest quiet "
+                "frame %.3f ms over %zu, ratio %.2f (goal <= 1.15); 99th percentile %.3f against %.3f ms, "
+                "ratio %.2f\n",
+                building / rounds * 1e3, slowest(busy) * 1e3, busy.size(), slowest(quiet) * 1e3, quiet.size(),
+                slowest(busy) / slowest(quiet), p99(busy) * 1e3, p99(quiet) * 1e3, p99(busy) / p99(quiet));
 }
 
 void TiledBuildFigures() {
     World world;
     Museum(world);
-    double one = 1e9, all = 1e9;
+    // Best of five per worker count, the counts interleaved so that all of them see the same machine.
+    const int all = NavMeshBuilder::workerCount();
+    std::vector<int> counts = {1, 2, 4, 8, all};
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    std::vector<double> best(counts.size(), 1e9);
     int tiles = 0;
+    for (int round = 0; round < 5; ++round)
+        for (size_t k = 0; k < counts.size(); ++k) {
+            double s;
+            tiles = BuildMuseum(counts[k], &s)->tileCount();
+            best[k] = std::min(best[k], s);
+        }
+    std::printf("tiled build (%d tiles):", tiles);
+    for (size_t k = 0; k < counts.size(); ++k)
+        std::printf(" %d worker%s %.1f ms%s", counts[k], counts[k] > 1 ? "s" : "", best[k] * 1e3,
+                    k + 1 < counts.size() ? "," : "");
+    std::printf("; speed-up %.2fx on %d workers (goal >= 8 on 15 cores, this machine has %u)\n",
+                best.front() / best.back(), all, std::thread::hardware_concurrency());
+}
+
+// The published anchor's case: one flat 100 x 100 floor at cell size 0.3, to set our build against
+// the 40 to 75 ms of a solo Recast build on one core and the 7 ms of a tiled one on 14 threads.
+void FloorAnchorFigures() {
+    NavMeshBuildSource floor;
+    floor.transform = glm::translate(Mat4(1.0f), Vec3(0, -0.5f, 0));
+    floor.size = {100, 1, 100};
+    const Bounds bounds({0, 0, 0}, {100, 4, 100});
+    NavMeshBuildSettings s = NavMesh::GetSettingsByIndex(0);
+    s.cellSize = 0.3f;
+    double one = 1e9, all = 1e9;
     for (int round = 0; round < 3; ++round) {
-        double s;
-        tiles = BuildMuseum(1, &s)->tileCount();
-        one = std::min(one, s);
-        BuildMuseum(0, &s);
-        all = std::min(all, s);
+        for (int workers : {1, 0}) {
+            s.maxJobWorkers = workers;
+            auto start = Clock::now();
+            NavMeshBuilder::BuildNavMeshData(s, {floor}, bounds);
+            double took = Seconds(start, Clock::now());
+            (workers == 1 ? one : all) = std::min(workers == 1 ? one : all, took);
+        }
     }
-    std::printf("tiled build (%d tiles): one worker %.1f ms, %d workers %.1f ms, speed-up %.2fx (goal >= 8 "
-                "on 15 cores, "
-                "this machine has %u)\n",
-                tiles, one * 1e3, NavMeshBuilder::workerCount(), all * 1e3, one / all,
-                std::thread::hardware_concurrency());
+    std::printf("100 x 100 floor at cell size 0.3: one worker %.1f ms, %d workers %.1f ms, speed-up %.2fx\n",
+                one * 1e3, NavMeshBuilder::workerCount(), all * 1e3, one / all);
 }
 
 } // namespace
@@ -285,5 +435,6 @@ int main() {
     AgentsFigures();
     RebuildFigures();
     TiledBuildFigures();
+    FloorAnchorFigures();
     return 0;
 }

@@ -35,6 +35,9 @@ void ReportMissing(const std::string& kind, const std::string& file) {
 
 std::shared_ptr<Sprite> ReadSprite(const std::string& path, const std::string& file) {
     int w = 0, h = 0, channels = 0;
+    // The flip is one switch for the whole process, and textures turn it on: sprites keep the top row
+    // first whatever was loaded before them.
+    stbi_set_flip_vertically_on_load(0);
     unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!data) return nullptr;
     std::vector<uint8_t> px(data, data + static_cast<size_t>(w) * h * 4);

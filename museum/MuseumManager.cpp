@@ -38,6 +38,8 @@ void MuseumManager::Describe(engine::FieldVisitor& v) {
 
 void MuseumManager::Awake() {
     Singleton::Claim(Instance, this);
+    for (const auto& room : museumRoomControllers)
+        if (room) room->RememberSpotPairs();
 }
 
 void MuseumManager::OnDestroy() {

@@ -5,6 +5,8 @@
 #include "paintings/PaintingLocationController.h"
 #include "player/NewRoomSpotController.h"
 
+#include <algorithm>
+
 namespace curator {
 
 ENGINE_REGISTER_COMPONENT(MuseumRoomController);
@@ -15,12 +17,25 @@ void MuseumRoomController::Describe(engine::FieldVisitor& v) {
     v.Field("paintingLocationControllers", paintingLocationControllers);
 }
 
+void MuseumRoomController::Awake() {
+    RememberSpotPairs();
+}
+
+void MuseumRoomController::RememberSpotPairs() const {
+    for (const auto& spot : actionSpotControllers) {
+        if (!spot) continue;
+        std::pair<int, int> pair{spot->fromRoomId, spot->toRoomId};
+        if (std::find(spotRoomPairs.begin(), spotRoomPairs.end(), pair) == spotRoomPairs.end())
+            spotRoomPairs.push_back(pair);
+    }
+}
+
 bool MuseumRoomController::IsOpen() const {
     if (roomId == 1) return true;
     if (!UserManager::Instance) return false;
-    for (const auto& spot : actionSpotControllers)
-        if (spot && UserManager::Instance->GetRoomCashLeft(spot->fromRoomId, spot->toRoomId) == 0)
-            return true;
+    RememberSpotPairs();
+    for (const auto& [from, to] : spotRoomPairs)
+        if (UserManager::Instance->GetRoomCashLeft(from, to) == 0) return true;
     return false;
 }
 

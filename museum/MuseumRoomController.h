@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/Handle.h"
 
+#include <utility>
 #include <vector>
 
 namespace curator {
@@ -20,7 +21,15 @@ public:
     std::vector<engine::Handle<PaintingLocationController>> paintingLocationControllers;
 
     void Describe(engine::FieldVisitor& v) override;
+    void Awake() override;
     bool IsOpen() const;
+    // Keeps the room pairs of the spots: a bought spot removes itself when the scene starts, before
+    // the museum asks which rooms are open. A closed room is inactive and never wakes, so the museum
+    // asks for this at its own creation.
+    void RememberSpotPairs() const;
+
+private:
+    mutable std::vector<std::pair<int, int>> spotRoomPairs;
 };
 
 } // namespace curator

@@ -8,7 +8,6 @@
 #include "engine/widgets/Button.h"
 #include "paintings/BonusChestController.h"
 #include "paintings/PaintingManager.h"
-#include "paintings/PanelButton.h"
 #include "services/Extensions.h"
 
 namespace curator {
@@ -27,14 +26,21 @@ void BonusChestUIController::Awake() {
     animator = gameObject().GetComponentInChildren<engine::Animator>(true);
 }
 
+bool BonusChestUIController::HasPaintingToGive() {
+    return PaintingManager::Instance && !PaintingManager::Instance->GetFreePaintingControllers().empty();
+}
+
 void BonusChestUIController::UpdateUI(engine::Vec2 position) {
     transform().SetPosition({position.x, position.y, 0});
     int cash = UserManager::Instance ? UserManager::Instance->GetCash() : 0;
     if (engine::Button* button = chestButton.get())
-        PanelButton::Enable(button, cash >= BonusChestController::CHEST_PRICE);
+        Extensions::Enable(button, cash >= BonusChestController::CHEST_PRICE && HasPaintingToGive());
 }
 
 void BonusChestUIController::OpenChest() {
+    // With every painting on a wall the chest would take the price and stay open with nothing in it,
+    // for good: nothing could be restored to let it close again.
+    if (!HasPaintingToGive()) return;
     if (UserManager::Instance) UserManager::Instance->AddCash(-BonusChestController::CHEST_PRICE, true);
     if (PaintingManager::Instance) PaintingManager::Instance->OpenBonusChest(true);
     Hide();

@@ -23,6 +23,10 @@ public:
     void UpdateUI(engine::Vec2 position);
     void OpenChest();
     void Hide();
+
+private:
+    // Some painting hangs nowhere, so an opening has something to choose.
+    static bool HasPaintingToGive();
 };
 
 } // namespace curator

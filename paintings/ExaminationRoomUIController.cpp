@@ -8,7 +8,6 @@
 #include "engine/GameObject.h"
 #include "paintings/ExaminationRoomManager.h"
 #include "paintings/PaintingController.h"
-#include "paintings/PanelButton.h"
 #include "services/Extensions.h"
 
 namespace curator {
@@ -28,7 +27,7 @@ void ExaminationRoomUIController::Describe(engine::FieldVisitor& v) {
 void ExaminationRoomUIController::UpdateUI(PaintingController* paintingController) {
     if (!paintingController) return;
     int cash = UserManager::Instance ? UserManager::Instance->GetCash() : 0;
-    if (engine::Button* b = buyButton.get()) PanelButton::Enable(b, cash >= paintingController->price);
+    if (engine::Button* b = buyButton.get()) Extensions::Enable(b, cash >= paintingController->price);
     if (engine::Text* t = pricetext.get()) t->text = Extensions::FormatNumber(paintingController->price);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/GameObject.h"
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingManager.h"
-#include "paintings/PanelButton.h"
 #include "services/Extensions.h"
 
 namespace curator {
@@ -69,7 +68,7 @@ void PaintingUIController::UpdateCleanButtonPrice(int price) {
 
 void PaintingUIController::UpdateCleanButton() {
     int cash = UserManager::Instance ? UserManager::Instance->GetCash() : 0;
-    if (engine::Button* b = cleanButton.get()) PanelButton::Enable(b, cash >= cleanPrice);
+    if (engine::Button* b = cleanButton.get()) Extensions::Enable(b, cash >= cleanPrice);
 }
 
 void PaintingUIController::ShowBuyButton(bool show) {

@@ -27,6 +27,7 @@ void NewRoomSpotController::Start() {
     UserManager* user = UserManager::Instance;
     int stored = user ? user->GetRoomCashLeft(fromRoomId, toRoomId) : NEVER_SEEN;
     if (stored == 0) {
+        FinishInterruptedPurchase();
         world().Destroy(&gameObject());
     } else if (stored == NEVER_SEEN) {
         cashLeft = price;
@@ -35,6 +36,15 @@ void NewRoomSpotController::Start() {
         cashLeft = stored;
     }
     SpotController::Start();
+}
+
+// The last packet's payment is stored as it leaves; a game closed before it landed has paid the room
+// without marking the passage from the other side, and that doorway would never open.
+void NewRoomSpotController::FinishInterruptedPurchase() {
+    UserManager* user = UserManager::Instance;
+    if (!user || user->GetRoomCashLeft(toRoomId, fromRoomId) == 0) return;
+    user->SetRoomCashLeft(toRoomId, fromRoomId, 0);
+    if (museumDoorController) museumDoorController->UpdateDoor();
 }
 
 void NewRoomSpotController::DecreaseCashLeft(int nCash) {

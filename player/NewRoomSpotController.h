@@ -22,6 +22,9 @@ public:
     void DecreaseCashLeft(int nCash) override;
     void DidBuySpot() override;
     std::string GetLockedSpotDescription() const override;
+
+private:
+    void FinishInterruptedPurchase();
 };
 
 } // namespace curator

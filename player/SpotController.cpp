@@ -126,25 +126,34 @@ void SpotController::OnTouchUp(engine::Vec3 playerPosition) {
         StartCoroutine(GiveCashToSpot(playerPosition, PACKET_DURATION, FIRST_PACKET_DELAY));
 }
 
+// What is still to send and the stored remainder fall in the same frame as the player's cash, not
+// after the pause or when the banknote lands: a game closed while notes fly has neither paid for
+// nothing nor kept the cash, and chains started by quick taps never take more than is owed. Only
+// what the spot shows waits for the landing.
 engine::Routine SpotController::GiveCashToSpot(engine::Vec3 position, float duration, float delay) {
     UserManager* user = UserManager::Instance;
     int cash = user ? user->GetCash() : 0;
-    if (cash <= 0) co_return;
+    if (cash <= 0 || cashLeft <= 0) co_return;
     int n = std::min({PACKET_SIZE, cashLeft, cash});
     user->AddCash(-n, true);
-    if (delay > 0) co_await engine::WaitForSeconds{delay};
     cashLeft = std::max(cashLeft - n, 0);
+    DecreaseCashLeft(n);
+    if (delay > 0) co_await engine::WaitForSeconds{delay};
     FlyBanknote(position, duration, n);
     if (CanGiveCash())
         StartCoroutine(GiveCashToSpot(position, duration, engine::Random::Range(0.02f, 0.04f)));
 }
 
-// Without a template or a parent no banknote flies and nothing arrives: the cash is gone but the spot
-// is never credited. Both references are required in the scene.
+// A note that cannot be made (no template or parent in the scene) lands at once, so that what was
+// paid still counts and the spot can still be bought.
 void SpotController::FlyBanknote(engine::Vec3 position, float duration, int nCash) {
-    if (cashPrefab.empty() || !cashsTransform) return;
-    engine::GameObject* note = engine::SceneIO::Instantiate(world(), cashPrefab, cashsTransform.get());
-    if (!note) return;
+    engine::GameObject* note = cashPrefab.empty() || !cashsTransform
+                                   ? nullptr
+                                   : engine::SceneIO::Instantiate(world(), cashPrefab, cashsTransform.get());
+    if (!note) {
+        DidReceiveCash(nCash);
+        return;
+    }
     note->transform().SetPosition(position + engine::math::Up() * 0.5f);
     if (auto* cash = note->GetComponent<CashController>()) cash->DisableCash();
 
@@ -171,15 +180,18 @@ void SpotController::FlyBanknote(engine::Vec3 position, float duration, int nCas
     StartCoroutine(AnimationManager::Translate(target, transform().position() - top, AnimationWorld::Global,
                                                dive, Identity, AnimationEnd::None, rise, {}));
     StartCoroutine(AnimationManager::ScaleBy(target, 0.2f, 1.1f, grow, Identity, AnimationEnd::None, 0, {}));
-    StartCoroutine(
-        AnimationManager::ScaleBy(target, 1, 0, shrink, Identity, AnimationEnd::None, grow, [self, nCash] {
-            if (SpotController* spot = self.get()) spot->DidReceiveCash(nCash);
-        }));
+    // Shrunk to nothing, the note is removed rather than left behind: a dear room would otherwise
+    // keep hundreds of invisible notes.
+    StartCoroutine(AnimationManager::ScaleBy(target, 1, 0, shrink, Identity, AnimationEnd::None, grow,
+                                             [self, target, nCash] {
+                                                 if (target) target->world().Destroy(target.get());
+                                                 if (SpotController* spot = self.get())
+                                                     spot->DidReceiveCash(nCash);
+                                             }));
 }
 
 void SpotController::DidReceiveCash(int nCash) {
     cashLeftUI = std::max(cashLeftUI - nCash, 0);
-    DecreaseCashLeft(nCash);
     UpdateUI();
     if (cashLeftUI > 0) return;
     if (GameManager::Instance) GameManager::Instance->UnRegisterTouchListener(this);

@@ -60,6 +60,7 @@ public:
     // One packet; each packet starts the next while the player keeps the finger lifted.
     engine::Routine GiveCashToSpot(engine::Vec3 position, float duration, float delay);
 
+    // Lowers the stored remainder by a packet, as the packet leaves the player.
     virtual void DecreaseCashLeft(int nCash) = 0;
     virtual void DidBuySpot() = 0;
     virtual std::string GetLockedSpotDescription() const = 0;

@@ -23,9 +23,10 @@ LOCATIONS_PER_ROOM = {1: 4, 2: 5, 3: 5, 4: 6, 5: 6}
 ENTRANCE_DOOR = (0, -7)
 WAREHOUSE = {"centre": (0, 16), "size": (10, 10)}
 PASSAGE = {"centre": (0, 9), "size": (3, 4)}
-BIN = (-5.0, -5.0)
-ROBOT_BASE = (5.0, -5.0)
-OFFICE_DESK = (-5.0, 4.5)
+# Room 1's walls east and west of the painting lines (x = +-4) are free beside the doorways (z = 0).
+BIN = (-5.8, -3.5)
+ROBOT_BASE = (5.8, -3.5)
+OFFICE_DESK = (-6.3, 3.5)  # against the west wall; the manager sits behind it, the player stands east of it
 ENTRANCE_SPOT = (1.8, -5.0)
 EXITS = [(-5.0, -11.0), (5.0, -11.0)]  # the last one is the closest exit
 
@@ -93,24 +94,38 @@ def wall_with_gap(prefix, fixed, axis, lo, hi, gap_centre=None, gap=DOOR_W):
     return pieces
 
 
+TRIGGER_Y, TRIGGER_H = 0.6, 0.8  # centre and height of the volumes the player steps into
+
+
+def floor_square(position, size):
+    """The square the player stands on, drawn just above the floor."""
+    return obj("Spot", position, [{"type": "MeshRenderer", "mesh": "plane",
+                                   "material": {"color": colour(0.3, 0.75, 1.0), "texture": "Spot/spot_inner"}}],
+               scale=[size / 10, 1, size / 10])
+
+
 def queue(path, position, yaw, kind, line_start, line_yaw, spot_size=(1.4, 1.0, 1.4), max_visitors=5,
-          tag=None, cash_at=None, extra_components=None, extra_children=None):
+          tag=None, cash_at=None, extra_components=None, extra_children=None, trigger_centre=(0, 0, 0), spot=True,
+          spacing=1.0):
     """A waiting queue: its object is the player's spot (trigger); "Queue" gives the first slot and the
-    line's axis (its right vector); "Cash" anchors the cash stack. path: from the template's root."""
+    line's axis (its right vector); "Cash" anchors the cash stack. path: from the template's root.
+
+    Trigger volumes are kept clear of the floor and the walls (0.2 m up, 0.8 m tall): a static volume
+    touching static geometry is a pair the physics tests on every step for nothing."""
     name = path.split("/")[-1]
     pos = [position[0], 0.5, position[1]]
     line = [line_start[0], 0, line_start[1]]
     cash = [cash_at[0], 0.05, cash_at[1]] if cash_at else [position[0], 0.05, position[1]]
     comps = [
-        {"type": "BoxCollider", "isTrigger": True, "size": list(spot_size)},
-        {"type": "WaitingQueueController", "waitingQueueType": kind, "spacing": 1.0,
+        {"type": "BoxCollider", "isTrigger": True, "size": [spot_size[0], TRIGGER_H, spot_size[2]],
+         "center": [trigger_centre[0], TRIGGER_Y - 0.5, trigger_centre[2]]},
+        {"type": "WaitingQueueController", "waitingQueueType": kind, "spacing": spacing,
          "maxWaitingVisitors": max_visitors, "cashPrefab": "museum_cash", "cashTransform": path + "/Cash"},
     ] + (extra_components or [])
     children = [
         obj("Queue", local(pos, yaw, line), rotation=[0, line_yaw - yaw, 0]),
         obj("Cash", local(pos, yaw, cash), rotation=[0, 0, 0]),
-        obj("Spot", [0, -0.49, 0], [renderer("plane", colour(0.2, 0.6, 0.95))], scale=[0.12, 1, 0.12]),
-    ] + (extra_children or [])
+    ] + ([floor_square([0, -0.49, 0], spot_size[0])] if spot else []) + (extra_children or [])
     o = obj(name, pos, comps, children, rotation=[0, yaw, 0])
     if tag:
         o["tag"] = tag
@@ -136,21 +151,35 @@ def painting_locations(room, cx, cz, count):
             continue
         used += 1
         facing_yaw = math.degrees(math.atan2(fx, fz))  # yaw that looks along (fx, fz)
-        # The served visitor looks along -right of the location: towards the wall.
-        yaw = facing_yaw - 90 + 180
+        # right(yaw) = forward(yaw + 90). The location's right points into the room, so a served
+        # visitor, who looks along -right, faces the picture; the line leaves the picture straight
+        # out into the room along the same right vector.
+        yaw = facing_yaw - 90
         front = (wx + fx * 2.2, wz + fz * 2.2)
         pos = [wx + fx * 0.2, 0.5, wz + fz * 0.2]
         line_start = front
-        line_yaw = facing_yaw + 90  # line runs along the wall
+        line_yaw = yaw
         name = f"Location_{room}_{used}"
-        frame = obj("Frame", local(pos, yaw, [wx + fx * 0.18, 1.7, wz + fz * 0.18]),
-                    [renderer("box", colour(0.55, 0.4, 0.2))], rotation=[0, facing_yaw - yaw, 0],
-                    scale=[1.4, 1.1, 0.05])
+        path = f"Rooms/Room{room}/{name}"
+        # The target marks the top centre of the picture to hang (a painting hangs half its height
+        # below it) and gives its turn: forward into the wall, so the picture's front faces the room.
+        # While the place is free it shows an empty frame on the wall.
+        into_wall_yaw = math.degrees(math.atan2(-fx, -fz))
+        target = obj("Target", local(pos, yaw, [wx + fx * 0.17, 2.45, wz + fz * 0.17]), rotation=[0, into_wall_yaw - yaw, 0],
+                     children=[obj("EmptyFrame", (0, -0.6, 0), [renderer("box", colour(0.55, 0.4, 0.2, 0.35))],
+                                   scale=[1.3, 1.1, 0.03])])
         arrow = obj("Arrow", local(pos, yaw, [front[0], 0.05, front[1]]),
                     [renderer("plane", colour(1, 0.85, 0.1))], active=False, scale=[0.08, 1, 0.08])
-        loc = queue(f"Rooms/Room{room}/{name}", (pos[0], pos[2]), yaw, "Painting", line_start, line_yaw, spot_size=(1.6, 1.0, 1.6),
+        location = {"type": "PaintingLocationController", "identifier": f"location-{room}-{used}",
+                    "locationTarget": path + "/Target", "arrowSign": path + "/Arrow"}
+        loc = queue(path, (pos[0], pos[2]), yaw, "Painting", line_start, line_yaw, spot_size=(1.2, 1.0, 1.6),
                     tag="PaintingLocation", cash_at=(front[0] - fz * 1.2, front[1] + fx * 1.2),
-                    extra_children=[frame, arrow])
+                    extra_components=[location], extra_children=[target, arrow],
+                    # Off the wall (local +x is into the room): the player walks into it to hang.
+                    trigger_centre=(0.75, 0, 0), spot=False,
+                    # Slot 0 stands 2.2 m from the wall, the overflow slot 4 m further: lines from
+                    # facing walls stay clear of the band between the side doorways (z = 0).
+                    spacing=0.8)
         # The location's trigger sits on the wall where the player hangs a carried painting.
         loc["position"][1] = 0.5
         out.append(loc)
@@ -175,9 +204,23 @@ def room_object(room):
         children += wall_with_gap(f"Wall{side}", x, "z", cz - half, cz + half, 0 if door else None)
     children += painting_locations(room, cx, cz, LOCATIONS_PER_ROOM[room])
     locs = [c for c in children if c["name"].startswith("Location_")]
-    comp = {"type": "MuseumRoomController", "roomId": room, "actionSpotControllers": [],
+    comp = {"type": "MuseumRoomController", "roomId": room, "actionSpotControllers": room_spots(room),
             "paintingLocationControllers": []}
     return obj(f"Room{room}", (0, 0, 0), [comp], children), len(locs)
+
+
+# The player's unlock spots (assets/templates/player.json), referred to from the scene's root. A new-room
+# spot "NewRoom_a_b" stands in room a at the doorway to room b; every room lists the spots leading into
+# it and out of it, so that it counts as open once either is paid.
+PLAYER_SPOTS = False  # set once player.json with its spots is in the scene
+SPOTS = "/Game/Player/Spots/"
+HIRE_SPOTS = ["Receptionist", "Robot", "OfficeManager"]
+
+
+def room_spots(room):
+    if not PLAYER_SPOTS:
+        return []
+    return [f"{SPOTS}NewRoom_{a}_{b}" for _, a, b in DOORWAYS if room in (a, b)]
 
 
 def doorway(centre, a, b):
@@ -185,8 +228,10 @@ def doorway(centre, a, b):
     name = f"Door_{a}_{b}"
     sides = []
     for i, r in enumerate((a, b)):
-        sides.append(obj(f"Side{i + 1}", (0, 0, 0), [{"type": "MuseumRoomDoorController", "open": f"Open",
-                                                       "closed": f"Closed", "room": f"Rooms/Room{r}"}]))
+        side = {"type": "MuseumRoomDoorController", "open": "Open", "closed": "Closed", "room": f"Rooms/Room{r}"}
+        if PLAYER_SPOTS and r == a:
+            side["actionSpot"] = f"{SPOTS}NewRoom_{a}_{b}"  # the spot stands on room a's side
+        sides.append(obj(f"Side{i + 1}", (0, 0, 0), [side]))
     # Paths inside a template are from its root: refer to this doorway's children through the root.
     for s in sides:
         s["components"][0]["open"] = f"Doors/{name}/Open"
@@ -198,8 +243,86 @@ def doorway(centre, a, b):
     return obj(name, (0, 0, 0), [comp], sides + [closed, opened])
 
 
-def visitor_template():
-    states = [{"name": n, "length": 1, "loop": True} for n in ("Idle", "Walk", "Looking", "Photo")]
+def key(t, v):
+    return {"time": t, "value": list(v)}
+
+
+def curve(path, prop, keys):
+    return {"path": path, "property": prop, "keys": [key(t, v) for t, v in keys]}
+
+
+# A visitor's look: shirt colour, trousers colour and face picture, one template each.
+VISITORS = [
+    ("museum_visitor", colour(0.3, 0.45, 0.75), colour(0.2, 0.2, 0.28), "Visitors/face_1"),
+    ("museum_visitor_2", colour(0.85, 0.45, 0.2), colour(0.3, 0.25, 0.2), "Visitors/face_2"),
+    ("museum_visitor_3", colour(0.35, 0.65, 0.35), colour(0.15, 0.2, 0.35), "Visitors/face_3"),
+]
+BODY_REST, HEAD_REST, HAND_REST = (0, 1.05, 0), (0, 1.62, 0), (0.27, 1.1, 0.18)
+CAMERA_COLOURS = [colour(0.1, 0.1, 0.1), colour(0.8, 0.1, 0.1), colour(0.9, 0.9, 0.9), colour(0.2, 0.3, 0.8)]
+
+
+def face(texture):
+    """A picture of a face on a quad just in front of the head sphere, turned to look along +z (the
+    quad's own front faces -z). See-through texels leave the sphere showing round it."""
+    return obj("Face", (0, 0, 0.5), [{"type": "MeshRenderer", "mesh": "quad",
+                                       "material": {"color": colour(1, 1, 1), "texture": texture}}],
+               rotation=[0, 180, 0], scale=[0.95, 0.95, 0.95])
+
+
+def ui_rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), position=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "anchoredPosition": list(position), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def ui_image(sprite, col=(1, 1, 1, 1), **extra):
+    c = {"type": "Image", "sprite": sprite, "color": list(col), "raycastTarget": False}
+    c.update(extra)
+    return c
+
+
+def ui_obj(name, rect, components=(), children=None, **extra):
+    return {"name": name, "components": [rect] + list(components), **({"children": children} if children else {}),
+            **extra}
+
+
+def visitor_overlay():
+    """The progress bar and the reaction bubble, on the visitor's own canvas (drawn flat on the
+    screen); VisitorBubbleController keeps the panel over the head."""
+    full = ui_rect((0, 0), (1, 1), (0, 0), (0, 0))
+    fill = ui_obj("Fill", full, [ui_image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)])
+    back = ui_obj("Back", full, [ui_image("UI/bar_back")], [fill])
+    progress = ui_obj("Progress", ui_rect(size=(90, 16)), children=[back], active=False)
+    love = ui_obj("Love", ui_rect(position=(0, 7), size=(42, 42)), [ui_image("Visitors/love")], active=False)
+    sad = ui_obj("Sad", ui_rect(position=(0, 7), size=(44, 44)), [ui_image("Visitors/sad")], active=False)
+    bubble = ui_obj("Bubble", ui_rect(position=(0, 52), size=(68, 68)), [ui_image("Visitors/bubble")], [love, sad],
+                    active=False)
+    panel = ui_obj("Panel", ui_rect((0, 0), (0, 0), (0, 0), (0, 0)), children=[progress, bubble])
+    return ui_obj("UI", ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), [
+        {"type": "Canvas", "sortingOrder": -10},
+        {"type": "VisitorBubbleController", "target": "Head", "panel": "UI/Panel", "height": 0.45},
+    ], [panel])
+
+
+def visitor_animator():
+    """"Move" walks (body and head bob), "Looking" turns the head about, "Photo" raises the hand with
+    the camera; a walk that slows to a stop falls back to standing."""
+    rest = [curve("Body", "LocalPosition", [(0, BODY_REST)]), curve("Head", "LocalPosition", [(0, HEAD_REST)]),
+            curve("Head", "LocalRotation", [(0, (0, 0, 0))]), curve("Hand", "LocalPosition", [(0, HAND_REST)])]
+    bob = lambda base, h: [(0, base), (0.15, (base[0], base[1] + h, base[2])), (0.3, base),
+                           (0.45, (base[0], base[1] + h, base[2])), (0.6, base)]
+    states = [
+        {"name": "Idle", "length": 1, "loop": True, "curves": rest},
+        {"name": "Walk", "length": 0.6, "loop": True,
+         "curves": [curve("Body", "LocalPosition", bob(BODY_REST, 0.05)),
+                    curve("Head", "LocalPosition", bob(HEAD_REST, 0.05)),
+                    curve("Hand", "LocalPosition", [(0, HAND_REST), (0.3, (0.27, 1.13, 0.24)), (0.6, HAND_REST)])]},
+        {"name": "Looking", "length": 2, "loop": True,
+         "curves": [curve("Head", "LocalRotation", [(0, (0, 0, 0)), (0.5, (0, 25, 0)), (1.5, (0, -25, 0)),
+                                                     (2, (0, 0, 0))])]},
+        {"name": "Photo", "length": 2.5, "loop": False,
+         "curves": [curve("Hand", "LocalPosition", [(0, HAND_REST), (0.4, (0.1, 1.55, 0.32)), (2.1, (0.1, 1.55, 0.32)),
+                                                    (2.5, HAND_REST)])]},
+    ]
     transitions = [
         {"from": "Any State", "to": "Walk", "conditions": [{"mode": "If", "parameter": "Move"}]},
         {"from": "Any State", "to": "Looking", "conditions": [{"mode": "If", "parameter": "Looking"}]},
@@ -210,26 +333,137 @@ def visitor_template():
     ]
     params = [{"name": "Movement Magnitude", "type": "Float"}] + [
         {"name": n, "type": "Trigger"} for n in ("Move", "Looking", "Photo")]
+    return {"type": "Animator", "parameters": params, "states": states, "transitions": transitions,
+            "defaultState": "Idle"}
+
+
+def visitor_template(name, shirt, trousers, face_texture):
     cams = []
-    for i, col in enumerate((colour(0.1, 0.1, 0.1), colour(0.8, 0.1, 0.1), colour(0.9, 0.9, 0.9))):
-        flash = obj("Flash", (0, 0, 0.1), [{"type": "Light", "lightType": "Spot", "range": 0, "spotAngle": 60}], active=False)
-        cams.append(obj(f"Camera{i + 1}", (0, 0, 0), [renderer("box", col),
-                                                      {"type": "PhotoCameraController",
-                                                       "spotLight": f"Hand/Camera{i + 1}/Flash"}],
-                        [flash], active=False, scale=[0.18, 0.12, 0.1]))
-    return obj("Visitor", (0, 0, 0), [
+    for i, col in enumerate(CAMERA_COLOURS):
+        flash = obj("Flash", (0, 0, 0.6), [{"type": "Light", "lightType": "Spot", "range": 0, "spotAngle": 70,
+                                             "intensity": 4, "color": colour(1, 0.98, 0.92)}], active=False)
+        lens = obj("Lens", (0, 0, 0.55), [renderer("cylinder", colour(0.15, 0.15, 0.18))], rotation=[90, 0, 0],
+                   scale=[0.5, 0.2, 0.5])
+        cams.append(obj(f"Camera{i + 1}", (0, 0, 0.05), [renderer("box", col),
+                                                          {"type": "PhotoCameraController",
+                                                           "spotLight": f"Hand/Camera{i + 1}/Flash"}],
+                        [lens, flash], active=False, scale=[0.18, 0.12, 0.1]))
+    path = "UI/Panel"
+    return obj(name, (0, 0, 0), [
         {"type": "VisitorController", "maxSpeed": 7, "reactionDuration": 2,
-         "photoCameras": [f"Hand/Camera{i + 1}" for i in range(3)]},
+         "waitingTimeProgress": path + "/Progress/Back/Fill", "sadEmoji": path + "/Bubble/Sad",
+         "loveEmoji": path + "/Bubble/Love", "photoCameras": [f"Hand/Camera{i + 1}" for i in range(len(cams))]},
         {"type": "NavMeshAgent", "speed": 3.5, "stoppingDistance": 0.05, "radius": 0.3},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.6, 1.8, 0.6]},
-        {"type": "Animator", "parameters": params, "states": states, "transitions": transitions,
-         "defaultState": "Idle"},
+        visitor_animator(),
     ], [
-        obj("Body", (0, 0.75, 0), [renderer("capsule", colour(0.3, 0.45, 0.75))], scale=[0.55, 0.6, 0.4]),
-        obj("Head", (0, 1.62, 0), [renderer("sphere", colour(0.96, 0.8, 0.66))], scale=[0.36, 0.36, 0.36]),
-        obj("Hand", (0.25, 1.2, 0.25), children=cams),
+        obj("Legs", (0, 0.42, 0), [renderer("capsule", trousers)], scale=[0.38, 0.42, 0.3]),
+        obj("Body", BODY_REST, [renderer("capsule", shirt)], scale=[0.52, 0.36, 0.36]),
+        obj("Head", HEAD_REST, [renderer("sphere", colour(0.96, 0.8, 0.66))], [face(face_texture)],
+            scale=[0.36, 0.36, 0.36]),
+        obj("Hand", HAND_REST, children=[obj("Palm", (0, 0, 0), [renderer("sphere", colour(0.96, 0.8, 0.66))],
+                                             scale=[0.12, 0.12, 0.12])] + cams),
+        visitor_overlay(),
     ])
+
+
+ARM_REST = (0.3, 1.05, 0)
+
+
+def staff_figure(name, controller, position, yaw, uniform, trousers, face_texture, actions):
+    """A staff figure idling at its post: "Action" with "ActionIndex" 0 or 1 plays one of two short
+    gestures, then it stands again."""
+    states = [{"name": "Idle", "length": 1, "loop": True,
+               "curves": [curve("Body", "LocalRotation", [(0, (0, 0, 0))]),
+                          curve("Arm", "LocalRotation", [(0, (0, 0, 0))]),
+                          curve("Head", "LocalRotation", [(0, (0, 0, 0))])]}]
+    transitions = []
+    for i, (length, curves) in enumerate(actions):
+        states.append({"name": f"Action{i}", "length": length, "loop": False, "curves": curves})
+        transitions.append({"from": "Any State", "to": f"Action{i}",
+                            "conditions": [{"mode": "If", "parameter": "Action"},
+                                           {"mode": "Equals", "parameter": "ActionIndex", "threshold": i}]})
+        transitions.append({"from": f"Action{i}", "to": "Idle", "hasExitTime": True, "exitTime": 1})
+    animator = {"type": "Animator", "parameters": [{"name": "ActionIndex", "type": "Int"},
+                                                   {"name": "Action", "type": "Trigger"}],
+                "states": states, "transitions": transitions, "defaultState": "Idle"}
+    components = [{"type": controller}, animator] if controller else []
+    return obj(name, position, components, [
+        obj("Legs", (0, 0.42, 0), [renderer("capsule", trousers)], scale=[0.38, 0.42, 0.3]),
+        obj("Body", (0, 0.9, 0), children=[
+            obj("Torso", (0, 0.15, 0), [renderer("capsule", uniform)], scale=[0.52, 0.36, 0.36])]),
+        obj("Head", HEAD_REST, [renderer("sphere", colour(0.96, 0.8, 0.66))], [face(face_texture)],
+            scale=[0.36, 0.36, 0.36]),
+        obj("Arm", ARM_REST, children=[obj("Sleeve", (0, -0.2, 0), [renderer("capsule", uniform)],
+                                           scale=[0.13, 0.25, 0.13])]),
+    ], rotation=[0, yaw, 0])
+
+
+def secretary_actions():
+    bow = curve("Body", "LocalRotation", [(0, (0, 0, 0)), (0.4, (18, 0, 0)), (0.9, (18, 0, 0)), (1.3, (0, 0, 0))])
+    nod = curve("Head", "LocalRotation", [(0, (0, 0, 0)), (0.25, (15, 0, 0)), (0.5, (0, 0, 0)), (0.75, (15, 0, 0)),
+                                          (1.0, (0, 0, 0))])
+    wave = curve("Arm", "LocalRotation", [(0, (0, 0, 0)), (0.3, (0, 0, 150)), (0.6, (0, 0, 120)), (0.9, (0, 0, 150)),
+                                          (1.2, (0, 0, 120)), (1.6, (0, 0, 0))])
+    return [(1.3, [bow, nod]), (1.6, [wave])]
+
+
+def soldier_actions():
+    salute = curve("Arm", "LocalRotation", [(0, (0, 0, 0)), (0.3, (-20, 0, 140)), (1.5, (-20, 0, 140)),
+                                            (1.8, (0, 0, 0))])
+    look = curve("Head", "LocalRotation", [(0, (0, 0, 0)), (0.6, (0, 40, 0)), (1.4, (0, -40, 0)), (2.0, (0, 0, 0))])
+    return [(1.8, [salute]), (2.0, [look])]
+
+
+def ui_text(text, size, col=(1, 1, 1, 1), align="MiddleCenter", bold=True):
+    return {"type": "Text", "text": text, "fontSize": size, "alignment": align, "color": list(col),
+            "fontStyle": "Bold" if bold else "Normal", "raycastTarget": False}
+
+
+def office_manager_panel():
+    """The office manager's floating panel (placed under /UI/Canvas by the interface's template): the
+    current entrance price and a button that raises it. OfficerManagerUIController moves the root to
+    the desk's screen point every frame it shows; the pivot at the bottom centre keeps the panel above
+    the desk. The "hide" trigger shrinks the content away."""
+    dark = (0.25, 0.2, 0.15, 1)
+    coin = lambda name, x: ui_obj(name, ui_rect((0.5, 0.5), (0.5, 0.5), (x, 0), (30, 30)),
+                                  [ui_image("Icons/coin")])
+    button = ui_obj("IncreaseButton", ui_rect((0.5, 0), (0.5, 0), (0, 48), (220, 80)), [
+        {"type": "Image", "sprite": "Buttons/button_green"},
+        {"type": "Button", "onClick": [{"target": ".", "method": "IncreasePrice"}]},
+    ], [
+        ui_obj("IncreaseTitle", ui_rect((0, 0.5), (1, 1), (0, 0), (0, 0)), [ui_text("INCREASE", 24)]),
+        ui_obj("IncreasePrice", ui_rect((0, 0), (1, 0.5), (12, 4), (-24, 0)), [ui_text("100", 24)]),
+        coin("IncreaseCoin", -40),
+    ])
+    scale = lambda keys: [curve("", "LocalScale", keys)]
+    animator = {"type": "Animator", "parameters": [{"name": "hide", "type": "Trigger"}],
+                "states": [{"name": "Show", "length": 0.2, "loop": False,
+                            "curves": scale([(0, (0.8, 0.8, 1)), (0.12, (1.05, 1.05, 1)), (0.2, (1, 1, 1))])},
+                           {"name": "Hide", "length": 0.15, "loop": False,
+                            "curves": scale([(0, (1, 1, 1)), (0.15, (0, 0, 1))])}],
+                "transitions": [{"from": "Any State", "to": "Hide",
+                                 "conditions": [{"mode": "If", "parameter": "hide"}]}],
+                "defaultState": "Show"}
+    content = ui_obj("Content", ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), [
+        ui_image("UI/panel"), animator,
+    ], [
+        ui_obj("Title", ui_rect((0, 1), (1, 1), (0, -30), (-20, 40)), [ui_text("OFFICE MANAGER", 24, dark)]),
+        ui_obj("EntrancePriceLabel", ui_rect((0, 1), (1, 1), (0, -66), (-20, 30)),
+               [ui_text("Entrance price", 20, dark, bold=False)]),
+        ui_obj("EntrancePrice", ui_rect((0.5, 1), (0.5, 1), (14, -102), (80, 40)), [ui_text("1", 32, dark)]),
+        coin("EntranceCoin", 0) | {"components": [ui_rect((0.5, 1), (0.5, 1), (-26, -102), (30, 30)),
+                                                 ui_image("Icons/coin")]},
+        button,
+    ])
+    path = "Content"
+    return ui_obj("OfficeManager", ui_rect((0, 0), (0, 0), (270, 480), (300, 240), (0.5, 0)), [
+        {"type": "OfficerManagerUIController", "entrancePriceText": path + "/EntrancePrice",
+         "increasePriceText": path + "/IncreaseButton/IncreasePrice",
+         "increaseTitleText": path + "/IncreaseButton/IncreaseTitle",
+         "increasePriceButton": path + "/IncreaseButton"},
+    ], [content], active=False)
 
 
 def garbage_template():
@@ -243,11 +477,15 @@ def garbage_template():
 
 
 def cash_template():
+    """A banknote of the cash stack. Stack places lie 0.25 apart along the stack's right, 0.38 along
+    its forward and 0.11 up: the note (0.2 x 0.06 x 0.34) and its trigger (0.24 x 0.1 x 0.36, raised
+    clear of the floor) stay inside one place, so neighbouring pickups never form trigger pairs."""
     return obj("Cash", (0, 0, 0), [
         renderer("box", colour(0.2, 0.75, 0.3)),
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 4, 2.0]},
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.6, 1.05], "center": [0, 1.0, 0]},
         {"type": "CashController"},
-    ], scale=[0.34, 0.06, 0.2])
+    ], children=[obj("Band", (0, 0, 0), [renderer("box", colour(0.95, 0.9, 0.6))], scale=[1.05, 1.1, 0.25])],
+        scale=[0.2, 0.06, 0.34])
 
 
 def museum_template():
@@ -258,14 +496,18 @@ def museum_template():
         counts[r] = n
     for o in rooms:
         r = o["components"][0]["roomId"]
-        o["components"][0]["paintingLocationControllers"] = []
+        o["components"][0]["paintingLocationControllers"] = [
+            f"Rooms/Room{r}/{c['name']}" for c in o["children"] if c["name"].startswith("Location_")]
         if r != 1:
             o["active"] = False
     doors = [doorway(c, a, b) for c, a, b in DOORWAYS]
 
     forecourt = floor("Forecourt", 0, -11.5, 22, 9, colour(0.6, 0.62, 0.6))
-    entrance_desk = box("EntranceDesk", (1.8, 0.5, -4.1), (2.2, 1.0, 0.6), colour(0.35, 0.25, 0.2))
-    entrance = queue("Queues/EntranceQueue", ENTRANCE_SPOT, 90, "Entrance", (0, -5.5), 90, spot_size=(1.4, 1.0, 1.4),
+    # Desks carve the walkable floor like walls do.
+    entrance_desk = box("EntranceDesk", (1.8, 0.5, -4.1), (2.2, 1.0, 0.6), colour(0.35, 0.25, 0.2), layer=NAV)
+    # Served visitors look along -right(180) = +x: at the desk and the player on the entrance square.
+    # The line runs along right(90) = -z, out through the entrance door into the forecourt.
+    entrance = queue("Queues/EntranceQueue", ENTRANCE_SPOT, 180, "Entrance", (0, -5.5), 90, spot_size=(1.4, 1.0, 1.4),
                      cash_at=(3.6, -5.6))
     exits = [queue(f"Queues/ExitQueue{i + 1}", e, 90, "Exit", e, 90, spot_size=(0.5, 1, 0.5)) for i, e in enumerate(EXITS)]
 
@@ -283,22 +525,23 @@ def museum_template():
         wall("PassageEast", px + psx / 2, pz, WALL_T, psz),
         wall("PassageWest", px - psx / 2, pz, WALL_T, psz),
         obj("WarehouseDoor", (0, 1, 7.2), [
-            {"type": "BoxCollider", "isTrigger": True, "size": [3, 2, 2.5]},
+            {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 1.6, 2.5]},
             {"type": "WarehouseDoorController", "open": "Warehouse/WarehouseDoor/Open",
              "closed": "Warehouse/WarehouseDoor/Closed"},
         ], [
             obj("Open", (0, -0.99, 0), [renderer("plane", colour(0.6, 0.55, 0.5))], scale=[0.3, 1, 0.03]),
             box("Closed", (0, 0.5, 0.1), (DOOR_W, WALL_H, 0.2), colour(0.35, 0.3, 0.28), active=False),
         ]),
+        # Inside the passage walls and short of the two walls it joins.
         obj("WarehousePassage", (px, 1, pz), [
-            {"type": "BoxCollider", "isTrigger": True, "size": [psx, 2, psz]},
+            {"type": "BoxCollider", "isTrigger": True, "size": [psx - 0.4, 1.6, psz - 0.4]},
             {"type": "WarehouseTransitionController"},
         ]),
     ])
 
     bx, bz = BIN
     bin_obj = obj("GarbageBin", (bx, 0.5, bz), [
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1, 1.6]},
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, TRIGGER_H, 1.6], "center": [0, TRIGGER_Y - 0.5, 0]},
         {"type": "GarbageController", "garbageHoleTransform": "GarbageBin/Hole"},
     ], [
         obj("Can", (0.9, 0.1, 0.9), [renderer("cylinder", colour(0.25, 0.45, 0.3))], scale=[0.7, 0.6, 0.7]),
@@ -311,7 +554,8 @@ def museum_template():
          "vacuumTransform": "VacuumCleaner/Nozzle"},
         {"type": "NavMeshAgent", "speed": 2.5, "stoppingDistance": 0.1, "radius": 0.35},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-        {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.25, 0], "radius": 0.6},
+        # Clear of the floor, low enough for garbage lying on it.
+        {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.65, 0], "radius": 0.55},
     ], [
         obj("Body", (0, 0.15, 0), [renderer("cylinder", colour(0.85, 0.85, 0.9))], scale=[0.7, 0.1, 0.7]),
         obj("Wheels", (0, 0.05, 0), [renderer("cylinder", colour(0.1, 0.1, 0.1))], rotation=[0, 0, 90],
@@ -322,33 +566,30 @@ def museum_template():
     robot_base = box("VacuumCleanerBase", (rx, 0.01, rz), (0.9, 0.02, 0.9), colour(0.3, 0.3, 0.35), solid=False)
 
     ox, oz = OFFICE_DESK
-    office = obj("OfficeManager", (ox, 0, oz), children=[
-        box("Desk", (ox, 0.5, oz + 0.8), (2.0, 1.0, 0.7), colour(0.35, 0.25, 0.2)),
-        obj("Manager", (ox, 0.5, oz - 0.0), [
-            {"type": "BoxCollider", "isTrigger": True, "size": [2.0, 1.0, 1.6]},
+    manager_figure = staff_figure("Figure", None, (-1.5, -0.5, 0), 90, colour(0.2, 0.2, 0.25), colour(0.15, 0.15, 0.18),
+                                  "Visitors/face_1", [])
+    office = obj("OfficeManager", (0, 0, 0), children=[
+        box("Desk", (ox + 0.95, 0.5, oz), (0.7, 1.0, 2.0), colour(0.35, 0.25, 0.2), layer=NAV),
+        # The hire spot shows the manager; its volume in front of the desk is where the player stands
+        # to see the entrance price panel.
+        obj("Manager", (ox + 1.5, 0.5, oz), [
+            {"type": "BoxCollider", "isTrigger": True, "size": [1.4, TRIGGER_H, 2.0], "center": [0, TRIGGER_Y - 0.5, 0]},
             {"type": "OfficerManagerController"},
-        ], [
-            obj("Figure", (0, 0.4, 1.5), [renderer("capsule", colour(0.2, 0.2, 0.25))], scale=[0.5, 0.6, 0.4]),
-        ], active=False),
+        ], [manager_figure], active=False),
     ])
     staff = obj("Staff", (0, 0, 0), children=[
-        obj("Secretary", (1.8, 0, -3.4), [{"type": "SecretaryController"},
-                                          {"type": "Animator", "parameters": [
-                                              {"name": "ActionIndex", "type": "Int"},
-                                              {"name": "Action", "type": "Trigger"}],
-                                           "states": [{"name": "Idle", "length": 1, "loop": True}]}],
-            [obj("Body", (0, 0.75, 0), [renderer("capsule", colour(0.7, 0.2, 0.4))], scale=[0.5, 0.6, 0.4])]),
-        obj("Soldier", (-2.2, 0, -7.6), [{"type": "SoldierController"},
-                                         {"type": "Animator", "parameters": [
-                                             {"name": "ActionIndex", "type": "Int"},
-                                             {"name": "Action", "type": "Trigger"}],
-                                          "states": [{"name": "Idle", "length": 1, "loop": True}]}],
-            [obj("Body", (0, 0.8, 0), [renderer("capsule", colour(0.2, 0.3, 0.15))], scale=[0.55, 0.65, 0.45])]),
+        # Behind the entrance desk, looking out at the line; the receptionist's hire spot shows her.
+        staff_figure("Secretary", "SecretaryController", (1.8, 0, -3.4), 180, colour(0.7, 0.2, 0.4),
+                     colour(0.25, 0.2, 0.3), "Visitors/face_3", secretary_actions()) | {"active": False},
+        # On guard beside the entrance door, facing the forecourt.
+        staff_figure("Soldier", "SoldierController", (-2.2, 0, -7.6), 180, colour(0.2, 0.3, 0.15),
+                     colour(0.15, 0.2, 0.1), "Visitors/face_2", soldier_actions()),
     ])
     volumes = obj("Volumes", (0, 0, 0), children=[
-        obj("InsideMuseum", (0, 1.5, 0), [{"type": "BoxCollider", "isTrigger": True, "size": [70, 3, 14]}],
+        # A band at chest height inside the outer walls: it meets every visitor inside and little else.
+        obj("InsideMuseum", (0, 1.5, 0), [{"type": "BoxCollider", "isTrigger": True, "size": [69.2, 0.6, 13.2]}],
             tag="InsideMuseum"),
-        obj("InsideMuseumTuto", (0, 1.5, 0), [{"type": "BoxCollider", "isTrigger": True, "size": [14, 3, 14]}],
+        obj("InsideMuseumTuto", (0, 1.5, 0), [{"type": "BoxCollider", "isTrigger": True, "size": [13.2, 0.6, 13.2]}],
             tag="InsideMuseumTuto"),
     ])
     bounds = obj("MuseumBounds", (0, 2, 2.5), [{"type": "MeshRenderer", "mesh": "box",
@@ -364,8 +605,8 @@ def museum_template():
     manager = {"type": "MuseumManager",
                "museumRoomControllers": [f"Rooms/Room{r}" for r in sorted(ROOM_CENTRES)],
                "museumBounds": "MuseumBounds", "warehouseDoorController": "Warehouse/WarehouseDoor",
-               "customSpotControllers": []}
-    population = {"type": "VisitorManager", "visitorPrefabs": ["museum_visitor"], "visitorsTransform": "Visitors",
+               "customSpotControllers": [SPOTS + name for name in HIRE_SPOTS] if PLAYER_SPOTS else []}
+    population = {"type": "VisitorManager", "visitorPrefabs": [v[0] for v in VISITORS], "visitorsTransform": "Visitors",
                   "itemsTransform": "Garbage", "itemPrefabs": ["museum_garbage", "museum_garbage_can",
                                                               "museum_garbage_paper"],
                   "entranceQueueController": "Queues/EntranceQueue",
@@ -401,11 +642,13 @@ def write(name, data):
 def main():
     museum, counts = museum_template()
     write("museum", museum)
-    write("museum_visitor", visitor_template())
+    for name, shirt, trousers, face_texture in VISITORS:
+        write(name, visitor_template(name, shirt, trousers, face_texture))
     write("museum_garbage", garbage_template())
     write("museum_garbage_can", garbage_variant("GarbageCan", "cylinder", colour(0.8, 0.2, 0.2), [0.12, 0.1, 0.12]))
     write("museum_garbage_paper", garbage_variant("GarbagePaper", "sphere", colour(0.95, 0.95, 0.9), [0.2, 0.2, 0.2]))
     write("museum_cash", cash_template())
+    write("ui_officer_manager", office_manager_panel())
     print("painting locations per room:", counts)
 
 

@@ -84,22 +84,22 @@ def restoration_panel():
     badges = []
     colours = [[0.55, 0.6, 0.65, 1], [0.25, 0.55, 0.95, 1], [0.65, 0.3, 0.9, 1], [0.95, 0.7, 0.15, 1]]
     for i, name in enumerate(("Normal", "Rare", "Epic", "Legendary")):
-        badges.append(node(f"Rarity{name}", rect((0.5, 0.5), (0, 95), (220, 50)), [image("UI/panel", colours[i])],
+        badges.append(node(f"Rarity{name}", rect((0.5, 0.5), (0, -10), (220, 50)), [image("UI/panel", colours[i])],
                            [label("Text", name.upper(), (0, 0), (220, 50), 28)], active=False))
     return node("RestorationCompleted", rect(stretch=((0, 0), (1, 1)), size=(0, 0)), [
         image("UI/white", [0, 0, 0, 0.55]),
     ], [
         node("Panel", rect((0.5, 0.5), (0, 20), (470, 700)), [image("UI/panel", [0.97, 0.95, 0.9, 1])], [
-            label("Title", "Restored!", (0, 300), (440, 70), 50, [0.25, 0.2, 0.15, 1]),
-            node("BeforeAfter", rect((0.5, 0.5), (0, 120), (380, 300)), [
+            label("Title", "Restored!", (0, 295), (440, 70), 50, [0.25, 0.2, 0.15, 1]),
+            node("BeforeAfter", rect((0.5, 0.5), (0, 140), (380, 240)), [
                 image("Paintings/painting_01_before_after", preserveAspect=True)]),
             *badges,
-            label("VisitorLabel", "per visitor", (-95, 10), (200, 40), 26, [0.35, 0.3, 0.25, 1]),
-            node("CashIcon", rect((0.5, 0.5), (-140, -40), (54, 54)), [image("Icons/coin", preserveAspect=True)]),
-            label("CashReward", "+1", (-70, -40), (110, 60), 44, [0.25, 0.2, 0.15, 1]),
-            label("XpLabel", "when hung", (95, 10), (200, 40), 26, [0.35, 0.3, 0.25, 1]),
-            node("XpIcon", rect((0.5, 0.5), (60, -40), (54, 54)), [image("Icons/star", preserveAspect=True)]),
-            label("XpReward", "+5", (130, -40), (110, 60), 44, [0.25, 0.2, 0.15, 1]),
+            label("VisitorLabel", "per visitor", (-100, -75), (200, 40), 26, [0.35, 0.3, 0.25, 1]),
+            node("CashIcon", rect((0.5, 0.5), (-140, -125), (54, 54)), [image("Icons/coin", preserveAspect=True)]),
+            label("CashReward", "+1", (-70, -125), (110, 60), 44, [0.25, 0.2, 0.15, 1]),
+            label("XpLabel", "when hung", (100, -75), (200, 40), 26, [0.35, 0.3, 0.25, 1]),
+            node("XpIcon", rect((0.5, 0.5), (60, -125), (54, 54)), [image("Icons/star", preserveAspect=True)]),
+            label("XpReward", "+5", (130, -125), (110, 60), 44, [0.25, 0.2, 0.15, 1]),
             button("Continue", (0, -250), (300, 96), "Continue", "Workshop", "ExitWorkshop"),
         ]),
     ], active=False)
@@ -115,7 +115,8 @@ def cleaning_panel():
         node("Panel", rect((0.5, 0.5), (0, 20), (470, 620)), [image("UI/panel", [0.97, 0.95, 0.9, 1])], [
             label("Title", "Clean as new!", (0, 250), (440, 70), 46, [0.25, 0.2, 0.15, 1]),
             node("Dial", rect((0.5, 0.5), (0, 60), (340, 170)), [image("Icons/dial", preserveAspect=True)], [
-                node("Pointer", rect((0.5, 0), (0, 6), (26, 150), pivot=(0.5, 0)),
+                # Hangs from the hub at the dial's top edge and swings over its sectors.
+                node("Pointer", rect((0.5, 1), (0, -4), (12, 150), pivot=(0.5, 1)),
                      [image("UI/white", [0.15, 0.12, 0.1, 1])]),
             ]),
             label("Hint", "Take the bonus!", (0, -60), (440, 50), 30, [0.35, 0.3, 0.25, 1]),
@@ -158,9 +159,10 @@ def workshop_ui():
         node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-8, -8)),
              [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
         node("ProgressText", rect((1, 0.5), (62, 0), (120, 60)), [text("0<size=30>%</size>", 40)]),
+        # With the bar: the result panels hide both.
+        node("Hint", rect((0.5, 0.5), (30, -760), (500, 50)), [text("Drag the tool over the painting", 28,
+                                                                     [1, 1, 1, 0.85], bold=False)]),
     ])
-    hints = node("Hint", rect((0.5, 0), (0, 70), (500, 50)), [text("Drag the tool over the painting", 28,
-                                                                    [1, 1, 1, 0.85], bold=False)])
     comps = [
         rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
         {"type": "WorkshopUIController", "suctionTitle": "Workshop/SuctionTitle",
@@ -178,7 +180,7 @@ def workshop_ui():
         title("SuctionTitle", "Vacuum the dust", True),
         title("ColoringTitle", "Sand the old varnish", False),
         title("ProtectingTitle", "Spray the new varnish", False),
-        bar, hints, *rewards, restoration_panel(), cleaning_panel(), result_panel(),
+        bar, *rewards, restoration_panel(), cleaning_panel(), result_panel(),
     ]}
     save("ui_workshop", strip(root, "Workshop/"))
 
@@ -255,7 +257,7 @@ def painting_panel():
         {"type": "PaintingUIController", "buyButton": "PaintingPanel/Buy", "examineButton": "PaintingPanel/Examine",
          "restoreButton": "PaintingPanel/Restore", "cleanButton": "PaintingPanel/Clean",
          "cleanButtonPriceText": "PaintingPanel/Clean/Price", "dustImage": "PaintingPanel/Dust",
-         "healthProgress": "PaintingPanel/Health/Fill"},
+         "healthProgress": "PaintingPanel/Health"},
     ], "children": [
         button("Buy", (0, 0), (200, 80), "Take", "PaintingPanel", "DidTapBuyButton", font=36),
         button("Examine", (0, 0), (200, 80), "Examine", "PaintingPanel", "DidTapExamineButton",
@@ -269,10 +271,9 @@ def painting_panel():
                ]),
         node("Dust", rect((0.5, 0.5), (0, 0), (86, 86)), [image("Icons/dust", preserveAspect=True,
                                                                 raycastTarget=False)]),
-        node("Health", rect((0.5, 0.5), (0, -55), (180, 18)), [image("UI/bar_back")], [
-            node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-4, -4)),
-                 [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=1)]),
-        ], active=False),
+        # The health slider is the fill itself: showing it shows the whole slider.
+        node("Health", rect((0.5, 0.5), (0, -55), (180, 18)),
+             [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=1)]),
     ]}
     # Every element starts hidden; the panel shows the ones the painting's state asks for.
     for child in root["children"]:

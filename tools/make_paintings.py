@@ -46,14 +46,14 @@ STOCK = [
     ("painting_12", "aurora", "Landscape", "Epic", 750),
     ("painting_13", "still_life", "Portrait", "Epic", 900),
     ("painting_14", "starry", "Portrait", "Legendary", 1200),
-    ("painting_15", "mountains", "Landscape", "Legendary", 1500),
-    ("painting_16", "seascape", "Portrait", "Legendary", 2000),
+    ("painting_15", "rolling_hills", "Landscape", "Legendary", 1500),
+    ("painting_16", "op_art", "Portrait", "Legendary", 2000),
 ]
 STYLE_INDEX = {f.__name__: i for i, f in enumerate(pp.STYLES)}
 
 FRAME_COLOURS = {
     "Normal": [0.45, 0.3, 0.16, 1],
-    "Rare": [0.72, 0.74, 0.78, 1],
+    "Rare": [0.6, 0.62, 0.66, 1],
     "Epic": [0.36, 0.2, 0.5, 1],
     "Legendary": [0.8, 0.6, 0.2, 1],
 }
@@ -226,7 +226,7 @@ def painting(index, entry, position, yaw, prefix):
                  [renderer("quad", [1, 1, 1, 1], texture="Paintings/static_dust", alpha=0.95)], scale=[w, h, 1])
     dynamic = obj("DynamicDust", [0, 0, -0.03], children=dust_items(500 + index, w, h), active=False)
     comps = [
-        {"type": "SphereCollider", "isTrigger": True, "center": [0, -1.0, -1.1], "radius": 1.3},
+        {"type": "SphereCollider", "isTrigger": True, "center": [0, -1.0, -1.0], "radius": 1.0},
         {"type": "PaintingController", "identifier": ident, "format": fmt, "rarity": rarity, "price": price,
          "offset": 1.0, "frame": f"{base}/Frame",
          "canvas": [f"{base}/Canvas0", f"{base}/Canvas1", f"{base}/Canvas2"],
@@ -253,8 +253,8 @@ def warehouse():
     children = [painting(i, e, *places[i], "Warehouse") for i, e in enumerate(STOCK)]
     # Storage racks under the paintings make the room read as a store.
     children.append(box("RackNorth", [0, 0.3, 20.5], [9.0, 0.6, 0.5], [0.42, 0.33, 0.25, 1]))
-    children.append(light("LampNorth", [0, 2.8, 18.5], [1, 0.92, 0.8, 1], 1.0, 6))
-    children.append(light("LampSouth", [0, 2.8, 13.5], [1, 0.92, 0.8, 1], 0.8, 6))
+    children.append(light("LampNorth", [0, 2.8, 18.5], [1, 0.92, 0.8, 1], 0.75, 7))
+    children.append(light("LampSouth", [0, 2.8, 13.5], [1, 0.92, 0.8, 1], 0.6, 7))
     return obj("Warehouse", [0, 0, 0], children=children)
 
 
@@ -280,9 +280,9 @@ def vacuum(path, position):
          "vaccumEffect": f"{path}/Nozzle/SuckPoint/Effect"},
     ]
     children = [
-        obj("Body", [0, 0.2, -0.16], [renderer("capsule", [0.85, 0.25, 0.2, 1])], rotation=[70, 0, 0],
-            scale=[0.14, 0.22, 0.14]),
-        obj("Bag", [0, 0.3, -0.32], [renderer("sphere", [0.25, 0.3, 0.38, 1])], scale=[0.2, 0.18, 0.24]),
+        obj("Body", [0, 0.17, -0.08], [renderer("capsule", [0.85, 0.25, 0.2, 1])], rotation=[60, 0, 0],
+            scale=[0.11, 0.17, 0.11]),
+        obj("Bag", [0, 0.27, -0.17], [renderer("sphere", [0.25, 0.3, 0.38, 1])], scale=[0.15, 0.13, 0.17]),
         obj("Nozzle", [0, 0.0, 0], [renderer("cylinder", [0.22, 0.22, 0.25, 1])], scale=[0.16, 0.06, 0.16],
             children=[obj("SuckPoint", [0, 1.2, 0], children=[
                 obj("Effect", [0, 0, 0], [{"type": "ParticleSystem", "style": "suction", "playOnAwake": False,
@@ -293,7 +293,7 @@ def vacuum(path, position):
             ])]),
         obj("BagTrigger", [0, 0.08, 0], [{"type": "SphereCollider", "isTrigger": True, "radius": 0.05}],
             tag="VacuumBag"),
-        obj("Lamp", [0.07, 0.33, -0.22], [renderer("sphere", [0.35, 0.08, 0.06, 1])], scale=[0.04, 0.04, 0.04]),
+        obj("Lamp", [0.06, 0.25, -0.11], [renderer("sphere", [0.35, 0.08, 0.06, 1])], scale=[0.035, 0.035, 0.035]),
     ]
     return obj("Vacuum", position, comps, children, active=False)
 
@@ -343,7 +343,7 @@ def spray(path, position):
 def workshop_setup(name, camera_position, camera_pitch, fov):
     path = f"Workshop/{name}"
     # Tools rest at the near right corner of the canvas, at their working heights.
-    rest = [0.42, 0, -0.55]
+    rest = [0.4, 0, -0.82]
     confetti = obj("Confetti", [0, -0.3, 1.4], [{
         "type": "ParticleSystem", "style": "confetti", "playOnAwake": False, "looping": False, "duration": 1,
         "startLifetime": 2.2, "startSpeed": 2.2, "startSize": 0.05, "startColor": [1, 0.35, 0.5, 1],
@@ -435,7 +435,9 @@ def examination_room():
 
 # Bonus chest ----------------------------------------------------------------------------------------
 
-CHEST = (0.0, 0.0, 17.2)
+# The chest shows its candidates turned to face -x (they take that world rotation), so it faces -x
+# too: its zone and spot lie on that side, where the shown painting looks.
+CHEST = (1.5, 0.0, 16.5)
 
 
 def curve(path, prop, keys):
@@ -486,10 +488,8 @@ def bonus_chest():
     }
     display_animator = {
         "type": "Animator", "enabled": False,
-        "states": [{"name": "Turn", "length": 6, "loop": True, "curves": [
-            curve("", "LocalRotation", [(0, [0, 0, 0]), (3, [0, 180, 0]), (6, [0, 360, 0])]),
-            curve("", "LocalPosition", [(0, [0, 2.1, 0]), (1.5, [0, 2.2, 0]), (3, [0, 2.1, 0]),
-                                         (4.5, [0, 2.2, 0]), (6, [0, 2.1, 0])])]}],
+        "states": [{"name": "Float", "length": 3, "loop": True, "curves": [
+            curve("", "LocalPosition", [(0, [0, 2.1, 0]), (1.5, [0, 2.22, 0]), (3, [0, 2.1, 0])])]}],
     }
     lid = obj("Lid", [0, 0.7, 0.4], [lid_animator, {"type": "BonusChestUpAnimatorController",
                                                     "bonusChestController": "BonusChest"}], children=[
@@ -517,14 +517,14 @@ def bonus_chest():
                                                     "rateOverTime": 0, "bursts": [{"time": 0, "count": 90}],
                                                     "shape": "Sphere", "radius": 0.4, "simulationSpace": "World"}])
     display = obj("Paintings", [0, 2.1, 0], [display_animator])
-    spot = obj("Spot", [0, 0.01, -1.2], [renderer("plane", [0.95, 0.75, 0.25, 1])], scale=[0.1, 1, 0.1])
+    spot = obj("Spot", [0, 0.01, -1.2], [renderer("plane", [0.95, 0.75, 0.25, 1])], scale=[0.07, 1, 0.07])
     comps = [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, -0.7], "size": [2.6, 2, 2.6]},
         {"type": "BonusChestController", "effect": "BonusChest/Effect", "selectedEffect": "BonusChest/SelectedEffect",
          "chestAnimator": "BonusChest/Body", "chestTopAnimator": "BonusChest/Body/Lid",
          "paintingsTransform": "BonusChest/Paintings"},
     ]
-    return obj("BonusChest", CHEST, comps, [body, effect, selected, display, spot])
+    return obj("BonusChest", CHEST, comps, [body, effect, selected, display, spot], rotation=[0, 90, 0])
 
 
 # Tutorial stand -------------------------------------------------------------------------------------

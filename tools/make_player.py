@@ -159,9 +159,12 @@ def player_figure():
         ], rotation=(12, 0, 0), active=False),
     ]
     components = [
-        # The controller is the figure's capsule: triggers, rays and rigid bodies meet it.
+        # The controller is the figure's solid capsule: walls, rays and rigid bodies meet it.
         {"type": "CharacterController", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0],
          "stepOffset": 0.3, "slopeLimit": 45},
+        # The trigger volume that meets garbage and painting locations. Resting garbage is solid and
+        # stops the controller a skin's width short, so the volume reaches a little further.
+        {"type": "CapsuleCollider", "isTrigger": True, "radius": 0.55, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         player_animator(),
         {"type": "PlayerController", "maxSpeed": 7, "paintingTarget": "Player/PaintingTarget",
@@ -227,8 +230,8 @@ def arrow():
     ]}], "defaultState": "Bob"}
     return obj("Arrow", (0, 0, 0), [bob], [
         obj("Head", (0, 1.0, 0), children=[
-            obj("Tip", (0, 0.18, 0), [mesh("box", [1, 0.35, 0.25, 1])], rotation=(45, 0, 45), scale=(0.32, 0.32, 0.32)),
-            obj("Shaft", (0, 0.55, 0), [mesh("cylinder", [1, 0.35, 0.25, 1])], scale=(0.16, 0.25, 0.16)),
+            obj("Tip", (0, 0.25, 0), [mesh("box", [1, 0.35, 0.25, 1])], rotation=(45, 0, 45), scale=(0.45, 0.45, 0.45)),
+            obj("Shaft", (0, 0.75, 0), [mesh("cylinder", [1, 0.35, 0.25, 1])], scale=(0.22, 0.35, 0.22)),
         ], rotation=(0, 0, 180)),
     ], active=False)
 
@@ -286,6 +289,13 @@ def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), position=(0, 0), size=(10
             "anchoredPosition": list(position), "sizeDelta": list(size), "pivot": list(pivot)}
 
 
+def screen_rect():
+    """The whole screen, pivoting on its bottom-left corner. Parents of elements moved to screen
+    pixels use it: their pivot sits at the screen's origin whether or not their own transform has
+    been laid out yet, so a child's world position is its screen position from the first frame."""
+    return rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 0))
+
+
 def ui(name, rect_component, components=None, children=None, active=True):
     o = {"name": name, "components": [rect_component] + (components or [])}
     if not active:
@@ -306,17 +316,17 @@ def text(value, size, color=WHITE, style="Bold"):
 
 def spot_label(name):
     path = "SpotLabels/" + name
-    full = rect((0, 0), (1, 1), (0, 0), (0, 0))
-    return ui(name, full, [
+    return ui(name, screen_rect(), [
         {"type": "SpotLooksController", "target": "Spots/" + name, "content": path + "/Content",
          "innerImage": "Spots/" + name + "/Inner", "innerMesh": "Spots/" + name + "/Inner"},
     ], [
+        # Just below the square's centre, so that a figure standing on it stays in view.
         ui("Content", rect(size=(130, 60)), children=[
-            ui("PriceBadge", rect(position=(0, 0), size=(118, 44)), [image("Buttons/button_green")], [
+            ui("PriceBadge", rect(position=(0, -18), size=(118, 44)), [image("Buttons/button_green")], [
                 ui("Coin", rect(position=(-38, 0), size=(30, 30)), [image("Icons/coin")]),
                 ui("Price", rect(position=(14, 0), size=(80, 40)), [text("0", 26)]),
             ]),
-            ui("LockBadge", rect(position=(0, 0), size=(96, 44)), [image("Buttons/button_gray")], [
+            ui("LockBadge", rect(position=(0, -18), size=(96, 44)), [image("Buttons/button_gray")], [
                 ui("Row", rect(size=(96, 44)), children=[
                     ui("LockIcon", rect(position=(-24, 0), size=(30, 30)), [image("Icons/lock")]),
                     ui("Level", rect(position=(16, 0), size=(50, 40)), [text("1", 26)]),
@@ -353,7 +363,7 @@ def banknote():
 def joystick():
     # Full screen and see-through to touches: the disc shows where the touch began, the handle
     # follows the finger. Both stay out of the event system's way so the touch reaches the game.
-    return ui("Joystick", rect((0, 0), (1, 1), (0, 0), (0, 0)), [
+    return ui("Joystick", screen_rect(), [
         {"type": "JoystickUIController", "backgroundImage": "Background", "controllerImage": "Background/Handle"},
     ], [
         ui("Background", rect((0, 0), (0, 0), (270, 200), (200, 200)), [image("UI/joystick_base")], [
@@ -364,13 +374,14 @@ def joystick():
 
 def locked_spot_panel():
     # Moved by its controller: the description's parent (Panel) goes to the spot's screen point.
-    return ui("LockedSpotPanel", rect((0, 0), (1, 1), (0, 0), (0, 0)), [
+    return ui("LockedSpotPanel", screen_rect(), [
         {"type": "LockedSpotUIController", "descriptionText": "Panel/Description"},
     ], [
-        ui("Panel", rect((0, 0), (0, 0), (270, 480), (300, 96), (0.5, 0)), [image("UI/panel")], [
-            ui("Lock", rect((0, 0.5), (0, 0.5), (34, 0), (40, 40)), [image("Icons/lock")]),
-            ui("Description", rect((0, 0), (1, 1), (22, 0), (-64, -16)),
-               [text("Reach level 1 to unlock this new room", 22, [0.25, 0.2, 0.15, 1], "Normal")]),
+        # Labels do not wrap: wide enough for "Reach level 10 to unlock the office manager".
+        ui("Panel", rect((0, 0), (0, 0), (270, 480), (480, 72), (0.5, 0)), [image("UI/panel")], [
+            ui("Lock", rect((0, 0.5), (0, 0.5), (30, 0), (34, 34)), [image("Icons/lock")]),
+            ui("Description", rect((0, 0), (1, 1), (24, 0), (-60, -12)),
+               [text("Reach level 1 to unlock this new room", 20, [0.25, 0.2, 0.15, 1], "Normal")]),
         ]),
     ])
 

@@ -334,8 +334,38 @@ def still_life(rng, w, h):
     return np.clip(img, 0, 1)
 
 
+def rolling_hills(rng, w, h):
+    """Green hills one behind the other under a summer sky, a pale road winding down the front."""
+    img = _gradient(w, h, (0.45, 0.7, 0.95), (0.9, 0.93, 0.9))
+    hue = 0.22 + 0.06 * rng.random()
+    for i, depth in enumerate((0.42, 0.52, 0.64, 0.78)):
+        line = _ridge(rng, w, h * depth, 0.5 + 0.25 * i, h * 0.05)
+        _fill_below(img, line, _hsv(hue + 0.03 * i, 0.45 + 0.1 * i, 0.85 - 0.12 * i), 0.25)
+    ys, xs = np.mgrid[0:h, 0:w]
+    t = np.clip((ys - h * 0.6) / (h * 0.4), 0, 1)
+    centre = w * (0.5 + 0.25 * np.sin(t * 5 + rng.random() * 3))
+    road = (np.abs(xs - centre) < 2 + t * w * 0.08) & (ys > h * 0.6)
+    img[road] = (0.88, 0.8, 0.62)
+    for _ in range(5):
+        _glow(img, rng.random() * w, h * (0.08 + 0.15 * rng.random()), w * 0.1, (1, 1, 1), 0.6)
+    return img
+
+
+def op_art(rng, w, h):
+    """Rings of colour round two centres, the bands bending where the two fields meet."""
+    hue = rng.random()
+    ys, xs = np.mgrid[0:h, 0:w]
+    c1 = (w * (0.3 + 0.1 * rng.random()), h * 0.35)
+    c2 = (w * (0.7 - 0.1 * rng.random()), h * 0.7)
+    d1 = np.sqrt((xs - c1[0]) ** 2 + (ys - c1[1]) ** 2)
+    d2 = np.sqrt((xs - c2[0]) ** 2 + (ys - c2[1]) ** 2)
+    bands = np.floor((np.minimum(d1, d2) + 4 * np.sin(xs / 11)) / 9).astype(int)
+    palette = np.array([_hsv(hue + 0.12 * k, 0.65, 0.95 - 0.25 * (k % 2)) for k in range(6)])
+    return palette[bands % 6]
+
+
 STYLES = [mountains, seascape, starry, colour_fields, grid_abstract, circles, meadow, forest, dunes,
-          skyline, lilies, aurora, shards, still_life]
+          skyline, lilies, aurora, shards, still_life, rolling_hills, op_art]
 
 
 def _painterly(img, rng):

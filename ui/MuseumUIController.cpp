@@ -5,6 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/SceneIO.h"
 #include "engine/World.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Text.h"
 #include "museum/OfficerManagerUIController.h"
 #include "paintings/BonusChestUIController.h"
 #include "paintings/PaintingUIController.h"
@@ -29,6 +31,17 @@ void MuseumUIController::Awake() {
 void MuseumUIController::OnDestroy() {
     Singleton::Release(Instance, this);
 }
+
+namespace {
+
+// Floating panels are placed by screen pixels through their Transforms, which is only right once the
+// rectangles above them have been placed; before the first drawn frame nothing has placed them yet.
+void PlaceParents(const engine::GameObject& panel) {
+    if (engine::GameObject* parent = panel.parent())
+        if (auto* rect = parent->GetComponent<engine::RectTransform>()) rect->position();
+}
+
+} // namespace
 
 uint64_t MuseumUIController::Identity(const engine::GameObject& object) {
     return (static_cast<uint64_t>(object.handleIndex()) << 32) | object.handleGeneration();
@@ -68,6 +81,7 @@ void MuseumUIController::UpdatePainting(engine::GameObject* painting, float x, f
     engine::GameObject* panel =
         PanelFor(paintingControllers, *painting, paintingUIPrefab, PAINTINGS, created);
     if (!panel) return;
+    PlaceParents(*panel);
     auto* controller = panel->GetComponent<PaintingUIController>();
     if (controller) {
         if (created) controller->painting = engine::Handle<engine::GameObject>(painting);
@@ -91,6 +105,7 @@ void MuseumUIController::HidePainting(engine::GameObject* painting) {
 void MuseumUIController::ShowWarehouseDoor(float x, float y) {
     engine::GameObject* marker = unlockNewRoomTransform.get();
     if (!marker) return;
+    PlaceParents(*marker);
     marker->transform().SetPosition({x, y, 0});
     marker->SetActive(true);
 }
@@ -106,7 +121,11 @@ void MuseumUIController::ShowLockedSpot(const engine::GameObject* spot, float x,
     engine::GameObject* panel =
         PanelFor(lockedSpotControllers, *spot, lockedSpotUIPrefab, LOCKED_SPOTS, created);
     if (!panel) return;
-    if (auto* controller = panel->GetComponent<LockedSpotUIController>()) controller->UpdateUI(x, y, text);
+    // The spot's panel moves the label's parent.
+    if (auto* controller = panel->GetComponent<LockedSpotUIController>()) {
+        if (engine::Text* label = controller->descriptionText.get()) PlaceParents(label->gameObject());
+        controller->UpdateUI(x, y, text);
+    }
     panel->SetActive(true);
 }
 
@@ -117,6 +136,7 @@ void MuseumUIController::HideLockedSpot(const engine::GameObject* spot) {
 void MuseumUIController::ShowOfficeManager(float x, float y) {
     OfficerManagerUIController* panel = officeManagerUIController.get();
     if (!panel) return;
+    PlaceParents(panel->gameObject());
     panel->UpdateUI(x, y);
     panel->gameObject().SetActive(true);
 }
@@ -131,6 +151,7 @@ void MuseumUIController::HideOfficeManager() {
 void MuseumUIController::ShowBonusChest(float x, float y) {
     BonusChestUIController* panel = bonusChestUIController.get();
     if (!panel) return;
+    PlaceParents(panel->gameObject());
     panel->UpdateUI({x, y});
     panel->gameObject().SetActive(true);
 }

@@ -6,6 +6,8 @@
 #include "engine/World.h"
 #include "engine/navigation/NavigationSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -37,16 +39,13 @@ void NavMeshAgent::RequestPath() {
 float NavMeshAgent::remainingDistance() const {
     if (pathPending_ && !hasPath_) return std::numeric_limits<float>::infinity();
     if (!hasPath_ || path_.corners.empty()) return 0;
-    float left = glm::length(path_.corners[nextCorner_] - position_) + remainingAfterNext_;
-    // The walk stands still once it is within kStopTolerance of the stopping distance (float error
-    // keeps it from landing exactly on it): report that as reached, so that the usual arrival test
-    // "remaining <= stoppingDistance" holds for an agent that has stopped.
-    if (left > stoppingDistance && left - stoppingDistance <= kStopTolerance) return stoppingDistance;
-    return left;
+    const float left = glm::length(corner_ - position_) + remainingAfterNext_;
+    // Stopped at its stopping distance: that is what is left, not the rounding above it.
+    return atStop_ ? std::min(left, stoppingDistance) : left;
 }
 
 Vec3 NavMeshAgent::steeringTarget() const {
-    return hasPath_ && !path_.corners.empty() ? path_.corners[nextCorner_] : position_;
+    return hasPath_ && !path_.corners.empty() ? corner_ : position_;
 }
 
 bool NavMeshAgent::Warp(Vec3 position) {
@@ -76,6 +75,11 @@ bool NavMeshAgent::CalculatePath(Vec3 target, NavMeshPath& out) const {
     return system()->CalculatePath(position_, target, agentTypeID, out);
 }
 
+void NavMeshAgent::SetYaw(float degrees) {
+    yaw_ = degrees;
+    heading_ = {std::sin(degrees * math::kDeg2Rad), std::cos(degrees * math::kDeg2Rad)};
+}
+
 void NavMeshAgent::Describe(FieldVisitor& v) {
     v.Field("agentTypeID", agentTypeID);
     v.Field("speed", speed);
@@ -94,7 +98,8 @@ void NavMeshAgent::OnEnable() {
     NavigationSystem* nav = system();
     nav->Register(*this);
     written_ = transform().position();
-    yaw_ = transform().eulerAngles().y;
+    SetYaw(transform().eulerAngles().y);
+    writtenRotation_ = Quat(0, 0, 0, 0);
     nav->Place(*this, written_ - Vec3(0, baseOffset, 0));
 }
 

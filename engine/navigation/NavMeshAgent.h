@@ -15,9 +15,6 @@ class NavigationSystem;
 class NavMeshAgent : public Component {
     ENGINE_COMPONENT(NavMeshAgent)
 public:
-    // How close to its stopping distance the walk counts as arrived.
-    static constexpr float kStopTolerance = 1e-4f;
-
     int agentTypeID = 0;
     float speed = 3.5f;
     float acceleration = 8;
@@ -63,8 +60,14 @@ private:
     Vec3 velocity_{0, 0, 0};
     Vec3 position_{0, 0, 0}; // simulated position on the surface
     Vec3 written_{0, 0, 0};  // the transform position we last wrote or saw
+    void SetYaw(float degrees);
     float yaw_ = 0;
+    Vec2 heading_{0, 1};               // sine and cosine of the yaw: the facing on the ground
+    Quat writtenRotation_{0, 0, 0, 0}; // the rotation last written; none at first
     size_t nextCorner_ = 0;
+    // A copy of the next corner: a frame on a straight stretch then reads the agent alone, not the
+    // path's corners somewhere else on the heap.
+    Vec3 corner_{0, 0, 0};
     float remainingAfterNext_ = 0; // path length from the next corner to the end
     uint64_t dataVersion_ = 0;
     int slot_ = -1;
@@ -73,6 +76,7 @@ private:
     bool onMesh_ = false;
     bool stale_ = false;
     bool placed_ = false;
+    bool atStop_ = false; // standing where its stopping distance begins, path kept
 };
 
 } // namespace engine

@@ -83,6 +83,7 @@ void NavMeshBuildJob::Run() {
     if (workersLeft.fetch_sub(1) == 1) {
         Assemble();
         done.store(true, std::memory_order_release);
+        done.notify_all();
     }
 }
 

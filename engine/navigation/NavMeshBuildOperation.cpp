@@ -1,9 +1,8 @@
 #include "engine/navigation/NavMeshBuildOperation.h"
 
 #include "engine/navigation/NavMeshBuildJob.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshData.h"
-
-#include <thread>
 
 namespace engine {
 
@@ -15,7 +14,10 @@ NavMeshBuildOperation::~NavMeshBuildOperation() = default;
 
 bool NavMeshBuildOperation::IsDone() {
     if (installed_) return true;
-    if (job_ && !job_->done.load(std::memory_order_acquire)) return false;
+    if (job_ && !job_->done.load(std::memory_order_acquire)) {
+        if (!NavMeshBuilder::repeatableBuilds()) return false;
+        job_->done.wait(false, std::memory_order_acquire);
+    }
     installed_ = true;
     if (job_ && data_) {
         succeeded_ = job_->result != nullptr;
@@ -32,8 +34,9 @@ float NavMeshBuildOperation::progress() const {
 }
 
 void NavMeshBuildOperation::Wait() {
-    while (!IsDone())
-        std::this_thread::yield();
+    // Sleeps rather than spins: a spinning caller would take a core from the build's own workers.
+    if (job_) job_->done.wait(false, std::memory_order_acquire);
+    IsDone();
 }
 
 } // namespace engine

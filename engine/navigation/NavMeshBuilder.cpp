@@ -90,8 +90,7 @@ NavMeshBuilder::UpdateNavMeshDataAsync(std::shared_ptr<NavMeshData> data,
     NavMeshWorkers& pool = NavMeshWorkers::Instance();
     int workers = settings.maxJobWorkers > 0 ? std::min(settings.maxJobWorkers, pool.size()) : pool.size();
     job->workersLeft.store(workers);
-    for (int i = 0; i < workers; ++i)
-        pool.Post([job] { job->Run(); });
+    pool.Post([job] { job->Run(); }, workers);
     return std::make_shared<NavMeshBuildOperation>(std::move(data), std::move(job));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/navigation/NavMeshBuildSource.h"
 #include "engine/physics/Bounds.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +32,16 @@ public:
                                                          const Bounds& bounds);
     // Worker threads available to builds (the machine's cores less the main thread's).
     static int workerCount();
+
+    // Repeatable runs (headless with a fixed frame step, tests): every build is finished by the first
+    // IsDone() after it starts, which waits for it if need be. Otherwise the frame a build lands on
+    // depends on how busy the machine is, and a seeded run would not repeat. Off by default: a
+    // windowed game must never wait for a build.
+    static void SetRepeatableBuilds(bool on) { repeatable_.store(on); }
+    static bool repeatableBuilds() { return repeatable_.load(); }
+
+private:
+    static inline std::atomic<bool> repeatable_{false};
 };
 
 } // namespace engine

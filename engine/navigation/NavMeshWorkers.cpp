@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -29,27 +31,37 @@ NavMeshWorkers::~NavMeshWorkers() {
         t.join();
 }
 
-void NavMeshWorkers::Post(std::function<void()> task) {
+void NavMeshWorkers::Post(std::function<void()> task, int copies) {
+    if (copies < 1) return;
     {
         std::lock_guard lock(mutex_);
+        for (int i = 1; i < copies; ++i)
+            tasks_.push_back(task);
         tasks_.push_back(std::move(task));
     }
     wake_.notify_one();
 }
 
 void NavMeshWorkers::Loop() {
-    // Builds are background work: below the main thread, so that a busy machine slows the build and
-    // not the frame. Linux takes a nice value per thread; failure only leaves the default.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    // Builds are background work: a busy machine must slow the build, not the frame. Under the idle
+    // policy a waking main thread takes the core back at once; with only a high nice value it could
+    // wait several milliseconds behind a worker when every core is busy. Needs no privileges; where it
+    // is refused, a nice value is the fallback, and failing that the default stays.
+    sched_param none{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
     for (;;) {
         std::function<void()> task;
+        bool more = false;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
             if (stopping_) return;
             task = std::move(tasks_.front());
             tasks_.pop_front();
+            more = !tasks_.empty();
         }
+        if (more) wake_.notify_one();
         task();
     }
 }

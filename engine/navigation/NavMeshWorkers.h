@@ -16,7 +16,10 @@ public:
     ~NavMeshWorkers();
 
     int size() const { return static_cast<int>(threads_.size()); }
-    void Post(std::function<void()> task);
+    // Queues the task to run on this many workers at once. The caller wakes one worker and each
+    // worker that takes a copy wakes the next: a wake-up costs the waker a system call (and on a
+    // virtual machine an interrupt to another core), which the frame should not pay a dozen times.
+    void Post(std::function<void()> task, int copies = 1);
 
 private:
     explicit NavMeshWorkers(int count);

@@ -19,6 +19,9 @@ namespace {
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 constexpr int kQueryNodes = 4096;
+// An agent this close to where its stopping distance begins has arrived: the corners' rounding would
+// otherwise leave it a few hundred-thousandths short forever.
+constexpr float kStopTolerance = 1e-4f;
 
 } // namespace
 
@@ -220,7 +223,9 @@ void NavigationSystem::ServePaths() {
             continue;
         }
         a.hasPath_ = true;
+        a.atStop_ = false;
         a.nextCorner_ = a.path_.corners.size() > 1 ? 1 : 0;
+        a.corner_ = a.path_.corners[a.nextCorner_];
         float rest = 0;
         for (size_t k = a.nextCorner_ + 1; k < a.path_.corners.size(); ++k)
             rest += glm::length(a.path_.corners[k] - a.path_.corners[k - 1]);
@@ -231,7 +236,10 @@ void NavigationSystem::ServePaths() {
 
 void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
     Transform& t = a.transform();
-    Vec3 where = t.position();
+    // Most agents hang from no parent: their local values are their world values, and reading those
+    // directly spares walking the parent chain several times an agent, every frame.
+    const bool root = t.parent() == nullptr;
+    Vec3 where = root ? t.localPosition() : t.position();
     // Moved by someone else (spawned at a spot, say): continue from there.
     if (where != a.written_) {
         Place(a, where - Vec3(0, a.baseOffset, 0));
@@ -249,13 +257,15 @@ void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
     }
     const std::vector<Vec3>& corners = a.path_.corners;
     Vec3 p = a.position_;
-    float remaining = glm::length(corners[a.nextCorner_] - p) + a.remainingAfterNext_;
+    float remaining = glm::length(a.corner_ - p) + a.remainingAfterNext_;
     float allowed = remaining - a.stoppingDistance;
-    if (allowed <= NavMeshAgent::kStopTolerance) {
+    if (allowed <= kStopTolerance) {
         a.velocity_ = Vec3(0);
-        if (remaining <= NavMeshAgent::kStopTolerance) a.hasPath_ = false;
+        a.atStop_ = true;
+        if (remaining <= kStopTolerance) a.hasPath_ = false;
         return;
     }
+    a.atStop_ = false;
     float current = glm::length(a.velocity_);
     float wanted = a.speed;
     // Brake so as to stop where the stopping distance begins.
@@ -266,31 +276,51 @@ void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
     float step = std::min(next * dt, allowed);
     Vec3 start = p;
     while (step > 0) {
-        Vec3 to = corners[a.nextCorner_] - p;
+        Vec3 to = a.corner_ - p;
         float d = glm::length(to);
         if (step < d) {
             p += to * (step / d);
             break;
         }
-        p = corners[a.nextCorner_];
+        p = a.corner_;
         step -= d;
         if (a.nextCorner_ + 1 >= corners.size()) break;
-        ++a.nextCorner_;
-        a.remainingAfterNext_ -= glm::length(corners[a.nextCorner_] - corners[a.nextCorner_ - 1]);
+        a.corner_ = corners[++a.nextCorner_];
+        a.remainingAfterNext_ -= glm::length(a.corner_ - p);
         a.remainingAfterNext_ = std::max(a.remainingAfterNext_, 0.0f);
     }
     a.position_ = p;
     a.velocity_ = dt > 0 ? (p - start) / dt : Vec3(0);
     if (a.updatePosition) {
         a.written_ = p + Vec3(0, a.baseOffset, 0);
-        t.SetPosition(a.written_);
-        a.written_ = t.position();
+        if (root) {
+            t.SetLocalPosition(a.written_);
+        } else {
+            t.SetPosition(a.written_);
+            a.written_ = t.position();
+        }
     }
-    if (a.updateRotation && (a.velocity_.x != 0 || a.velocity_.z != 0)) {
-        float target = std::atan2(a.velocity_.x, a.velocity_.z) * math::kRad2Deg;
-        float delta = std::remainder(target - a.yaw_, 360.0f);
-        float turn = a.angularSpeed * dt;
-        a.yaw_ += std::clamp(delta, -turn, turn);
+    if (a.updateRotation && (a.velocity_.x != 0 || a.velocity_.z != 0)) Turn(a, t, root, dt);
+}
+
+void NavigationSystem::Turn(NavMeshAgent& a, Transform& t, bool root, float dt) {
+    const Vec3 v = a.velocity_;
+    // Along a straight stretch the agent already faces its way: nothing to compute or write, unless
+    // someone else turned it meanwhile. Facing means the heading and the velocity are parallel to
+    // within about a hundredth of a degree.
+    const float across = v.x * a.heading_.y - v.z * a.heading_.x;
+    const float along = v.x * a.heading_.x + v.z * a.heading_.y;
+    const float speed2 = v.x * v.x + v.z * v.z;
+    const bool facing = along > 0 && across * across <= 3e-8f * speed2;
+    if (facing && root && t.localRotation() == a.writtenRotation_) return;
+    const float target = std::atan2(v.x, v.z) * math::kRad2Deg;
+    const float delta = std::remainder(target - a.yaw_, 360.0f);
+    const float turn = a.angularSpeed * dt;
+    a.SetYaw(a.yaw_ + std::clamp(delta, -turn, turn));
+    if (root) {
+        t.SetLocalRotation(math::AngleAxis(a.yaw_, {0, 1, 0}));
+        a.writtenRotation_ = t.localRotation();
+    } else {
         t.SetRotation(math::AngleAxis(a.yaw_, {0, 1, 0}));
     }
 }
@@ -321,8 +351,6 @@ void NavigationSystem::PrefetchState(const NavMeshAgent* a) {
     const GameObject& o = a->gameObject();
     __builtin_prefetch(&o.transform());
     __builtin_prefetch(reinterpret_cast<const char*>(&o.transform()) + 64);
-    if (a->hasPath_ && a->nextCorner_ < a->path_.corners.size())
-        __builtin_prefetch(&a->path_.corners[a->nextCorner_]);
 }
 
 } // namespace engine

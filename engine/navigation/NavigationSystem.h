@@ -15,6 +15,7 @@ namespace engine {
 class World;
 class NavMeshAgent;
 class NavMeshData;
+class Transform;
 
 // Owns the world's agent types and navigation data and walks the agents once a frame. Path requests
 // are served in the navigation step, at most pathBudget per frame, so that a crowd re-targeted at
@@ -62,6 +63,7 @@ private:
     TypeQuery* QueryFor(int agentTypeID);
     void ServePaths();
     void Walk(NavMeshAgent& a, float dt);
+    void Turn(NavMeshAgent& a, Transform& t, bool root, float dt);
     static void PrefetchAgent(const NavMeshAgent* a);
     static void PrefetchState(const NavMeshAgent* a);
 

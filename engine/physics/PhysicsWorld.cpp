@@ -209,7 +209,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.dirty = false;
 }
 
-void PhysicsWorld::Impl::SyncBody(int slot) {
+void PhysicsWorld::Impl::SyncBody(int slot, bool stepping) {
     BodyEntry& b = bodies[static_cast<size_t>(slot)];
     Rigidbody& rb = *b.rb;
     if (rb.destroyed()) {
@@ -234,7 +234,7 @@ void PhysicsWorld::Impl::SyncBody(int slot) {
         body.setWorldTransform(MakeTransform(p, q));
         if (!b.kinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
         body.activate(true);
-        world.updateSingleAabb(&body);
+        if (!stepping) world.updateSingleAabb(&body);
     }
     if (!b.pendingForce.isZero() || !b.pendingTorque.isZero() || !b.pendingImpulse.isZero() ||
         !b.pendingAngularImpulse.isZero()) {
@@ -249,11 +249,11 @@ void PhysicsWorld::Impl::SyncBody(int slot) {
     }
 }
 
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::Sync(bool stepping) {
     for (size_t i = 0; i < colliders.size(); ++i)
         if (colliders[i].collider) SyncCollider(static_cast<int>(i));
     for (size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i].rb) SyncBody(static_cast<int>(i));
+        if (bodies[i].rb) SyncBody(static_cast<int>(i), stepping);
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -323,7 +323,7 @@ PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {
-    impl_->Sync();
+    impl_->Sync(true);
     // One internal step of exactly dt: the world loop already cuts time into fixed steps.
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->WriteBack();

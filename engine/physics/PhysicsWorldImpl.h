@@ -104,9 +104,10 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
-    void Sync();
+    // stepping: the step follows at once and refreshes the boxes of every awake body itself.
+    void Sync(bool stepping = false);
     void SyncCollider(int slot);
-    void SyncBody(int slot);
+    void SyncBody(int slot, bool stepping);
     void BuildCollider(ColliderEntry& e);
     void RemoveFromWorld(ColliderEntry& e);
     void RemoveFromWorld(BodyEntry& b);

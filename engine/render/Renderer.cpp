@@ -154,8 +154,12 @@ void Renderer::CollectItems(World& world, const Camera& camera) {
         Item item{mr, gpu, t.localToWorld(), glm::dot(t.position() - eye, forward)};
         (mr->material.transparent() ? blended_ : opaque_).push_back(item);
     }
-    // Fewer texture and buffer switches when alike objects are drawn together.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    // Fewer buffer switches when alike objects are drawn together, and among those the nearest first:
+    // what they hide then fails the depth test before it is shaded, which on a software renderer is
+    // most of the cost of a frame.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+    });
     stats_.visibleRenderers += static_cast<int>(opaque_.size() + blended_.size());
 }
 

@@ -95,6 +95,13 @@ void WidgetPainter::PaintText(const Text& text) {
     RectTransform* rt = text.rectTransform();
     if (!rt || !font_ || text.text.empty()) return;
     const Rect r = rt->ScreenRect();
+    // A label scaled with its panel (a popup popping in or shrinking away) is drawn at that scale; one
+    // scaled to nothing is not drawn. Turned labels are still drawn upright.
+    Vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    const Rect own = rt->rect();
+    const float k = own.height > 0 ? glm::length(Vec2(corners[1]) - Vec2(corners[0])) / own.height : 1;
+    if (k < 0.01f) return;
     const std::vector<TextLine> lines = text.Lines();
     // Lines are placed with the font's real widths, so centred labels look centred.
     std::vector<float> widths;
@@ -102,9 +109,9 @@ void WidgetPainter::PaintText(const Text& text) {
     for (const TextLine& line : lines) {
         float w = 0;
         for (const TextRun& run : line.runs)
-            w += font_->CalcTextSizeA(run.size * scale_, FLT_MAX, 0, run.text.c_str()).x / scale_;
+            w += font_->CalcTextSizeA(run.size * k * scale_, FLT_MAX, 0, run.text.c_str()).x / scale_;
         widths.push_back(w);
-        blockHeight += line.height;
+        blockHeight += line.height * k;
     }
     const float alphaTint = text.color.a > 0 ? text.DrawColor().a / text.color.a : 0;
     float top = 0;
@@ -116,18 +123,18 @@ void WidgetPainter::PaintText(const Text& text) {
             Color c = run.color;
             c.a *= alphaTint;
             const ImU32 col = ToImGuiColor(c);
+            const float size = run.size * k;
             // Runs of one line share its bottom, so a big number and small words sit on one base.
             const float runTop =
-                lineTop - (lines[i].height - RichText::LineHeight(run.size, text.lineSpacing));
-            const float pad = run.size * 0.1f; // the line height's spare fifth, half above the glyphs
+                lineTop - (lines[i].height - RichText::LineHeight(run.size, text.lineSpacing)) * k;
+            const float pad = size * 0.1f; // the line height's spare fifth, half above the glyphs
             const ImVec2 at = ToImGui({x, runTop - pad});
-            list_->AddText(font_, run.size * scale_, at, col, run.text.c_str());
+            list_->AddText(font_, size * scale_, at, col, run.text.c_str());
             // One face only: bold is the same glyphs again, a pixel over.
-            if (run.bold)
-                list_->AddText(font_, run.size * scale_, ImVec2(at.x + 1, at.y), col, run.text.c_str());
-            x += font_->CalcTextSizeA(run.size * scale_, FLT_MAX, 0, run.text.c_str()).x / scale_;
+            if (run.bold) list_->AddText(font_, size * scale_, ImVec2(at.x + 1, at.y), col, run.text.c_str());
+            x += font_->CalcTextSizeA(size * scale_, FLT_MAX, 0, run.text.c_str()).x / scale_;
         }
-        top += lines[i].height;
+        top += lines[i].height * k;
     }
     ++drawn_;
 }

@@ -105,12 +105,27 @@ TEST(Screenshot, WithoutADisplayTheScreenshotIsDrawnOffscreen) {
 }
 
 TEST(Screenshot, NoWayToDrawIsAClearFailure) {
+    // A run that must draw (a window, or a screenshot) and cannot fails with exit 1; it never pretends
+    // to have played or leaves a picture behind.
+    struct Case {
+        const char* name;
+        std::string env, args;
+    };
     const std::string png = TempPng("nodriver");
-    std::filesystem::remove(png);
-    EXPECT_EQ(RunCurator("SDL_VIDEODRIVER=no_such_driver",
-                         "--headless --seconds 0.1 --scene scenes/render_test.json --screenshot " + png),
-              1);
-    EXPECT_FALSE(std::filesystem::exists(png));
+    const std::string scene = "--seconds 0.1 --scene scenes/render_test.json ";
+    for (const Case& c : {
+             Case{"screenshot, unknown video driver", "SDL_VIDEODRIVER=no_such_driver",
+                  "--headless " + scene + "--screenshot " + png},
+             Case{"window, unknown video driver", "SDL_VIDEODRIVER=no_such_driver",
+                  scene + "--screenshot " + png},
+             Case{"window, no display at all", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                  scene + "--screenshot " + png},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(png);
+        EXPECT_EQ(RunCurator(c.env, c.args), 1);
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
 }
 
 } // namespace

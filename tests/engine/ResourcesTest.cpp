@@ -1,5 +1,6 @@
 #include "engine/Resources.h"
 #include "engine/Assets.h"
+#include "engine/Texture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,17 @@ struct ResourcesTest : ::testing::Test {
         ASSERT_TRUE(stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4));
     }
 };
+
+TEST_F(ResourcesTest, SpritesKeepTheTopRowFirstAfterATextureWasLoaded) {
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 0, 255, 255}; // red above blue
+    std::string file = (root / "Resources/Spot/two_rows.png").string();
+    ASSERT_TRUE(stbi_write_png(file.c_str(), 1, 2, 4, px.data(), 4));
+    ASSERT_TRUE(Texture::Load(file)); // keeps the bottom row first, as textures do
+    auto s = Resources::LoadSprite("Spot/two_rows");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->pixels()[0], 255);
+    EXPECT_EQ(s->pixels()[2], 0);
+}
 
 TEST_F(ResourcesTest, SpriteByPathWithSizePixelsAndOneCopy) {
     auto s = Resources::LoadSprite("Spot/spot_inner");

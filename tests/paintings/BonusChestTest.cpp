@@ -196,5 +196,22 @@ TEST_F(BonusChest, OpenButtonNeedsEightHundredAndPaysThem) {
     EXPECT_TRUE(chest->isChestOpened);
 }
 
+// An opening with every painting on a wall would take the price and leave the chest open for good.
+TEST_F(BonusChest, NothingToGiveKeepsTheButtonOffAndTheCash) {
+    engine::GameObject* panel = world.CreateObject("ChestPanel");
+    auto* ui = panel->AddComponent<BonusChestUIController>();
+    engine::GameObject* b = world.CreateObject("Open", panel);
+    b->AddComponent<engine::Image>();
+    ui->chestButton = b->AddComponent<engine::Button>();
+    for (PaintingController* p : paintings)
+        p->SetIsAttached();
+    SetCash(1000);
+    ui->UpdateUI({100, 200});
+    EXPECT_FALSE(ui->chestButton->enabled());
+    ui->OpenChest();
+    EXPECT_EQ(user->GetCash(), 1000);
+    EXPECT_FALSE(chest->isChestOpened);
+}
+
 } // namespace
 } // namespace paintings_test

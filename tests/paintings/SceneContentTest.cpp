@@ -7,11 +7,16 @@
 #include "engine/Animator.h"
 #include "engine/SceneIO.h"
 #include "engine/Time.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/PointerEventData.h"
 #include "paintings/BonusChestController.h"
+#include "paintings/ExaminationRoomManager.h"
 #include "paintings/PaintingManager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <set>
 
 namespace paintings_test {
 namespace {
@@ -167,6 +172,125 @@ TEST_F(SceneContent, RestorationWithTheRealToolsReachesTheResultPanel) {
     EXPECT_FALSE(workshop->portraitTransform->activeSelf());
 }
 
+// Share of texels in which some channel differs by more than the change counters' tolerance: a
+// stage painted over the one before it can only reach the step's end where they differ.
+float DifferingShare(const engine::Texture& a, const engine::Texture& b, float tolerance) {
+    if (a.width() != b.width() || a.height() != b.height()) return 0;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            engine::Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            float d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            if (d > tolerance) ++differing;
+        }
+    return static_cast<float>(differing) / (a.width() * a.height());
+}
+
+TEST_F(SceneContent, EveryStockPaintingCanBeTakenThroughTheRoad) {
+    const auto& stock = PaintingManager::Instance->paintingControllers;
+    ASSERT_GE(stock.size(), 16u);
+    std::set<std::string> identifiers;
+    std::set<PaintingRarity> rarities;
+    std::set<PaintingFormat> formats;
+    for (const auto& handle : stock) {
+        PaintingController* p = handle.get();
+        ASSERT_NE(p, nullptr);
+        SCOPED_TRACE(p->identifier);
+        EXPECT_TRUE(identifiers.insert(p->identifier).second) << "identifier used twice";
+        rarities.insert(p->rarity);
+        formats.insert(p->format);
+        EXPECT_GT(p->price, 0);
+        EXPECT_NE(p->sphereCollider.get(), nullptr);
+        EXPECT_FALSE(p->beforeAfter.empty());
+        // In store: the damaged canvas under its fixed dust, the dust items put away.
+        ASSERT_EQ(p->canvas.size(), 3u);
+        EXPECT_TRUE(p->canvas[0]->activeSelf());
+        EXPECT_FALSE(p->canvas[1]->activeSelf());
+        EXPECT_FALSE(p->canvas[2]->activeSelf());
+        EXPECT_TRUE(p->staticDust->activeSelf());
+        EXPECT_FALSE(p->dynamicDust->activeSelf());
+        EXPECT_GE(p->GetCanvasDustAmount(), 20);
+        for (engine::GameObject* d : p->dynamicDust->children()) {
+            EXPECT_TRUE(d->CompareTag("Dust"));
+            EXPECT_NE(d->GetComponent<DustController>(), nullptr);
+        }
+        for (int stage = 0; stage < 2; ++stage) {
+            EXPECT_NE(p->canvas[stage]->GetComponent<engine::ChangeCounter>(), nullptr) << "stage " << stage;
+            std::shared_ptr<engine::Texture> from = p->GetTexture(stage), to = p->GetTexture(stage + 1);
+            ASSERT_TRUE(from && to) << "stage " << stage;
+            EXPECT_GT(DifferingShare(*from, *to, 0.03f), 0.99f) << "stage " << stage;
+        }
+        // Hanging in store, a portrait painting is higher than wide.
+        engine::Vec3 size = p->GetPaintingSize();
+        EXPECT_EQ(p->format == PaintingFormat::Portrait, size.y > std::max(size.x, size.z)); // on any wall
+    }
+    EXPECT_EQ(rarities.size(), 4u);
+    EXPECT_EQ(formats.size(), 2u);
+    EXPECT_NE(PaintingManager::Instance->GetRandomPaintingController(), nullptr);
+}
+
+// A picture faces its object's -z. Seen from `eye`, the picture must show its face and lie well
+// inside the view of `camera` when one is given.
+void ExpectFacing(PaintingController* p, engine::Vec3 eye, engine::Camera* camera) {
+    SCOPED_TRACE(p->identifier);
+    engine::Vec3 face = -p->transform().forward();
+    EXPECT_GT(glm::dot(glm::normalize(eye - p->transform().position()), face), 0.6f);
+    if (!camera) return;
+    engine::Vec3 v = camera->WorldToViewportPoint(p->transform().position());
+    EXPECT_GT(v.z, 0);
+    EXPECT_TRUE(v.x > 0.3f && v.x < 0.7f && v.y > 0.3f && v.y < 0.8f) << v.x << ", " << v.y;
+}
+
+TEST_F(SceneContent, PaintingsShowTheirFaceInStoreAndToTheRoomsCameras) {
+    for (auto& p : PaintingManager::Instance->paintingControllers)
+        ExpectFacing(p.get(), {0, 1.7f, 16}, nullptr); // the warehouse's middle
+
+    auto* examination = ExaminationRoomManager::Instance;
+    ASSERT_NE(examination, nullptr);
+    for (const char* id : {"painting_01", "painting_02"}) {
+        PaintingController* p = PaintingManager::Instance->GetPaintingController(id);
+        game->ShowExaminationRoom(&p->gameObject(), true);
+        engine::GameObject* setUp = p->format == PaintingFormat::Portrait
+                                        ? examination->portraitTransform.get()
+                                        : examination->landscapeTransform.get();
+        auto* camera = setUp->GetComponentInChildren<engine::Camera>();
+        ASSERT_NE(camera, nullptr);
+        ExpectFacing(p, camera->transform().position(), camera);
+        game->ShowExaminationRoom(&p->gameObject(), false);
+
+        game->ShowWorkshop(WorkshopTask::Restore, &p->gameObject(), true);
+        ExpectFacing(p, workshop->GetCurrentCamera()->transform().position(), workshop->GetCurrentCamera());
+        game->ShowWorkshop(WorkshopTask::Restore, &p->gameObject(), false);
+        workshop->HideRoom();
+    }
+}
+
+// A button whose call names an operation nobody on its target registered does nothing when tapped.
+TEST_F(SceneContent, EveryPanelButtonCallsAnOperationOfItsTarget) {
+    const std::pair<const char*, int> panels[] = {
+        {"ui_workshop", 3}, {"ui_examination", 2}, {"ui_bonus_chest", 1}, {"ui_painting_panel", 4}};
+    for (auto [name, expected] : panels) {
+        SCOPED_TRACE(name);
+        std::string error;
+        engine::GameObject* panel =
+            engine::SceneIO::Instantiate(world, engine::TemplateRef{name}, nullptr, &error);
+        ASSERT_NE(panel, nullptr) << error;
+        int buttons = 0;
+        for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>(true)) {
+            SCOPED_TRACE(button->gameObject().name());
+            ASSERT_EQ(button->onClick.persistentCalls.size(), 1u);
+            const engine::PersistentCall& call = button->onClick.persistentCalls[0];
+            ASSERT_NE(call.target.get(), nullptr);
+            bool known = false;
+            for (auto& c : call.target->components())
+                known = known || c->HasOperation(call.method);
+            EXPECT_TRUE(known) << call.method;
+            ++buttons;
+        }
+        EXPECT_GE(buttons, expected);
+    }
+}
+
 TEST_F(SceneContent, ChestTurnsOpensChoosesAPaintingAndClosesIntoItsShake) {
     auto* chest = world.Find("Game/Paintings/BonusChest")->GetComponent<BonusChestController>();
     ASSERT_NE(chest, nullptr);
@@ -190,6 +314,11 @@ TEST_F(SceneContent, ChestTurnsOpensChoosesAPaintingAndClosesIntoItsShake) {
         ++chosen;
         EXPECT_EQ(p->gameObject().parent(), chest->paintingsTransform.get());
         EXPECT_TRUE(p->gameObject().activeSelf());
+        // It looks at the chest's zone, where the player stands to take it.
+        auto* zone = chest->gameObject().GetComponent<engine::BoxCollider>();
+        engine::Vec3 centre = chest->transform().localToWorld() * engine::Vec4(zone->center, 1);
+        centre.y = p->transform().position().y; // seen from across the zone, whatever the height
+        ExpectFacing(p.get(), centre, nullptr);
     }
     EXPECT_EQ(chosen, 1);
     EXPECT_NEAR(glm::dot(body->transform().localRotation(), engine::Quat(1, 0, 0, 0)), 1,

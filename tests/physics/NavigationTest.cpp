@@ -92,6 +92,7 @@ TEST(NavigationTest, AgentWalksThroughTheDoorwayAndStopsWithinItsStoppingDistanc
     auto* agent = walker->AddComponent<NavMeshAgent>();
     agent->speed = 3.5f;
     agent->stoppingDistance = 0.5f;
+    agent->angularSpeed = 720;
     ASSERT_TRUE(agent->isOnNavMesh());
     Vec3 goal{7, 0, 3};
     ASSERT_TRUE(agent->SetDestination(goal));
@@ -101,6 +102,8 @@ TEST(NavigationTest, AgentWalksThroughTheDoorwayAndStopsWithinItsStoppingDistanc
     bool arrived = false;
     float topSpeed = 0;
     for (int i = 0; i < 30 * 20 && !arrived; ++i) {
+        // Turned away by someone else on the way: the agent turns back to face where it walks.
+        if (i == 100) walker->transform().SetEulerAngles({0, -90, 0});
         world.Frame(kFrame);
         Vec3 p = walker->transform().position();
         // The wall is only passable through the doorway.
@@ -125,6 +128,36 @@ TEST(NavigationTest, AgentWalksThroughTheDoorwayAndStopsWithinItsStoppingDistanc
     agent->SetEnabled(true);
     EXPECT_TRUE(agent->isOnNavMesh());
     EXPECT_TRUE(agent->SetDestination({-7, 0, 3}));
+}
+
+TEST(NavigationTest, AStoppedAgentReportsItHasArrived) {
+    // What the game asks every frame to know a walk is over: nothing pending, no more left than the
+    // stopping distance, and standing still. Rounding along the corners must never leave an agent
+    // standing still a hair further away than that.
+    World world;
+    TwoRooms rooms(world, false);
+    NavMesh::AddNavMeshData(Build());
+    struct Case {
+        Vec3 from, to;
+        float stopping;
+    };
+    for (const Case& c : {Case{{-7, 0, 3}, {7, 0, 3}, 0.1f}, Case{{-7, 0, -3}, {-2, 0, 2}, 0.1f},
+                          Case{{7, 0, -4}, {-6, 0, 4}, 0.3f}, Case{{3, 0, 0}, {8, 0, 1}, 0}}) {
+        SCOPED_TRACE(testing::Message() << "stopping " << c.stopping << " to " << c.to.x << "," << c.to.z);
+        GameObject* walker = world.CreateObject("Walker");
+        walker->transform().SetPosition(c.from);
+        auto* agent = walker->AddComponent<NavMeshAgent>();
+        agent->stoppingDistance = c.stopping;
+        ASSERT_TRUE(agent->SetDestination(c.to));
+        bool arrived = false;
+        for (int i = 0; i < 30 * 20 && !arrived; ++i) {
+            world.Frame(kFrame);
+            arrived = !agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance &&
+                      (!agent->hasPath() || agent->velocity() == Vec3(0));
+        }
+        EXPECT_TRUE(arrived) << "left " << agent->remainingDistance();
+        world.Destroy(walker);
+    }
 }
 
 // Rebuilds the way the museum does: agents paused, sources collected, one frame, an asynchronous build
@@ -192,6 +225,23 @@ TEST(NavigationTest, RebuildAfterAWallIsRemovedOpensAPath) {
     Vec3 p = walker->transform().position();
     EXPECT_NEAR(p.x, to.x, 0.1f);
     EXPECT_NEAR(p.z, to.z, 0.1f);
+}
+
+TEST(NavigationTest, RepeatableBuildsLandOnTheFirstPoll) {
+    // A seeded headless run must see new data on the same frame however busy the machine is.
+    struct Repeatable {
+        Repeatable() { NavMeshBuilder::SetRepeatableBuilds(true); }
+        ~Repeatable() { NavMeshBuilder::SetRepeatableBuilds(false); }
+    } repeatable;
+    World world;
+    TwoRooms rooms(world, false);
+    auto data = std::make_shared<NavMeshData>(0);
+    auto op = NavMeshBuilder::UpdateNavMeshDataAsync(
+        data, NavMesh::GetSettingsByIndex(0),
+        NavMeshBuilder::CollectSources(kBounds, Layers::Mask("NavMeshSurface")), kBounds);
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->succeeded());
+    EXPECT_FALSE(data->empty());
 }
 
 TEST(NavigationTest, EachAgentTypeBuildsWithItsOwnSettings) {

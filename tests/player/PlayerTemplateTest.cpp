@@ -4,8 +4,11 @@
 
 #include "engine/Animator.h"
 #include "engine/Camera.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SceneIO.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "museum/ActivableController.h"
 #include "player/CameraController.h"
@@ -25,6 +28,11 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
+
+// Where the interface lays an element out, in screen pixels: what is drawn and touched.
+Vec2 Pivot(const engine::GameObject& o) {
+    return o.GetComponent<engine::RectTransform>()->position();
+}
 
 // Only what the spots point at: doorways and the staff they switch on.
 const char* kScene = R"({"objects": [
@@ -135,8 +143,8 @@ TEST(PlayerTemplateTest, JoystickFromItsTemplateFollowsTheDragWithinItsDisc) {
     scene.player->HandleTouchDown({100, 150});
     EXPECT_TRUE(disc.activeSelf());
     scene.player->HandleDrag({400, 150});
-    Vec3 handle = joystick->controllerImage->transform().position();
-    EXPECT_NEAR(disc.transform().position().x, 100, 1e-3f);
+    Vec2 handle = Pivot(joystick->controllerImage->gameObject());
+    EXPECT_NEAR(Pivot(disc).x, 100, 1e-3f);
     EXPECT_NEAR(handle.x, 100 + radius, 1e-3f);
     EXPECT_NEAR(handle.y, 150, 1e-3f);
     scene.player->HandleTouchUp();
@@ -207,7 +215,7 @@ TEST(PlayerTemplateTest, BadgesFloatOverTheirSpotsAndALockedSpotSaysWhatItUnlock
     engine::GameObject* badges = scene.Find("Game/Player/SpotLabels/OfficeManager/Content");
     Vec2 spotOnScreen = scene.Screen(manager->transform().position());
     EXPECT_TRUE(badges->activeInHierarchy());
-    EXPECT_NEAR(glm::length(Vec2(badges->transform().position()) - spotOnScreen), 0, 0.5f);
+    EXPECT_NEAR(glm::length(Pivot(*badges) - spotOnScreen), 0, 0.5f);
     EXPECT_TRUE(scene.Find("Game/Player/SpotLabels/OfficeManager/Content/LockBadge")->activeSelf());
     EXPECT_EQ(manager->lockedLevelText->text, std::to_string(manager->level));
 
@@ -220,7 +228,7 @@ TEST(PlayerTemplateTest, BadgesFloatOverTheirSpotsAndALockedSpotSaysWhatItUnlock
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "Reach level " + std::to_string(manager->level) + " to unlock the office manager");
     Vec2 above = scene.Screen(manager->transform().position() + Vec3(0, 2, 0));
-    EXPECT_NEAR(glm::length(Vec2(text->gameObject().parent()->transform().position()) - above), 0, 0.5f);
+    EXPECT_NEAR(glm::length(Pivot(*text->gameObject().parent()) - above), 0, 0.5f);
 
     // In the workshop, and once a spot is gone, its badges go too.
     scene.managers.game->gameState = curator::GameState::Workshop;
@@ -230,6 +238,41 @@ TEST(PlayerTemplateTest, BadgesFloatOverTheirSpotsAndALockedSpotSaysWhatItUnlock
     scene.world.Destroy(&manager->gameObject());
     scene.world.Frame(kFrame);
     EXPECT_FALSE(badges->activeSelf());
+}
+
+TEST(PlayerTemplateTest, StandingOnAnUnlockedSpotLightsItsSquare) {
+    TemplateScene scene(150); // level 2 (100 experience a level here): the receptionist's spot is open
+    auto* spot = scene.Find("Game/Player/Spots/Receptionist")->GetComponent<curator::HireSpotController>();
+    ASSERT_FALSE(spot->isLocked);
+    auto* square = scene.Find("Game/Player/Spots/Receptionist/Inner")->GetComponent<engine::MeshRenderer>();
+    spot->OnTriggerEnter(*scene.player->characterController);
+    scene.world.Frame(kFrame);
+    EXPECT_EQ(square->material.texture, "Spot/spot_inner_activated");
+    spot->OnTriggerExit(*scene.player->characterController);
+    scene.world.Frame(kFrame);
+    EXPECT_EQ(square->material.texture, "Spot/spot_inner");
+}
+
+// Resting garbage is solid (a kinematic body with a sphere), so only the figure's trigger volume
+// notices it: walking into it picks it up instead of bumping into it.
+TEST(PlayerTemplateTest, WalkingIntoRestingGarbagePicksItUpOnce) {
+    TemplateScene scene;
+    engine::GameObject* item = scene.world.CreateObject("Garbage");
+    item->SetTag("Garbage");
+    item->transform().SetPosition(scene.Feet() + Vec3(0, 0.1f, 2));
+    item->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    item->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+    scene.world.Frame(kFrame);
+
+    scene.player->HandleTouchDown({270, 480});
+    scene.player->HandleDrag({330, 480}); // towards +z, screen right
+    float took = RunUntil(
+        scene.world, [&] { return scene.player->IsCarryingItems(); }, 1.5f);
+    EXPECT_GT(took, 0) << "picked up";
+    RunFor(scene.world, 0.5f);
+    ASSERT_EQ(scene.player->items.size(), 1u);
+    EXPECT_EQ(scene.player->items[0].get(), item);
+    EXPECT_EQ(item->parent(), &scene.player->gameObject());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "museum/ActivableController.h"
+#include "museum/MuseumManager.h"
+#include "museum/MuseumRoomController.h"
 #include "player/HireSpotController.h"
 #include "player/NewRoomSpotController.h"
 
@@ -106,6 +108,120 @@ TEST(SpotTest, APriceOf23With100CashGoesInPacketsOf5AndBuysOnTheLastArrival) {
     EXPECT_EQ(scene.Store().GetInt("room-1-2", -1), 0);
     EXPECT_EQ(scene.Store().GetInt("room-2-1", -1), 0) << "the passage counts as paid from room 2 too";
     EXPECT_FALSE(scene.managers.game->touchListener);
+    RunFor(*scene.world, 0.1f);
+    EXPECT_EQ(scene.world->Find("Cashs")->childCount(), 0u) << "landed banknotes are removed";
+}
+
+// The game closed while banknotes fly: what left the player is stored, whether or not it landed.
+TEST(SpotTest, PacketsInFlightWhenTheGameStopsStillCount) {
+    struct Case {
+        const char* name;
+        int price;
+        float stopAt; // seconds after the finger lifted
+        int cashAfter;
+        int stored; // under room-1-2 at the next launch
+    };
+    // At 0.1 s the first packet has left the player; at 0.2 s its note is on its way (it lands at 0.6).
+    for (Case c : {Case{"part paid", 23, 0.1f, 95, 18}, Case{"the last packet", 5, 0.2f, 95, 0}}) {
+        SCOPED_TRACE(c.name);
+        SpotScene scene(100);
+        auto* spot = AddSpot<NewRoomSpotController>(*scene.world, c.price, 1);
+        scene.world->Frame(kFrame);
+        scene.StandAndLift(*spot);
+        RunFor(*scene.world, c.stopAt);
+        ASSERT_EQ(spot->cashLeftUI, c.price);
+        scene.Launch();
+        EXPECT_EQ(scene.Cash(), c.cashAfter);
+        EXPECT_EQ(scene.Store().GetInt("room-1-2", -1), c.stored);
+
+        engine::Handle<NewRoomSpotController> again(AddSpot<NewRoomSpotController>(*scene.world, c.price, 1));
+        scene.world->Frame(kFrame);
+        if (c.stored > 0) {
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->cashLeftUI, c.stored);
+        } else {
+            EXPECT_FALSE(again) << "bought: removed at start";
+            EXPECT_EQ(scene.Store().GetInt("room-2-1", -1), 0) << "so that the doorway opens";
+        }
+    }
+}
+
+TEST(SpotTest, ABoughtRoomIsOpenAgainAfterARestart) {
+    SpotScene scene(100);
+    // Room 2 lists the spot that opens it, as the museum's rooms do.
+    auto build = [&] {
+        auto* spot = AddSpot<NewRoomSpotController>(*scene.world, 10, 1);
+        scene.world->BeginBatch();
+        engine::GameObject* museum = scene.world->CreateObject("Museum");
+        auto* manager = museum->AddComponent<curator::MuseumManager>();
+        engine::GameObject* room = scene.world->CreateObject("Room2", museum);
+        auto* controller = room->AddComponent<curator::MuseumRoomController>();
+        controller->roomId = 2;
+        controller->actionSpotControllers = {spot};
+        manager->museumRoomControllers = {controller};
+        room->SetActive(false);
+        scene.world->EndBatch();
+        return std::pair{engine::Handle<NewRoomSpotController>(spot), room};
+    };
+    auto [spot, room] = build();
+    scene.world->Frame(kFrame);
+    scene.StandAndLift(*spot);
+    RunUntil(
+        *scene.world, [&] { return !spot; }, 3);
+    ASSERT_FALSE(spot);
+    EXPECT_TRUE(room->activeSelf()) << "shown when bought";
+
+    scene.Launch();
+    auto [again, reopened] = build();
+    RunFor(*scene.world, 0.2f);
+    EXPECT_FALSE(again) << "a bought spot removes itself at start";
+    curator::MuseumManager::Instance->StartGame();
+    EXPECT_TRUE(reopened->activeSelf());
+}
+
+// A room spot that counts its purchases (the count outlives the spot, which removes itself).
+struct CountedRoomSpot : NewRoomSpotController {
+    static inline int bought = 0;
+    void DidBuySpot() override {
+        ++bought;
+        NewRoomSpotController::DidBuySpot();
+    }
+};
+
+TEST(SpotTest, QuickTapsNeverPayMoreThanIsOwedNorBuyTwice) {
+    SpotScene scene(100);
+    scene.Store().SetInt("room-1-2", 7);
+    CountedRoomSpot::bought = 0;
+    engine::Handle<CountedRoomSpot> spot(AddSpot<CountedRoomSpot>(*scene.world, 60, 1));
+    scene.world->Frame(kFrame);
+    // Four taps inside the first packet's pause: four chains run at once.
+    for (int tap = 0; tap < 4; ++tap) {
+        spot->OnTouchDown();
+        spot->OnTouchUp(scene.player->transform().position());
+        scene.world->Frame(kFrame);
+    }
+    RunUntil(
+        *scene.world, [&] { return !spot; }, 3);
+    RunFor(*scene.world, 0.1f);
+    EXPECT_FALSE(spot);
+    EXPECT_EQ(scene.Cash(), 93);
+    EXPECT_EQ(scene.Store().GetInt("room-1-2", -1), 0);
+    EXPECT_EQ(CountedRoomSpot::bought, 1);
+}
+
+TEST(SpotTest, WithoutABanknoteTemplateThePaymentStillLands) {
+    SpotScene scene(100);
+    auto* spot = AddSpot<HireSpotController>(*scene.world, 12, 1);
+    spot->identifier = "robot";
+    spot->cashPrefab = {};
+    engine::Handle<HireSpotController> alive(spot);
+    scene.world->Frame(kFrame);
+    scene.StandAndLift(*spot);
+    RunUntil(
+        *scene.world, [&] { return !alive; }, 3);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(scene.Cash(), 88);
+    EXPECT_EQ(scene.Store().GetInt("robot", -1), 0);
 }
 
 TEST(SpotTest, ARemainderOf20With7CashTakesAPacketOf5AndOneOf2AndKeeps13) {

@@ -10,6 +10,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasWalk.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "tests/support/TempSettingsStore.h"
@@ -120,41 +121,72 @@ TEST_F(CanvasTemplate, TheScreenFlowAndTheTutorialHaveTheirPanels) {
     }
 }
 
-// A first launch of the whole scene: the loading screen, then the display and the
-// first tutorial popup, whose button a touch reaches.
-TEST(CanvasLaunch, TheLoadingScreenGivesWayToTheDisplayAndTheFirstPopup) {
+// A first launch of the whole scene, run until the loading screen has gone.
+struct CanvasLaunch : ::testing::Test {
     testing_support::TempSettingsStore store;
     engine::World world;
-    // The whole game's scene: the managers point into the player's and the museum's templates.
-    auto loaded = engine::SceneIO::LoadScene(world, "scenes/main.json");
-    ASSERT_TRUE(loaded) << loaded.error;
-    engine::GameObject* canvas = world.Find("UI/Canvas");
-    ASSERT_NE(canvas, nullptr);
-    auto shown = [&](const char* path) { return canvas->Find(path)->activeInHierarchy(); };
+    engine::GameObject* canvas = nullptr;
 
-    world.Frame(1.0f / 60);
-    EXPECT_TRUE(shown("Loading"));
-    EXPECT_FALSE(shown("HUD"));
-    for (int i = 0; i < 60 * 5; ++i)
+    void SetUp() override {
+        // The managers point into the player's and the museum's templates.
+        auto loaded = engine::SceneIO::LoadScene(world, "scenes/main.json");
+        ASSERT_TRUE(loaded) << loaded.error;
+        canvas = world.Find("UI/Canvas");
+        ASSERT_NE(canvas, nullptr);
         world.Frame(1.0f / 60);
-    EXPECT_FALSE(shown("Loading"));
-    EXPECT_TRUE(shown("HUD"));
-    EXPECT_TRUE(shown("Tutorial/Popup0"));
-    EXPECT_FALSE(shown("Tutorial/Popup1"));
-    EXPECT_EQ(canvas->Find("HUD/Level/Badge/Level")->GetComponent<engine::Text>()->text, "1");
-    EXPECT_EQ(canvas->Find("HUD/Level/Bar/Progress")->GetComponent<engine::Text>()->text,
-              "0<size=42>/20</size>");
-    EXPECT_EQ(canvas->Find("HUD/Cash/Value")->GetComponent<engine::Text>()->text, "500");
+        ASSERT_TRUE(Shown("Loading"));
+        ASSERT_FALSE(Shown("HUD"));
+        Run(5);
+    }
+    bool Shown(const char* path) { return canvas->Find(path)->activeInHierarchy(); }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60)
+            world.Frame(1.0f / 60);
+    }
+    std::string Label(const char* path) { return canvas->Find(path)->GetComponent<engine::Text>()->text; }
+    void Tap(const char* path) {
+        engine::Vec2 at = canvas->Find(path)->GetComponent<engine::RectTransform>()->ScreenRect().center();
+        auto& events = world.System<engine::EventSystem>();
+        events.Process({engine::PointerEvent::Type::Down, at, 0});
+        events.Process({engine::PointerEvent::Type::Up, at, 0});
+        world.Frame(1.0f / 60);
+    }
+};
 
-    engine::GameObject* confirm = canvas->Find("Tutorial/Popup0/Confirm");
-    engine::Vec2 at = confirm->GetComponent<engine::RectTransform>()->ScreenRect().center();
-    auto& events = world.System<engine::EventSystem>();
-    events.Process({engine::PointerEvent::Type::Down, at, 0});
-    events.Process({engine::PointerEvent::Type::Up, at, 0});
-    world.Frame(1.0f / 60);
+TEST_F(CanvasLaunch, TheLoadingScreenGivesWayToTheDisplayAndTheFirstPopup) {
+    EXPECT_FALSE(Shown("Loading"));
+    EXPECT_TRUE(Shown("HUD"));
+    EXPECT_TRUE(Shown("Tutorial/Popup0"));
+    EXPECT_FALSE(Shown("Tutorial/Popup1"));
+    EXPECT_EQ(Label("HUD/Level/Badge/Level"), "1");
+    EXPECT_EQ(Label("HUD/Level/Bar/Progress"), "0<size=42>/20</size>");
+    EXPECT_EQ(Label("HUD/Cash/Value"), "500");
+
+    Tap("Tutorial/Popup0/Confirm");
     auto* animator = canvas->Find("Tutorial/Popup0")->GetComponent<engine::Animator>();
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "hidden");
-    EXPECT_FALSE(shown("Tutorial/Shadow"));
+    EXPECT_FALSE(Shown("Tutorial/Shadow"));
+}
+
+TEST_F(CanvasLaunch, TheSettingsSwitchesStoreTheirStateAndThePanelClosesAfterItsAnimation) {
+    Tap("HUD/SettingsButton");
+    ASSERT_TRUE(Shown("Settings"));
+    auto knobX = [&](const char* row) {
+        std::string path = std::string("Settings/Panel/") + row + "/Switch/Knob";
+        return canvas->Find(path)->GetComponent<engine::RectTransform>()->anchoredPosition().x;
+    };
+    EXPECT_GT(knobX("Sounds"), 0);
+    Tap("Settings/Panel/Sounds/Switch");
+    EXPECT_EQ(store->GetInt("sounds", 1), 0);
+    EXPECT_LT(knobX("Sounds"), 0);
+    EXPECT_GT(knobX("Music"), 0);
+    EXPECT_EQ(canvas->Find("Settings/Panel/Sounds/Switch")->GetComponent<engine::Image>()->spritePath(),
+              "Settings/SwitchOff");
+
+    Tap("Settings/Panel/Close");
+    EXPECT_TRUE(Shown("Settings")); // playing its hide animation
+    Run(0.35f);
+    EXPECT_FALSE(Shown("Settings"));
 }
 
 } // namespace

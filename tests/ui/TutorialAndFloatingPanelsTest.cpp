@@ -5,7 +5,6 @@
 #include "engine/SceneIO.h"
 #include "engine/World.h"
 #include "engine/widgets/Canvas.h"
-#include "engine/widgets/CanvasWalk.h"
 #include "engine/widgets/PointerEventData.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
@@ -187,9 +186,9 @@ struct FloatingPanels : ::testing::Test {
         }
         host->paintingUIPrefab.name = "test_painting_panel";
         host->lockedSpotUIPrefab.name = "test_spot_panel";
+        // No frame is drawn here: the panels must land at their pixels before anything placed the
+        // rectangles above them.
         world.Frame(kFrame);
-        // What a drawn frame does: every rectangle placed from its parent's.
-        engine::CanvasWalk::Walk(*canvas->GetComponent<engine::Canvas>(), [](const auto&) { return true; });
     }
     void TearDown() override {
         engine::Assets::SetRoot(previousRoot);

@@ -1,0 +1,283 @@
+// The living museum's figures, measured side by side in one run on the shipped museum
+// (assets/templates/museum.json) with every room open and every location hung:
+//  - the game's whole frame (visitors, queues, triggers, navigation, animators, bubbles) with 1,000
+//    visitors touring, against a bare corner-following loop over the same agents' paths;
+//  - the cost per visitor at 10,000 against that at 1,000;
+//  - all visitors crowding room 1 against the same number spread over the museum.
+// Visitors are spawned directly, already inside, with tours of painting queues only (the entrance
+// would hold them in one line), so that they walk from painting to painting the whole time.
+#include "core/UserManager.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/SceneIO.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "museum/MuseumDoorController.h"
+#include "museum/MuseumManager.h"
+#include "museum/MuseumRoomController.h"
+#include "museum/VisitorAction.h"
+#include "museum/VisitorController.h"
+#include "museum/VisitorManager.h"
+#include "museum/WaitingQueueController.h"
+#include "paintings/PaintingController.h"
+#include "paintings/PaintingLocationController.h"
+#include "player/NewRoomSpotController.h"
+#include "services/Extensions.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace curator;
+using engine::Vec3;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 300; // the frame rate the game asks for
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// The same walk as the agents, on plain arrays: what a hand-written corner follower costs.
+struct BareAgent {
+    std::vector<Vec3> corners;
+    size_t next = 1;
+    float restAfterNext = 0;
+    Vec3 position{0}, velocity{0};
+    float yaw = 0;
+    float speed = 3.5f, acceleration = 8, angularSpeed = 120, stopping = 0.05f;
+    bool walking = true;
+};
+
+struct BareOut {
+    Vec3 position{0};
+    engine::Quat rotation{1, 0, 0, 0};
+};
+
+void BareStep(std::vector<BareAgent>& agents, std::vector<BareOut>& out, float dt) {
+    for (size_t i = 0; i < agents.size(); ++i) {
+        BareAgent& a = agents[i];
+        if (!a.walking || a.corners.size() < 2) continue;
+        Vec3 p = a.position;
+        float remaining = glm::length(a.corners[a.next] - p) + a.restAfterNext;
+        float allowed = remaining - a.stopping;
+        if (allowed <= 1e-4f) {
+            a.velocity = Vec3(0);
+            a.walking = false;
+            continue;
+        }
+        float current = glm::length(a.velocity);
+        float wanted = std::min(a.speed, std::sqrt(2 * a.acceleration * allowed));
+        float next = wanted > current ? std::min(wanted, current + a.acceleration * dt) : wanted;
+        float step = std::min(next * dt, allowed);
+        Vec3 start = p;
+        while (step > 0) {
+            Vec3 to = a.corners[a.next] - p;
+            float d = glm::length(to);
+            if (step < d) {
+                p += to * (step / d);
+                break;
+            }
+            p = a.corners[a.next];
+            step -= d;
+            if (a.next + 1 >= a.corners.size()) break;
+            ++a.next;
+            a.restAfterNext =
+                std::max(0.0f, a.restAfterNext - glm::length(a.corners[a.next] - a.corners[a.next - 1]));
+        }
+        a.position = p;
+        a.velocity = (p - start) / dt;
+        out[i].position = p;
+        if (a.velocity.x != 0 || a.velocity.z != 0) {
+            float target = std::atan2(a.velocity.x, a.velocity.z) * engine::math::kRad2Deg;
+            float delta = std::remainder(target - a.yaw, 360.0f);
+            float turn = a.angularSpeed * dt;
+            a.yaw += std::clamp(delta, -turn, turn);
+            out[i].rotation = engine::math::AngleAxis(a.yaw, {0, 1, 0});
+        }
+    }
+}
+
+struct Figures {
+    double framePerFrame = 0; // seconds
+    double barePerFrame = 0;
+    int walking = 0;
+};
+
+class ShippedMuseum {
+public:
+    ShippedMuseum() {
+        engine::Random::Seed(5);
+        engine::Time::Reset();
+        std::remove(storePath_.c_str());
+        store_.Open(storePath_);
+        engine::SettingsStore::SetMain(&store_);
+        user_ = world.CreateObject("User")->AddComponent<UserManager>();
+        user_->SetShouldShowTutorial(false);
+        engine::SceneIO::Instantiate(world, engine::TemplateRef{"museum"});
+        museum = MuseumManager::Instance;
+        population = VisitorManager::Instance;
+        OpenEveryRoom();
+        HangEveryLocation();
+        // The benchmark spawns by itself.
+        population->CancelInvoke();
+        population->isWaitingToAddVisitor = true;
+        BuildNavigation();
+    }
+    ~ShippedMuseum() {
+        world.DestroyAllNow();
+        engine::SettingsStore::SetMain(nullptr);
+        store_.Close();
+        std::remove(storePath_.c_str());
+    }
+
+    // Visitors placed at random points of the given rooms (ids), each with a tour of those rooms'
+    // painting queues in random order.
+    void Spawn(int count, const std::vector<int>& rooms) {
+        std::vector<engine::Handle<WaitingQueueController>> queues;
+        for (auto& room : museum->museumRoomControllers)
+            if (std::find(rooms.begin(), rooms.end(), room->roomId) != rooms.end())
+                for (auto& location : room->paintingLocationControllers)
+                    queues.emplace_back(location->gameObject().GetComponent<WaitingQueueController>());
+        auto entrance = population->entranceQueueController;
+        population->entranceQueueController.reset(); // a tour stop that is missing counts as done
+        for (int i = 0; i < count; ++i) {
+            const engine::TemplateRef& prefab = population->visitorPrefabs[static_cast<size_t>(i) % 3];
+            engine::GameObject* o =
+                engine::SceneIO::Instantiate(world, prefab, population->visitorsTransform.get());
+            int room = rooms[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rooms.size())))];
+            Vec3 centre = museum->GetMuseumRoomController(room)
+                              ->paintingLocationControllers.front()
+                              ->transform()
+                              .position();
+            float cx = std::round(centre.x / 14) * 14;
+            o->transform().SetPosition(
+                {cx + engine::Random::Range(-5.0f, 5.0f), 0, engine::Random::Range(-5.0f, 5.0f)});
+            auto* visitor = o->GetComponent<VisitorController>();
+            population->visitorControllers.emplace_back(visitor);
+            visitor->action = std::make_unique<VisitorAction>(visitor, curator::Extensions::Shuffle(queues));
+            visitor->action->MakeAction(VisitorAction::ActionType::Start);
+        }
+        population->entranceQueueController = entrance;
+    }
+
+    Figures Measure(int frames) {
+        for (int i = 0; i < 120; ++i)
+            world.Frame(kFrame);
+        std::vector<BareAgent> bare;
+        for (auto& handle : population->visitorControllers) {
+            engine::NavMeshAgent* agent = handle->navMeshAgent.get();
+            BareAgent a;
+            a.corners = agent->path().corners;
+            if (a.corners.size() < 2) a.corners = {handle->transform().position(), agent->destination()};
+            a.position = a.corners.front();
+            for (size_t k = 2; k < a.corners.size(); ++k)
+                a.restAfterNext += glm::length(a.corners[k] - a.corners[k - 1]);
+            bare.push_back(std::move(a));
+        }
+        std::vector<BareOut> out(bare.size());
+        Figures f;
+        double ours = 0, base = 0;
+        for (int i = 0; i < frames; ++i) {
+            auto t0 = Clock::now();
+            world.Frame(kFrame);
+            auto t1 = Clock::now();
+            BareStep(bare, out, kFrame);
+            auto t2 = Clock::now();
+            ours += Seconds(t0, t1);
+            base += Seconds(t1, t2);
+        }
+        for (auto& handle : population->visitorControllers)
+            f.walking += handle->IsWalking();
+        f.framePerFrame = ours / frames;
+        f.barePerFrame = base / frames;
+        return f;
+    }
+
+    engine::World world;
+    MuseumManager* museum = nullptr;
+    VisitorManager* population = nullptr;
+
+private:
+    void OpenEveryRoom() {
+        for (auto& room : museum->museumRoomControllers) {
+            if (room->roomId != 1) {
+                // A stand-in spot, bought: the room reads its pair from the store.
+                engine::GameObject* o = world.CreateObject("Spot" + std::to_string(room->roomId));
+                o->SetActive(false);
+                auto* spot = o->AddComponent<NewRoomSpotController>();
+                const int from[] = {0, 0, 1, 1, 2, 3}; // rooms 2 and 3 open from 1, 4 from 2, 5 from 3
+                spot->fromRoomId = from[room->roomId];
+                spot->toRoomId = room->roomId;
+                user_->SetRoomCashLeft(spot->fromRoomId, spot->toRoomId, 0);
+                user_->SetRoomCashLeft(spot->toRoomId, spot->fromRoomId, 0);
+                room->actionSpotControllers.emplace_back(spot);
+            }
+            room->gameObject().SetActive(true);
+        }
+        for (auto* door : world.FindObjectsOfType<MuseumDoorController>())
+            door->OpenDoor(true);
+    }
+
+    void HangEveryLocation() {
+        int i = 0;
+        for (PaintingLocationController* location : museum->GetOpenLocations()) {
+            auto* painting = world.CreateObject("Painting")->AddComponent<PaintingController>();
+            painting->identifier = "bench-" + std::to_string(i);
+            painting->rarity = static_cast<PaintingRarity>(i++ % 4);
+            location->AttachPainting(painting, false);
+            painting->maxVisitorsCount = 1 << 30; // never dirty: every visitor is served
+        }
+    }
+
+    void BuildNavigation() {
+        museum->BuildNavMesh(0);
+        for (int i = 0; i < 20000 && museum->runningNavMeshBuilds > 0; ++i) {
+            world.Frame(kFrame);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+
+    std::string storePath_ = "/tmp/curator-museum-bench-" + std::to_string(getpid()) + ".db";
+    engine::SettingsStore store_;
+    UserManager* user_ = nullptr;
+};
+
+Figures Run(int visitors, const std::vector<int>& rooms, int frames) {
+    ShippedMuseum m;
+    m.Spawn(visitors, rooms);
+    return m.Measure(frames);
+}
+
+} // namespace
+
+int main() {
+    const std::vector<int> all = {1, 2, 3, 4, 5};
+    Figures small = Run(1000, all, 300);
+    std::printf(
+        "museum, 1,000 visitors touring: frame %.3f ms, bare corner loop %.3f ms, ratio %.2f (goal <= 1.25, "
+        "frame < 3.3 ms); %d walking at the end\n",
+        small.framePerFrame * 1e3, small.barePerFrame * 1e3, small.framePerFrame / small.barePerFrame,
+        small.walking);
+    Figures large = Run(10000, all, 60);
+    double perSmall = small.framePerFrame / 1000, perLarge = large.framePerFrame / 10000;
+    std::printf(
+        "museum, 10,000 visitors: frame %.3f ms, per visitor %.3f us against %.3f us at 1,000, ratio %.2f "
+        "(goal <= 1.2)\n",
+        large.framePerFrame * 1e3, perLarge * 1e6, perSmall * 1e6, perLarge / perSmall);
+    Figures crowd = Run(1000, {1}, 300);
+    std::printf(
+        "museum, 1,000 visitors crowding room 1: frame %.3f ms against %.3f ms spread, ratio %.2f (goal <= "
+        "2)\n",
+        crowd.framePerFrame * 1e3, small.framePerFrame * 1e3, crowd.framePerFrame / small.framePerFrame);
+    return 0;
+}

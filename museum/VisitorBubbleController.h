@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+
+namespace curator {
+
+// Keeps a visitor's progress bar and reaction bubble over its head. The interface is drawn flat on
+// the screen, so this sits on the visitor's own canvas: each frame it holds the canvas square to the
+// screen, whichever way the figure turns, and moves the panel to where the head appears through the
+// main camera. While the head is behind the camera or far outside the view, or nothing of the panel
+// is shown, the panel is parked off screen. Limit: a figure scaled other than 1 scales its panel too.
+class VisitorBubbleController : public engine::Component {
+    ENGINE_COMPONENT(VisitorBubbleController)
+public:
+    engine::Handle<engine::GameObject> target; // the head
+    engine::Handle<engine::GameObject> panel;  // moved to the head's screen point
+    float height = 0.5f;                       // above the target, world units
+
+    void Describe(engine::FieldVisitor& v) override;
+    void LateUpdate() override;
+
+private:
+    bool IsShowingAnything() const;
+};
+
+} // namespace curator
