@@ -44,6 +44,9 @@ constexpr float kCashRoundMetres = 8.0f;
 // How long the player waits beside a painting for its panel, and how far it steps back to be noticed.
 constexpr float kPanelWaitSeconds = 1.5f;
 constexpr float kRetreatMetres = 3.0f;
+// How long a square (the entrance, a spot, the bin) may show no effect before the player steps off
+// and on again.
+constexpr float kSquareWaitSeconds = 3.0f;
 // Cash kept back when buying a painting: the price of a cleaning.
 constexpr int kReserve = 50;
 
@@ -67,8 +70,8 @@ void AutoPlayer::Trace(const std::string& what) const {
     if (!trace_) return;
     engine::Vec3 at{0, 0, 0};
     AutoPlayerSight::PlayerPosition(at);
-    std::fprintf(stderr, "[autoplay %8.2f] %-15s %s (player at %.1f, %.1f)\n", engine::Time::time(),
-                 Name(goal_), what.c_str(), at.x, at.z);
+    std::fprintf(stderr, "[autoplay %8.2f] %-15s %s (player at %.1f, %.2f, %.1f)\n", engine::Time::time(),
+                 Name(goal_), what.c_str(), at.x, at.y, at.z);
 }
 
 const char* AutoPlayer::Name(Goal goal) {
@@ -137,6 +140,8 @@ void AutoPlayer::Begin(Goal goal, engine::GameObject* target) {
     arrivedAt_ = -1;
     walking_ = false;
     retreatUntil_ = 0;
+    firstArrivedAt_ = -1;
+    progressSince_ = -1;
     if (goal != Goal::Idle) {
         std::string what = "begins";
         if (target) {
@@ -357,6 +362,32 @@ AutoPlayer::Status AutoPlayer::ApproachAndTap(const engine::GameObject& painting
     return Status::Running;
 }
 
+bool AutoPlayer::StandOn(engine::Vec3 square, float radius, int progress) {
+    const float now = engine::Time::time();
+    if (retreatUntil_ > now) {
+        if (Walk(retreatPoint_, 0.4f)) retreatUntil_ = 0;
+        return false;
+    }
+    if (!Walk(square, radius)) return false;
+    if (firstArrivedAt_ < 0) firstArrivedAt_ = now;
+    if (progress != lastProgress_ || progressSince_ < arrivedAt_) {
+        lastProgress_ = progress;
+        progressSince_ = now;
+    }
+    // A square that does nothing for a while has not noticed the player (it only does on the way in):
+    // a person steps off and on again.
+    if (now - progressSince_ > kSquareWaitSeconds) {
+        engine::Vec3 towardsMiddle{-square.x, 0, -square.z};
+        float length = std::hypot(towardsMiddle.x, towardsMiddle.z);
+        towardsMiddle = length > 0.1f ? towardsMiddle / length : engine::Vec3{0, 0, 1};
+        retreatPoint_ = AutoPlayerSight::StandPoint(square + towardsMiddle * kRetreatMetres);
+        retreatUntil_ = now + 5.0f;
+        arrivedAt_ = -1;
+        progressSince_ = now + 5.0f;
+    }
+    return true;
+}
+
 AutoPlayer::Status AutoPlayer::DoInterface() {
     if (pointer_.isBusy()) return Status::Running;
     auto seen = Seen();
@@ -429,9 +460,9 @@ AutoPlayer::Status AutoPlayer::DoServeEntrance() {
     auto* queue = object ? object->GetComponent<curator::WaitingQueueController>() : nullptr;
     if (!queue || queue->isAutomatic) return Status::Done;
     if (!AutoPlayerSight::TouchesOn()) return Status::Running;
-    if (!Walk(Floor(PositionOf(*object)), 0.3f)) return Status::Running;
     // Standing on the square with the finger lifted serves the line; a served visitor pays 2 s later.
-    const float standing = engine::Time::time() - arrivedAt_;
+    if (!StandOn(Floor(PositionOf(*object)), 0.3f, queue->isDequeuing ? 1 : 0)) return Status::Running;
+    const float standing = engine::Time::time() - firstArrivedAt_;
     if (queue->GetWaitingVisitors() == 0 && !queue->isDequeuing && standing > 2.5f) return Status::Done;
     return standing > kServeSeconds ? Status::Done : Status::Running;
 }
@@ -470,9 +501,10 @@ AutoPlayer::Status AutoPlayer::DoEmptyGarbage() {
     auto* player = AutoPlayerSight::Player();
     if (!object || !player || !player->IsCarryingItems()) return Status::Done;
     if (!AutoPlayerSight::TouchesOn()) return Status::Running;
-    if (!Walk(Floor(PositionOf(*object)), 0.3f)) return Status::Running;
     // The bin takes the items one by one while the finger stays lifted.
-    return engine::Time::time() - arrivedAt_ > 8.0f ? Status::Failed : Status::Running;
+    if (!StandOn(Floor(PositionOf(*object)), 0.3f, -static_cast<int>(player->items.size())))
+        return Status::Running;
+    return engine::Time::time() - firstArrivedAt_ > 20.0f ? Status::Failed : Status::Running;
 }
 
 AutoPlayer::Status AutoPlayer::DoBuySpot() {
@@ -480,10 +512,10 @@ AutoPlayer::Status AutoPlayer::DoBuySpot() {
     auto* spot = object ? object->GetComponent<curator::SpotController>() : nullptr;
     if (!spot || spot->cashLeftUI <= 0 || spot->isLocked) return Status::Done;
     if (!AutoPlayerSight::TouchesOn()) return Status::Running;
-    if (!Walk(Floor(PositionOf(*object)), 0.25f)) return Status::Running;
-    const float standing = engine::Time::time() - arrivedAt_;
+    if (!StandOn(Floor(PositionOf(*object)), 0.25f, -spot->cashLeftUI)) return Status::Running;
+    const float standing = engine::Time::time() - firstArrivedAt_;
     if (AutoPlayerSight::Cash() <= 0 && standing > 1.0f) return Status::Done;
-    return standing > 10.0f ? Status::Failed : Status::Running;
+    return standing > 20.0f ? Status::Failed : Status::Running;
 }
 
 AutoPlayer::Status AutoPlayer::DoBuyPainting() {

@@ -81,6 +81,9 @@ private:
     const SeenButton* PanelButtonFor(const std::vector<SeenButton>& seen, const engine::GameObject& painting,
                                      std::initializer_list<std::string_view> methods);
 
+    // Walks onto a square and stands there with the finger lifted; true while standing. `progress` is
+    // any figure that changes while the square works (visitors served, cash still owed).
+    bool StandOn(engine::Vec3 square, float radius, int progress);
     // Walks up to a painting and taps its panel's button once it shows.
     Status ApproachAndTap(const engine::GameObject& painting, const SeenButton* button);
 
@@ -109,7 +112,10 @@ private:
     float lastTap_ = -1e9f;
     float arrivedAt_ = -1; // game time the current goal's walk arrived, -1 while walking
     bool walking_ = false;
-    float retreatUntil_ = 0; // stepping back from a painting until then
+    float retreatUntil_ = 0; // stepping back from a painting or a square until then
+    float firstArrivedAt_ = -1;
+    float progressSince_ = -1;
+    int lastProgress_ = 0;
     engine::Vec3 retreatPoint_{0, 0, 0};
     engine::Handle<engine::GameObject> target_;
     std::map<uint64_t, float> avoidUntil_;

@@ -7,12 +7,16 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/widgets/EventSystem.h"
 #include "player/PlayerController.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 
@@ -25,6 +29,16 @@ float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
 }
 
 constexpr float kReplanSeconds = 1.0f;
+// Less movement than kStillMetres in kWedgedSeconds of walking counts as wedged; each try of another
+// way lasts kJiggleSeconds.
+constexpr float kStillMetres = 0.05f;
+constexpr float kWedgedSeconds = 1.5f;
+constexpr float kJiggleSeconds = 0.6f;
+// The walker feels ahead for obstacles at knee height, a little beyond the character's body.
+constexpr float kFeelerMetres = 1.0f;
+constexpr float kFeelerHeight = 0.5f;
+constexpr float kBodyRadius = 0.4f;
+constexpr float kShoulderMetres = 0.3f;
 constexpr float kCornerReached = 0.35f;
 // Frames a pressed finger may go unnoticed by the character before it is lifted and pressed again (a
 // popup switched touches off and on in the meantime).
@@ -174,12 +188,59 @@ bool AutoPlayerWalker::WalkTo(engine::World& world, engine::Vec3 from, engine::V
         return false;
     }
     engine::Vec3 corner = NextCorner(from);
-    engine::Vec3 direction = corner - from;
+    engine::Vec3 direction = Steer(from, corner - from);
+    // A character that has not moved at all for a while under a held finger is wedged (on a corner,
+    // an item on the floor): a person would jiggle the stick, so it tries other ways for a moment.
+    if (glm::length(from - stillAt_) > kStillMetres || !pointer_.isDown()) {
+        stillAt_ = from;
+        stillSince_ = now;
+    } else if (now - stillSince_ > kWedgedSeconds) {
+        ++jiggle_;
+        stillSince_ = now - kWedgedSeconds + kJiggleSeconds;
+        jiggleUntil_ = now + kJiggleSeconds;
+    }
+    if (jiggleUntil_ > now)
+        direction =
+            engine::math::AngleAxis(135.0f * static_cast<float>(jiggle_), engine::math::Up()) * direction;
     // Slow down on the last stretch so the character stops on small squares instead of running past.
     float speed = corner_ + 1 == corners_.size() ? std::clamp(distance / 1.5f, 0.35f, 1.0f) : 1.0f;
     engine::Vec2 start = pointer_.isDown() ? pointer_.start() : JoystickStart(world);
     pointer_.Hold(start, DragFor(direction, speed));
     return false;
+}
+
+engine::Vec3 AutoPlayerWalker::Steer(engine::Vec3 from, engine::Vec3 towards) {
+    towards.y = 0;
+    const float distance = glm::length(towards);
+    if (distance < 1e-4f) return towards;
+    const engine::Vec3 d = towards / distance;
+    // From inside the body, which rays do not see, so that an obstacle the body already touches is seen.
+    const float reach = std::min(distance, kFeelerMetres) + kBodyRadius;
+    // Three feelers, the middle one and one at either shoulder, so that the body's width passes too.
+    auto free = [&](engine::Vec3 v) {
+        engine::RaycastHit hit;
+        const engine::Vec3 side{v.z * kShoulderMetres, 0, -v.x * kShoulderMetres};
+        for (engine::Vec3 offset : {engine::Vec3{0, 0, 0}, side, -side})
+            if (engine::Physics::Raycast(from + engine::Vec3{0, kFeelerHeight, 0} + offset, v, hit, reach))
+                return false;
+        return true;
+    };
+    if (free(d)) {
+        detourSide_ = 0;
+        return d;
+    }
+    // Something the navigation data does not know of stands in the way (a desk, a wall it lets
+    // through): turn along it, keeping to one side until the way ahead is free again.
+    for (float angle : {30.0f, 60.0f, 90.0f, 120.0f})
+        for (int side : {1, -1}) {
+            int s = detourSide_ != 0 ? detourSide_ : side;
+            engine::Vec3 v = engine::math::AngleAxis(angle * static_cast<float>(s), engine::math::Up()) * d;
+            if (free(v)) {
+                detourSide_ = s;
+                return v;
+            }
+        }
+    return d;
 }
 
 void AutoPlayerWalker::Stop() {

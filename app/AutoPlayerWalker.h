@@ -34,6 +34,8 @@ public:
 private:
     void Plan(engine::Vec3 from, engine::Vec3 target);
     engine::Vec3 NextCorner(engine::Vec3 from);
+    // The floor direction to walk: towards the corner, or round an obstacle in the way.
+    engine::Vec3 Steer(engine::Vec3 from, engine::Vec3 towards);
     engine::Vec2 JoystickStart(engine::World& world);
 
     AutoPlayerPointer& pointer_;
@@ -43,6 +45,11 @@ private:
     float plannedAt_ = -1e9f;
     float bestDistance_ = 1e9f;
     float progressAt_ = 0;
+    engine::Vec3 stillAt_{1e9f, 0, 0};
+    float stillSince_ = 0;
+    float jiggleUntil_ = 0;
+    int jiggle_ = 0;
+    int detourSide_ = 0; // the side an obstacle is being passed on, 0 while the way is free
 };
 
 } // namespace app

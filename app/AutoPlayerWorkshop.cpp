@@ -23,8 +23,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace app {
@@ -63,6 +61,8 @@ bool OnReceiver(engine::World& world, engine::Vec2 p) {
         if (o->GetComponent<curator::ClickManager>()) return true;
     return false;
 }
+
+constexpr float kDustPatienceSeconds = 0.8f;
 
 bool OnScreen(engine::Vec2 p) {
     engine::Vec2 size = engine::Camera::ScreenSize();
@@ -185,16 +185,30 @@ void AutoPlayerWorkshop::Work(engine::World& world) {
     engine::Vec3 target = centre;
     bool haveTarget = false;
     if (dynamic_cast<curator::VacuumController*>(tool)) {
+        const float now = engine::Time::time();
         float best = std::numeric_limits<float>::max();
+        const curator::DustController* chosen = nullptr;
         for (auto* dust : painting->GetComponentsInChildren<curator::DustController>()) {
             if (!dust->isActive || dust->hasBeenCaptured) continue;
+            auto skip = skipUntil_.find(dust->handleIndex());
+            if (skip != skipUntil_.end() && skip->second > now) continue;
             engine::Vec3 p = dust->gameObject().transform().position();
             float d = glm::length(Flat(p - working, up));
             if (d < best) {
                 best = d;
                 target = p;
+                chosen = dust;
                 haveTarget = true;
             }
+        }
+        // A speck that was inside the nozzle's reach before the tool ran is never caught where it
+        // lies: after a moment over it the hand goes for others, and coming back catches it.
+        if (chosen != dustTarget_) {
+            dustTarget_ = chosen;
+            dustSince_ = now;
+        } else if (chosen && now - dustSince_ > kDustPatienceSeconds) {
+            skipUntil_[chosen->handleIndex()] = now + 2.0f;
+            dustTarget_ = nullptr;
         }
     }
     if (!haveTarget) {
@@ -217,8 +231,11 @@ void AutoPlayerWorkshop::Work(engine::World& world) {
     engine::Vec2 step = engine::Vec2{ws.x, ws.y} - finger_;
     float length = glm::length(step);
     if (length > MAX_STEP_PIXELS) step *= MAX_STEP_PIXELS / length;
-    // Keep the finger moving a little even on target, so the sander's strokes keep coming.
-    if (length < 0.5f) step = {0.5f, 0};
+    // Keep the finger moving a little even on target, so that the sander's strokes keep coming.
+    if (length < 2.0f) {
+        const float a = static_cast<float>(engine::Time::frameCount() % 16) * engine::math::kPi / 8;
+        step = engine::Vec2{std::cos(a), std::sin(a)} * 3.0f;
+    }
     engine::Vec2 next = finger_ + step;
     engine::Vec3 nextPoint, nextUp;
     if (!OnScreen(next) || !TableHit(*camera, next, nextPoint, nextUp)) {
@@ -227,12 +244,6 @@ void AutoPlayerWorkshop::Work(engine::World& world) {
     }
     pointer_.PressOrDrag(next);
     finger_ = next;
-    if (std::getenv("HANDDBG") && engine::Time::frameCount() % 30 == 0)
-        std::fprintf(stderr,
-                     "hand: working %.2f %.2f %.2f target %.2f %.2f %.2f (dust %d) finger %.0f %.0f up %.2f "
-                     "%.2f %.2f\n",
-                     working.x, working.y, working.z, target.x, target.y, target.z, haveTarget, finger_.x,
-                     finger_.y, up.x, up.y, up.z);
 }
 
 } // namespace app

@@ -9,6 +9,9 @@
 #include "app/AutoPlayerPointer.h"
 #include "engine/Math.h"
 
+#include <cstdint>
+#include <map>
+
 namespace engine {
 class Camera;
 class World;
@@ -46,6 +49,9 @@ private:
     int sweepIndex_ = 0;
     int sweepPass_ = 0;
     engine::Vec2 finger_{0, 0};
+    const void* dustTarget_ = nullptr; // the speck aimed at, and since when
+    float dustSince_ = 0;
+    std::map<uint32_t, float> skipUntil_; // specks left alone for a moment, by handle slot
 };
 
 } // namespace app

@@ -221,6 +221,28 @@ TEST_F(WalkScene, WalkReachesAnotherRoomThroughTheDoorwayAndPressesAgainAfterAPo
     EXPECT_FALSE(finger.isDown()) << "arriving lifts the finger, which is what serves a square";
 }
 
+// A desk across the way, which the navigation data (none here) does not know of: the walk feels its
+// way round it instead of pushing against it.
+TEST_F(WalkScene, WalkGoesRoundADeskInTheWay) {
+    engine::GameObject* desk = world.CreateObject("Desk");
+    desk->transform().SetPosition({0.3f, 0.5f, -1.5f});
+    desk->AddComponent<engine::BoxCollider>()->size = {2.2f, 1, 0.6f};
+    app::AutoPlayerPointer finger;
+    app::AutoPlayerWalker walker(finger);
+    const engine::Vec3 target{0, 0, 1};
+    bool arrived = false;
+    int frame = 0;
+    for (; frame < 60 * 10 && !arrived; ++frame) {
+        arrived = walker.WalkTo(world, Feet(), target, 0.3f);
+        finger.BeginFrame();
+        world.Frame(kFrame);
+    }
+    EXPECT_TRUE(arrived) << "stopped at " << Feet().x << ", " << Feet().z;
+    // Five metres at full speed take under a second; going round costs a little more, pushing
+    // against the desk until the character is taken for wedged much more.
+    EXPECT_LT(frame, 60 * 2) << "took " << frame << " frames";
+}
+
 TEST_F(WalkScene, ButtonsSeenAreTheOnesAPersonCouldPressAndRewardsAreTakenWithTheBonus) {
     AddButton("Plain", {100, 100}, "CloseWithoutBonus");
     AddButton("Bonus", {300, 100}, "CloseWithBonus");

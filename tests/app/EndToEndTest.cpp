@@ -364,12 +364,12 @@ TEST_F(EndToEndTest, KilledRunLosesNothingWrittenBeforeTheKill) {
     std::map<std::string, std::string> frozen;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int changes = 0;
-    std::string lastCash = start.count("cash") ? start.at("cash") : "";
+    auto last = start;
     while (std::chrono::steady_clock::now() < deadline && changes < 3) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         auto now = Dump(store);
-        if (now["cash"] != lastCash) {
-            lastCash = now["cash"];
+        if (now != last) {
+            last = now;
             ++changes;
         }
     }
@@ -377,7 +377,7 @@ TEST_F(EndToEndTest, KilledRunLosesNothingWrittenBeforeTheKill) {
     frozen = Dump(store);
     kill(game.pid, SIGKILL);
     EXPECT_EQ(Wait(game), 128 + SIGKILL);
-    ASSERT_GE(changes, 3) << "the player never changed the cash\n" << ReadFile(tmp_ / "log");
+    ASSERT_GE(changes, 3) << "the player hardly changed the store\n" << ReadFile(tmp_ / "log");
 
     // The relaunch finds exactly what was written, and the store is not damaged.
     engine::SettingsStore reopened;

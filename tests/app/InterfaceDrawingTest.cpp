@@ -86,12 +86,17 @@ int CardPixels(const std::string& png) {
     stbi_set_flip_vertically_on_load(0);
     unsigned char* data = stbi_load(png.c_str(), &w, &h, &channels, 4);
     if (!data) return -1;
+    // Only rows where the light colour runs across most of the screen count: the card is wide, while
+    // the joystick's knob, drawn as soon as the built-in player walks, is of the same colour but small.
     int n = 0;
-    for (int y = h / 2; y < h * 7 / 8; ++y)
+    for (int y = h / 2; y < h * 7 / 8; ++y) {
+        int row = 0;
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 4;
-            if (p[0] > 240 && p[1] > 235 && p[2] > 220 && p[2] < 250) ++n;
+            if (p[0] > 240 && p[1] > 235 && p[0] - p[2] >= 10) ++row; // cream, not white or grey
         }
+        if (row > w / 3) n += row;
+    }
     stbi_image_free(data);
     return n;
 }

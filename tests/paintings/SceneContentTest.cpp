@@ -229,21 +229,23 @@ TEST_F(SceneContent, EveryStockPaintingCanBeTakenThroughTheRoad) {
     EXPECT_NE(PaintingManager::Instance->GetRandomPaintingController(), nullptr);
 }
 
-// A picture faces its object's -z. Seen from `eye`, the picture must show its face and lie well
-// inside the view of `camera` when one is given.
+// A picture faces its object's forward. Seen from `eye`, the picture must show its face; seen by
+// `camera`, when one is given, it must also lie well inside the view and stand the right way up.
 void ExpectFacing(PaintingController* p, engine::Vec3 eye, engine::Camera* camera) {
     SCOPED_TRACE(p->identifier);
-    engine::Vec3 face = -p->transform().forward();
+    engine::Vec3 face = p->transform().forward();
     EXPECT_GT(glm::dot(glm::normalize(eye - p->transform().position()), face), 0.6f);
     if (!camera) return;
+    EXPECT_GT(glm::dot(p->transform().up(), camera->transform().up()), 0.3f) << "upside down";
     engine::Vec3 v = camera->WorldToViewportPoint(p->transform().position());
     EXPECT_GT(v.z, 0);
     EXPECT_TRUE(v.x > 0.3f && v.x < 0.7f && v.y > 0.3f && v.y < 0.8f) << v.x << ", " << v.y;
 }
 
 TEST_F(SceneContent, PaintingsShowTheirFaceInStoreAndToTheRoomsCameras) {
+    // The museum camera looks along -x: in store every picture is turned to +x.
     for (auto& p : PaintingManager::Instance->paintingControllers)
-        ExpectFacing(p.get(), {0, 1.7f, 16}, nullptr); // the warehouse's middle
+        ExpectFacing(p.get(), p->transform().position() + engine::Vec3(10, 0, 0), nullptr);
 
     auto* examination = ExaminationRoomManager::Instance;
     ASSERT_NE(examination, nullptr);
