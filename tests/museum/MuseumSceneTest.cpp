@@ -1,5 +1,6 @@
 // The museum as the game ships it (assets/templates/museum.json, with the player's template whose
 // spots it lists), with paintings hung in code.
+#include "core/GameManager.h"
 #include "core/UserManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -11,6 +12,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "museum/GarbageController.h"
+#include "museum/GarbageItemController.h"
 #include "museum/MuseumDoorController.h"
 #include "museum/MuseumManager.h"
 #include "museum/MuseumRoomController.h"
@@ -249,6 +251,47 @@ TEST(MuseumScene, TouchListenerVolumesLieFartherApartThanThePlayersReach) {
             float dz = std::max({0.0f, b.min().z - a.max().z, a.min().z - b.max().z});
             EXPECT_GT(std::hypot(dx, dz), reach) << volumes[i].name << " and " << volumes[j].name;
         }
+}
+
+TEST(MuseumScene, TheBinTakesTheCarriedGarbageNewestFirstWhileTheFingerIsLifted) {
+    ShippedMuseum m(5);
+    auto* game = m.world.CreateObject("GameManager")->AddComponent<GameManager>();
+    auto* player = m.world.Find("Game/Player/Player")->GetComponent<PlayerController>();
+    game->playerController = player;
+    auto* bin = m.world.Find("Game/Museum/GarbageBin")->GetComponent<GarbageController>();
+    ASSERT_TRUE(bin && bin->garbageHoleTransform);
+    m.BuildNavigation();
+    for (int i = 0; i < 5; ++i)
+        m.population->ThrowGarbageItem(Vec3(-2.0f + i, 0.6f, 2));
+    auto thrown = m.population->garbageItemControllers;
+    m.world.Frame(0.02f);
+    // Picked up while still tumbling: each must be carried once, not again at every touch on the way.
+    for (auto& item : thrown)
+        player->GrabItem(&item->gameObject());
+    for (int i = 0; i < 30; ++i)
+        m.world.Frame(0.02f);
+    ASSERT_EQ(m.population->GetGarbageItems(), 5) << "carried items still count until they reach the bin";
+
+    bin->OnTouchUp(player->transform().position());
+    m.world.Frame(0.012f); // one call at once, one 0.01 s later
+    size_t early = bin->items.size();
+    EXPECT_GE(early, 1u);
+    EXPECT_LT(early, 5u);
+    EXPECT_EQ(bin->items.front().get(), &thrown.back()->gameObject()) << "the newest item goes first";
+    bin->OnTouchDown();
+    for (int i = 0; i < 10; ++i)
+        m.world.Frame(0.02f);
+    EXPECT_EQ(bin->items.size(), early) << "a touch stops the flow";
+    bin->OnTouchUp(player->transform().position());
+    for (int i = 0; i < 20; ++i)
+        m.world.Frame(0.02f);
+    ASSERT_EQ(bin->items.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(bin->items[i].get(), thrown[4 - i] ? &thrown[4 - i]->gameObject() : nullptr) << i;
+    EXPECT_EQ(m.population->GetGarbageItems(), 0);
+    EXPECT_FALSE(player->IsCarryingItems());
+    for (auto& item : thrown)
+        EXPECT_FALSE(item) << "gone into the hole";
 }
 
 TEST(MuseumScene, RoomsOpenFromTheStoredPaymentsAndADoorwayOnlyOnceBothWaysArePaid) {
