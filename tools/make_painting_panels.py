@@ -269,7 +269,7 @@ def painting_panel():
                    node("Coin", rect((0.5, 0.5), (40, 0), (36, 36)), [image("Icons/coin", preserveAspect=True)]),
                    label("Price", "50", (80, 0), (70, 60), 30),
                ]),
-        node("Dust", rect((0.5, 0.5), (0, 0), (86, 86)), [image("Icons/dust", preserveAspect=True,
+        node("Dust", rect((0.5, 0.5), (0, 0), (86, 86)), [image("Paintings/dust_sign", preserveAspect=True,
                                                                 raycastTarget=False)]),
         # The health slider is the fill itself: showing it shows the whole slider.
         node("Health", rect((0.5, 0.5), (0, -55), (180, 18)),
