@@ -47,10 +47,22 @@ std::vector<SeenButton> AutoPlayerButtons::Tappable(engine::World& world) {
         if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
         auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
         if (!rect) continue;
-        engine::Vec2 centre = rect->ScreenRect().center();
-        if (!OnScreen(centre)) continue;
-        auto* top = events->RaycastTop(centre);
-        if (!top || (top != &button->gameObject() && !top->IsChildOf(&button->gameObject()))) continue;
+        // The middle first; a button partly under a neighbouring panel is pressed where it shows.
+        const auto screen = rect->ScreenRect();
+        const engine::Vec2 mid = screen.center(), half = screen.size() * 0.5f;
+        bool visible = false;
+        engine::Vec2 centre = mid;
+        for (engine::Vec2 k : {engine::Vec2{0, 0}, {-0.6f, 0}, {0.6f, 0}, {0, -0.5f}, {0, 0.5f}}) {
+            engine::Vec2 p = mid + k * half;
+            if (!OnScreen(p)) continue;
+            auto* top = events->RaycastTop(p);
+            if (top && (top == &button->gameObject() || top->IsChildOf(&button->gameObject()))) {
+                centre = p;
+                visible = true;
+                break;
+            }
+        }
+        if (!visible) continue;
         std::string method;
         for (const auto& call : button->onClick.persistentCalls)
             if (!call.method.empty()) {

@@ -10,6 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/widgets/EventSystem.h"
+#include "museum/VisitorManager.h"
+#include "museum/WaitingQueueController.h"
 #include "player/PlayerController.h"
 
 #include <algorithm>
@@ -39,6 +41,8 @@ constexpr float kFeelerMetres = 1.0f;
 constexpr float kFeelerHeight = 0.5f;
 constexpr float kBodyRadius = 0.4f;
 constexpr float kShoulderMetres = 0.3f;
+// How far before the head of the entrance line a walk round it passes.
+constexpr float kLineClearance = 1.1f;
 constexpr float kCornerReached = 0.35f;
 // Frames a pressed finger may go unnoticed by the character before it is lifted and pressed again (a
 // popup switched touches off and on in the meantime).
@@ -72,6 +76,13 @@ int RegionOf(engine::Vec3 p) {
     for (const auto& r : kRegions)
         if (p.x >= r.x0 && p.x <= r.x1 && p.z >= r.z0 && p.z <= r.z1) return r.id;
     return 0;
+}
+
+engine::Vec3 RegionMiddle(engine::Vec3 p) {
+    for (const auto& r : kRegions)
+        if (p.x >= r.x0 && p.x <= r.x1 && p.z >= r.z0 && p.z <= r.z1)
+            return {(r.x0 + r.x1) / 2, 0, (r.z0 + r.z1) / 2};
+    return {0, 0, 0};
 }
 
 } // namespace
@@ -130,8 +141,44 @@ void AutoPlayerWalker::Plan(engine::Vec3 from, engine::Vec3 target) {
         corners_ = path.corners;
     if (!corners_.empty() && FlatDistance(corners_.back(), target) > 0.05f) corners_.push_back(target);
     if (corners_.empty()) corners_ = DoorwayRoute(from, target);
+    AvoidEntranceLine(from);
     plannedTarget_ = target;
     plannedAt_ = engine::Time::time();
+}
+
+namespace {
+
+// Whether the floor segments a-b and c-d cross.
+bool Crosses(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d) {
+    auto side = [](engine::Vec3 p, engine::Vec3 q, engine::Vec3 r) {
+        return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x);
+    };
+    float d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+} // namespace
+
+void AutoPlayerWalker::AvoidEntranceLine(engine::Vec3 from) {
+    // The entrance line stands across the way between the two halves of the first room, visitors
+    // shoulder to shoulder: a walk that would cut through it goes round its head instead.
+    auto* visitors = curator::VisitorManager::Instance;
+    auto* entrance = visitors ? visitors->GetEntranceQueueController() : nullptr;
+    if (!entrance || corners_.empty()) return;
+    const int waiting = entrance->GetWaitingVisitors();
+    if (waiting < 2) return;
+    const engine::Vec3 head = entrance->GetDestination(0), tail = entrance->GetDestination(waiting);
+    // The navigation path starts where the character stands: look at its first real stretch.
+    size_t next = 0;
+    while (next + 1 < corners_.size() && FlatDistance(from, corners_[next]) < kCornerReached)
+        ++next;
+    if (!Crosses(from, corners_[next], head, tail)) return;
+    engine::Vec3 along = tail - head;
+    along.y = 0;
+    float length = glm::length(along);
+    if (length < 1e-3f) return;
+    corners_.insert(corners_.begin() + static_cast<std::ptrdiff_t>(next),
+                    head - along / length * kLineClearance);
 }
 
 engine::Vec3 AutoPlayerWalker::NextCorner(engine::Vec3 from) {
@@ -231,8 +278,16 @@ engine::Vec3 AutoPlayerWalker::Steer(engine::Vec3 from, engine::Vec3 towards) {
     }
     // Something the navigation data does not know of stands in the way (a desk, a wall it lets
     // through): turn along it, keeping to one side until the way ahead is free again.
+    // The first side tried is the one towards the middle of the room: lines of visitors and the
+    // building's edges lie the other way.
+    int preferred = 1;
+    {
+        engine::Vec3 middle = RegionMiddle(from) - from;
+        engine::Vec3 left = engine::math::AngleAxis(90.0f, engine::math::Up()) * d;
+        if (glm::dot(left, middle) < 0) preferred = -1;
+    }
     for (float angle : {30.0f, 60.0f, 90.0f, 120.0f})
-        for (int side : {1, -1}) {
+        for (int side : {preferred, -preferred}) {
             int s = detourSide_ != 0 ? detourSide_ : side;
             engine::Vec3 v = engine::math::AngleAxis(angle * static_cast<float>(s), engine::math::Up()) * d;
             if (free(v)) {

@@ -34,6 +34,7 @@ public:
 private:
     void Plan(engine::Vec3 from, engine::Vec3 target);
     engine::Vec3 NextCorner(engine::Vec3 from);
+    void AvoidEntranceLine(engine::Vec3 from);
     // The floor direction to walk: towards the corner, or round an obstacle in the way.
     engine::Vec3 Steer(engine::Vec3 from, engine::Vec3 towards);
     engine::Vec2 JoystickStart(engine::World& world);
