@@ -164,9 +164,10 @@ def painting_locations(room, cx, cz, count):
         name = f"Location_{room}_{used}"
         path = f"Rooms/Room{room}/{name}"
         # The target marks the top centre of the picture to hang (a painting hangs half its height
-        # below it) and gives its turn: a painting's picture faces its forward, so the target's
-        # forward points into the room. While the place is free it shows an empty frame on the wall.
-        target = obj("Target", local(pos, yaw, [wx + fx * 0.17, 2.45, wz + fz * 0.17]), rotation=[0, facing_yaw - yaw, 0],
+        # below it) and gives its turn: a painting's picture faces its -z, so the target's forward
+        # points into the wall. While the place is free it shows an empty frame on the wall.
+        into_wall_yaw = math.degrees(math.atan2(-fx, -fz))
+        target = obj("Target", local(pos, yaw, [wx + fx * 0.17, 2.45, wz + fz * 0.17]), rotation=[0, into_wall_yaw - yaw, 0],
                      children=[obj("EmptyFrame", (0, -0.6, 0), [renderer("box", colour(0.55, 0.4, 0.2, 0.35))],
                                    scale=[1.3, 1.1, 0.03])])
         arrow = obj("Arrow", local(pos, yaw, [front[0], 0.05, front[1]]),

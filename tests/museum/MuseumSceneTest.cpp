@@ -147,8 +147,8 @@ TEST(MuseumScene, EveryLineStandsOnTheWalkableFloorAndServedVisitorsFaceWhatThey
         Vec3 towardsPicture = location->locationTarget->transform().position() - queue->GetDestination(0);
         towardsPicture.y = 0;
         EXPECT_GT(glm::dot(-queue->transform().right(), glm::normalize(towardsPicture)), 0.95f);
-        // A hung picture faces its forward, which the target gives it: into the room, where its line stands.
-        EXPECT_GT(glm::dot(location->locationTarget->transform().forward(), glm::normalize(-towardsPicture)),
+        // A hung picture faces its -z, turned as the target: into the room, where its line stands.
+        EXPECT_GT(glm::dot(-location->locationTarget->transform().forward(), glm::normalize(-towardsPicture)),
                   0.95f);
     }
     for (auto& [id, count] : identifiers)
