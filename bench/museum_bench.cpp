@@ -25,6 +25,7 @@
 #include "paintings/PaintingLocationController.h"
 #include "player/NewRoomSpotController.h"
 #include "services/Extensions.h"
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -123,7 +124,10 @@ public:
         engine::SettingsStore::SetMain(&store_);
         user_ = world.CreateObject("User")->AddComponent<UserManager>();
         user_->SetShouldShowTutorial(false);
-        engine::SceneIO::Instantiate(world, engine::TemplateRef{"museum"});
+        engine::SceneIO::LoadSceneJson(world,
+                                       nlohmann::json::parse(R"({"objects": [{"name": "Game", "children": [
+                {"template": "museum"}, {"template": "player"}]}]})"),
+                                       "museum and player");
         museum = MuseumManager::Instance;
         population = VisitorManager::Instance;
         OpenEveryRoom();
@@ -208,19 +212,12 @@ public:
     VisitorManager* population = nullptr;
 
 private:
+    // Every room spot paid, both ways: the rooms read their pairs from the store.
     void OpenEveryRoom() {
         for (auto& room : museum->museumRoomControllers) {
-            if (room->roomId != 1) {
-                // A stand-in spot, bought: the room reads its pair from the store.
-                engine::GameObject* o = world.CreateObject("Spot" + std::to_string(room->roomId));
-                o->SetActive(false);
-                auto* spot = o->AddComponent<NewRoomSpotController>();
-                const int from[] = {0, 0, 1, 1, 2, 3}; // rooms 2 and 3 open from 1, 4 from 2, 5 from 3
-                spot->fromRoomId = from[room->roomId];
-                spot->toRoomId = room->roomId;
+            for (auto& spot : room->actionSpotControllers) {
                 user_->SetRoomCashLeft(spot->fromRoomId, spot->toRoomId, 0);
                 user_->SetRoomCashLeft(spot->toRoomId, spot->fromRoomId, 0);
-                room->actionSpotControllers.emplace_back(spot);
             }
             room->gameObject().SetActive(true);
         }

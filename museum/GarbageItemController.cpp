@@ -56,6 +56,7 @@ bool GarbageItemController::IsGrounded() const {
 }
 
 void GarbageItemController::Update() {
+    if (hasBeenGrabbed) return; // carried or sucked in: it no longer lies anywhere
     bool grounded = IsGrounded();
     if (grounded && !forceStopItem) {
         forceStopItem = true;
@@ -65,7 +66,7 @@ void GarbageItemController::Update() {
 }
 
 void GarbageItemController::ForceStopItem() {
-    if (!hasBeenStopped) StopItem();
+    if (!hasBeenStopped && !hasBeenGrabbed) StopItem();
 }
 
 void GarbageItemController::StopItem() {
@@ -93,6 +94,14 @@ void GarbageItemController::StopItem() {
 void GarbageItemController::SetHasBeenGrabbed() {
     hasBeenGrabbed = true;
     if (sphereCollider) sphereCollider->SetEnabled(false);
+    // Taken while still tumbling: it must not go on falling against the carry, nor touch the
+    // player's volume again and be picked up a second time.
+    if (meshCollider) meshCollider->SetEnabled(false);
+    if (rb) {
+        rb->isKinematic = true;
+        rb->SetVelocity(Vec3(0, 0, 0));
+        rb->SetAngularVelocity(Vec3(0, 0, 0));
+    }
 }
 
 } // namespace curator

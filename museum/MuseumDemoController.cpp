@@ -72,13 +72,14 @@ engine::GameObject* MuseumDemoController::MakePainting(int index) {
     painting->rarity = static_cast<PaintingRarity>(index % 4);
     engine::GameObject* frame = world().CreateObject("Frame", object);
     frame->transform().SetLocalScale({1.3f, 1.0f, 0.05f});
-    frame->transform().SetLocalPosition({0, 0, 0.03f});
+    frame->transform().SetLocalPosition({0, 0, -0.03f}); // behind the picture, which faces +z
     auto* wood = frame->AddComponent<engine::MeshRenderer>();
     wood->mesh = "box";
     wood->material.color = {0.45f, 0.3f, 0.15f, 1};
     painting->frame = frame;
     engine::GameObject* picture = world().CreateObject("Picture", object);
     picture->transform().SetLocalScale({1.1f, 0.8f, 1});
+    picture->transform().SetLocalRotation(engine::math::AngleAxis(180, {0, 1, 0})); // a quad faces -z
     auto* canvas = picture->AddComponent<engine::MeshRenderer>();
     canvas->mesh = "quad";
     canvas->material.color = kColours[index % 5];

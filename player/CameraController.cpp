@@ -3,10 +3,12 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/RenderSettings.h"
 #include "engine/Time.h"
 #include "services/LightManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace curator {
 
@@ -51,12 +53,27 @@ void CameraController::SetCameraTarget(int index, engine::GameObject* viewpointT
     viewpoint->transform().LookAt(aim);
 }
 
-// Viewpoint 0 looks into the dark warehouse, viewpoint 1 comes back out of it; the others keep the light.
-CameraController::InterpolationFunction CameraController::LightEffect(int index, bool wayOut) {
+// Viewpoint 0 looks into the dark warehouse, viewpoint 1 out at the lit museum; the others keep the
+// light. The fade runs from the light where the player stands to the viewpoint's and back to where it
+// started: from the museum to viewpoint 0 that is 1 - t out and t back, from the warehouse to viewpoint
+// 1 t out and 1 - t back, and a flight to the level the player already has leaves the light alone
+// rather than ending it in the wrong one.
+CameraController::InterpolationFunction CameraController::LightEffect(int index, bool wayOut, float start) {
     if (index != 0 && index != 1) return {};
-    bool towardsWarehouse = (index == 0) == wayOut;
-    if (towardsWarehouse) return [](float t) { return 1 - t; };
-    return [](float t) { return t; };
+    float viewpoint = index == 0 ? 0.0f : 1.0f;
+    float from = wayOut ? start : viewpoint;
+    float to = wayOut ? viewpoint : start;
+    return [from, to](float t) { return from + (to - from) * t; };
+}
+
+// Where the ambient light stands between the warehouse (0) and museum (1) levels.
+float CameraController::CurrentLightMix() {
+    LightManager* light = LightManager::Instance;
+    if (!light) return 1;
+    float span = light->museumAmbientLight - light->warehouseAmbientLight;
+    if (std::abs(span) < 1e-6f) return 1;
+    float grey = engine::RenderSettings::ambientLight().r;
+    return std::clamp((grey - light->warehouseAmbientLight) / span, 0.0f, 1.0f);
 }
 
 void CameraController::SwitchToTutorialCamera(int index, CompletionFunction completion) {
@@ -67,12 +84,13 @@ void CameraController::SwitchToTutorialCamera(int index, CompletionFunction comp
     previousPosition = transform().position();
     previousRotation = transform().rotation();
     engine::Handle<CameraController> self(this);
-    auto wayBack = LightEffect(index, false);
+    float light = CurrentLightMix();
+    auto wayBack = LightEffect(index, false, light);
     auto arrived = [self, wayBack, completion] {
         if (CameraController* rig = self.get())
             rig->SwitchToPreviousCamera(HOLD_DURATION, wayBack, completion);
     };
-    StartCoroutine(SwitchTo(LightEffect(index, true), arrived, viewpoint->transform().position(),
+    StartCoroutine(SwitchTo(LightEffect(index, true, light), arrived, viewpoint->transform().position(),
                             viewpoint->transform().rotation(), FLIGHT_DURATION, 0));
 }
 

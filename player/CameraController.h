@@ -57,7 +57,8 @@ public:
 
 private:
     engine::GameObject* TutorialCamera(int index) const;
-    static InterpolationFunction LightEffect(int index, bool wayOut);
+    static InterpolationFunction LightEffect(int index, bool wayOut, float start);
+    static float CurrentLightMix();
     static void ApplyLight(float mix);
 };
 

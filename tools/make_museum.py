@@ -27,7 +27,7 @@ PASSAGE = {"centre": (0, 9), "size": (3, 4)}
 BIN = (-5.8, -3.5)
 ROBOT_BASE = (5.8, -3.5)
 OFFICE_DESK = (-6.3, 3.5)  # against the west wall; the manager sits behind it, the player stands east of it
-ENTRANCE_SPOT = (1.8, -5.0)
+ENTRANCE_SPOT = (2.2, -5.0)  # clear of the receptionist's spot and the south-east picture by a figure's width
 EXITS = [(-5.0, -11.0), (5.0, -11.0)]  # the last one is the closest exit
 
 
@@ -137,7 +137,9 @@ def painting_locations(room, cx, cz, count):
     half = ROOM / 2 - WALL_T / 2
     # (wall point, the way the painting faces into the room)
     slots = []
-    xs = [-4.0, 4.0, 0.0]
+    # At +-4.5 the south pictures' volumes stay more than a figure's width (1.1 m) from the entrance
+    # square: a volume the player touches on the way takes the touches from the square it stands on.
+    xs = [-4.5, 4.5, 0.0]
     for x in xs:
         slots.append(((cx + x, cz + half), (0, -1)))
         slots.append(((cx + x, cz - half), (0, 1)))
@@ -162,21 +164,20 @@ def painting_locations(room, cx, cz, count):
         name = f"Location_{room}_{used}"
         path = f"Rooms/Room{room}/{name}"
         # The target marks the top centre of the picture to hang (a painting hangs half its height
-        # below it) and gives its turn: forward into the wall, so the picture's front faces the room.
-        # While the place is free it shows an empty frame on the wall.
-        into_wall_yaw = math.degrees(math.atan2(-fx, -fz))
-        target = obj("Target", local(pos, yaw, [wx + fx * 0.17, 2.45, wz + fz * 0.17]), rotation=[0, into_wall_yaw - yaw, 0],
+        # below it) and gives its turn: a painting's picture faces its forward, so the target's
+        # forward points into the room. While the place is free it shows an empty frame on the wall.
+        target = obj("Target", local(pos, yaw, [wx + fx * 0.17, 2.45, wz + fz * 0.17]), rotation=[0, facing_yaw - yaw, 0],
                      children=[obj("EmptyFrame", (0, -0.6, 0), [renderer("box", colour(0.55, 0.4, 0.2, 0.35))],
                                    scale=[1.3, 1.1, 0.03])])
         arrow = obj("Arrow", local(pos, yaw, [front[0], 0.05, front[1]]),
                     [renderer("plane", colour(1, 0.85, 0.1))], active=False, scale=[0.08, 1, 0.08])
         location = {"type": "PaintingLocationController", "identifier": f"location-{room}-{used}",
                     "locationTarget": path + "/Target", "arrowSign": path + "/Arrow"}
-        loc = queue(path, (pos[0], pos[2]), yaw, "Painting", line_start, line_yaw, spot_size=(1.2, 1.0, 1.6),
+        loc = queue(path, (pos[0], pos[2]), yaw, "Painting", line_start, line_yaw, spot_size=(0.8, 1.0, 1.0),
                     tag="PaintingLocation", cash_at=(front[0] - fz * 1.2, front[1] + fx * 1.2),
                     extra_components=[location], extra_children=[target, arrow],
-                    # Off the wall (local +x is into the room): the player walks into it to hang.
-                    trigger_centre=(0.75, 0, 0), spot=False,
+                    # Just off the wall (local +x is into the room), where the player walks up to hang.
+                    trigger_centre=(0.45, 0, 0), spot=False,
                     # Slot 0 stands 2.2 m from the wall, the overflow slot 4 m further: lines from
                     # facing walls stay clear of the band between the side doorways (z = 0).
                     spacing=0.8)
@@ -212,7 +213,7 @@ def room_object(room):
 # The player's unlock spots (assets/templates/player.json), referred to from the scene's root. A new-room
 # spot "NewRoom_a_b" stands in room a at the doorway to room b; every room lists the spots leading into
 # it and out of it, so that it counts as open once either is paid.
-PLAYER_SPOTS = False  # set once player.json with its spots is in the scene
+PLAYER_SPOTS = True
 SPOTS = "/Game/Player/Spots/"
 HIRE_SPOTS = ["Receptionist", "Robot", "OfficeManager"]
 
@@ -509,7 +510,8 @@ def museum_template():
     # The line runs along right(90) = -z, out through the entrance door into the forecourt.
     entrance = queue("Queues/EntranceQueue", ENTRANCE_SPOT, 180, "Entrance", (0, -5.5), 90, spot_size=(1.4, 1.0, 1.4),
                      cash_at=(3.6, -5.6))
-    exits = [queue(f"Queues/ExitQueue{i + 1}", e, 90, "Exit", e, 90, spot_size=(0.5, 1, 0.5)) for i, e in enumerate(EXITS)]
+    exits = [queue(f"Queues/ExitQueue{i + 1}", e, 90, "Exit", e, 90, spot_size=(0.5, 1, 0.5), spot=False)
+             for i, e in enumerate(EXITS)]
 
     wx, wz = WAREHOUSE["centre"]
     sx, sz = WAREHOUSE["size"]
@@ -566,13 +568,14 @@ def museum_template():
     robot_base = box("VacuumCleanerBase", (rx, 0.01, rz), (0.9, 0.02, 0.9), colour(0.3, 0.3, 0.35), solid=False)
 
     ox, oz = OFFICE_DESK
-    manager_figure = staff_figure("Figure", None, (-1.5, -0.5, 0), 90, colour(0.2, 0.2, 0.25), colour(0.15, 0.15, 0.18),
+    manager_figure = staff_figure("Figure", None, (-1.35, -0.5, 0), 90, colour(0.2, 0.2, 0.25), colour(0.15, 0.15, 0.18),
                                   "Visitors/face_1", [])
     office = obj("OfficeManager", (0, 0, 0), children=[
-        box("Desk", (ox + 0.95, 0.5, oz), (0.7, 1.0, 2.0), colour(0.35, 0.25, 0.2), layer=NAV),
+        # Far enough west that the carved floor keeps room for the picture line at x = -4.5.
+        box("Desk", (ox + 0.6, 0.5, oz), (0.7, 1.0, 2.0), colour(0.35, 0.25, 0.2), layer=NAV),
         # The hire spot shows the manager; its volume in front of the desk is where the player stands
         # to see the entrance price panel.
-        obj("Manager", (ox + 1.5, 0.5, oz), [
+        obj("Manager", (ox + 1.2, 0.5, oz), [
             {"type": "BoxCollider", "isTrigger": True, "size": [1.4, TRIGGER_H, 2.0], "center": [0, TRIGGER_Y - 0.5, 0]},
             {"type": "OfficerManagerController"},
         ], [manager_figure], active=False),

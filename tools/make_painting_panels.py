@@ -115,8 +115,8 @@ def cleaning_panel():
         node("Panel", rect((0.5, 0.5), (0, 20), (470, 620)), [image("UI/panel", [0.97, 0.95, 0.9, 1])], [
             label("Title", "Clean as new!", (0, 250), (440, 70), 46, [0.25, 0.2, 0.15, 1]),
             node("Dial", rect((0.5, 0.5), (0, 60), (340, 170)), [image("Icons/dial", preserveAspect=True)], [
-                # Hangs from the hub at the dial's top edge and swings over its sectors.
-                node("Pointer", rect((0.5, 1), (0, -4), (12, 150), pivot=(0.5, 1)),
+                # Stands on the hub at the middle of the dial's flat lower edge and swings over its sectors.
+                node("Pointer", rect((0.5, 0), (0, 8), (12, 150), pivot=(0.5, 0)),
                      [image("UI/white", [0.15, 0.12, 0.1, 1])]),
             ]),
             label("Hint", "Take the bonus!", (0, -60), (440, 50), 30, [0.35, 0.3, 0.25, 1]),
@@ -155,12 +155,12 @@ def workshop_ui():
         rewards.append(node(f"Reward{word.strip('!')}", rect((0.5, 0.5), (0, 200), (440, 110)), [
             text(word, 76, colour), pop_animator("HideReward"), {"type": "WorkshopRewardController"}], active=False))
     reward_paths = [f"Workshop/{r['name']}" for r in rewards]
-    bar = node("ProgressBar", rect((0.5, 1), (-30, -175), (360, 34)), [image("UI/bar_back")], [
+    bar = node("ProgressBar", rect((0.5, 1), (-55, -175), (350, 34)), [image("UI/bar_back")], [
         node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-8, -8)),
              [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
-        node("ProgressText", rect((1, 0.5), (62, 0), (120, 60)), [text("0<size=30>%</size>", 40)]),
+        node("ProgressText", rect((1, 0.5), (68, 0), (130, 70)), [text("0<size=55>%</size>", 48)]),
         # With the bar: the result panels hide both.
-        node("Hint", rect((0.5, 0.5), (30, -760), (500, 50)), [text("Drag the tool over the painting", 28,
+        node("Hint", rect((0.5, 0.5), (55, -760), (500, 50)), [text("Drag the tool over the painting", 28,
                                                                      [1, 1, 1, 0.85], bold=False)]),
     ])
     comps = [
@@ -269,7 +269,7 @@ def painting_panel():
                    node("Coin", rect((0.5, 0.5), (40, 0), (36, 36)), [image("Icons/coin", preserveAspect=True)]),
                    label("Price", "50", (80, 0), (70, 60), 30),
                ]),
-        node("Dust", rect((0.5, 0.5), (0, 0), (86, 86)), [image("Icons/dust", preserveAspect=True,
+        node("Dust", rect((0.5, 0.5), (0, 0), (86, 86)), [image("Paintings/dust_sign", preserveAspect=True,
                                                                 raycastTarget=False)]),
         # The health slider is the fill itself: showing it shows the whole slider.
         node("Health", rect((0.5, 0.5), (0, -55), (180, 18)),

@@ -4,7 +4,8 @@ paintings.json (stock paintings in the warehouse, the workshop, the examination 
 chest, the tutorial stand), the dust item templates and the interface panels ui_workshop.json,
 ui_examination.json, ui_bonus_chest.json and ui_painting_panel.json.
 
-World: metres, y up, +z forward, +x right. A painting's picture faces its local -z. The warehouse
+World: metres, y up, +z forward, +x right. A painting's picture faces its local -z, as the museum's
+location anchors hang it (FRONT below turns every part round at once should that ever change). The warehouse
 is the room of 10 x 10 centred on (0, 0, 16) behind the museum; the workshop stands around
 x = 200 and the examination room around x = 300, each with its own cameras.
 Run from the repository root: /usr/bin/python3 tools/make_paintings.py
@@ -23,6 +24,11 @@ import paint_pictures as pp  # noqa: E402
 ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 TEMPLATES = os.path.join(ROOT, "templates")
 RESOURCES = os.path.join(ROOT, "Resources")
+
+# The side of a painting its picture faces: -1 its local -z, +1 its forward.
+FRONT = -1
+# A quad shows its face to -z; turned round it shows it to +z.
+QUAD_TURN = [0, 0, 0] if FRONT < 0 else [0, 180, 0]
 
 # Canvas sizes in metres (width, height) and the frame's border.
 CANVAS = {"Portrait": (1.0, 1.3), "Landscape": (1.3, 1.0)}
@@ -144,7 +150,7 @@ def write_icons():
     for _ in range(14):
         x, y, r = 22 + rnd.random() * 84, 30 + rnd.random() * 70, 2 + rnd.random() * 3
         d.ellipse([x - r, y - r, x + r, y + r], fill=(110, 95, 70, 255))
-    img.save(os.path.join(RESOURCES, "Icons", "dust.png"))
+    img.save(os.path.join(RESOURCES, "Paintings", "dust_sign.png"))
 
 
 # Dust items -----------------------------------------------------------------------------------------
@@ -210,23 +216,25 @@ def painting(index, entry, position, yaw, prefix):
         comps = [renderer("quad", [1, 1, 1, 1], texture=pic + suffix)]
         if counted:
             comps += [{"type": "PaintableTexture"}, {"type": "ChangeCounter"}]
-        stages.append(obj(f"Canvas{k}", [0, 0, -0.012], comps, scale=[w, h, 1], **({} if k == 0 else {"active": False})))
+        stages.append(obj(f"Canvas{k}", [0, 0, 0.012 * FRONT], comps, scale=[w, h, 1], rotation=QUAD_TURN,
+                          **({} if k == 0 else {"active": False})))
     fw, fh = w + 2 * BORDER, h + 2 * BORDER
     colour = FRAME_COLOURS[rarity]
     glow = FRAME_EMISSIVE[rarity]
     moulding = [
-        box("Top", [0, fh / 2 - BORDER / 2, -0.03], [fw, BORDER, 0.04], colour, emissive=glow),
-        box("Bottom", [0, -fh / 2 + BORDER / 2, -0.03], [fw, BORDER, 0.04], colour, emissive=glow),
-        box("Left", [-fw / 2 + BORDER / 2, 0, -0.03], [BORDER, fh - 2 * BORDER, 0.04], colour, emissive=glow),
-        box("Right", [fw / 2 - BORDER / 2, 0, -0.03], [BORDER, fh - 2 * BORDER, 0.04], colour, emissive=glow),
+        box("Top", [0, fh / 2 - BORDER / 2, 0.03 * FRONT], [fw, BORDER, 0.04], colour, emissive=glow),
+        box("Bottom", [0, -fh / 2 + BORDER / 2, 0.03 * FRONT], [fw, BORDER, 0.04], colour, emissive=glow),
+        box("Left", [-fw / 2 + BORDER / 2, 0, 0.03 * FRONT], [BORDER, fh - 2 * BORDER, 0.04], colour, emissive=glow),
+        box("Right", [fw / 2 - BORDER / 2, 0, 0.03 * FRONT], [BORDER, fh - 2 * BORDER, 0.04], colour, emissive=glow),
     ]
-    frame = obj("Frame", [0, 0, 0.015], [renderer("box", [c * 0.7 for c in colour[:3]] + [1])],
+    frame = obj("Frame", [0, 0, -0.015 * FRONT], [renderer("box", [c * 0.7 for c in colour[:3]] + [1])],
                 scale=[fw, fh, 0.03])
-    static = obj("StaticDust", [0, 0, -0.018],
-                 [renderer("quad", [1, 1, 1, 1], texture="Paintings/static_dust", alpha=0.95)], scale=[w, h, 1])
-    dynamic = obj("DynamicDust", [0, 0, -0.03], children=dust_items(500 + index, w, h), active=False)
+    static = obj("StaticDust", [0, 0, 0.018 * FRONT],
+                 [renderer("quad", [1, 1, 1, 1], texture="Paintings/static_dust", alpha=0.95)], scale=[w, h, 1],
+                 rotation=QUAD_TURN)
+    dynamic = obj("DynamicDust", [0, 0, 0.03 * FRONT], children=dust_items(500 + index, w, h), active=False)
     comps = [
-        {"type": "SphereCollider", "isTrigger": True, "center": [0, -1.0, -1.0], "radius": 1.0},
+        {"type": "SphereCollider", "isTrigger": True, "center": [0, -1.0, 1.0 * FRONT], "radius": 1.0},
         {"type": "PaintingController", "identifier": ident, "format": fmt, "rarity": rarity, "price": price,
          "offset": 1.0, "frame": f"{base}/Frame",
          "canvas": [f"{base}/Canvas0", f"{base}/Canvas1", f"{base}/Canvas2"],
@@ -241,18 +249,23 @@ def name_of(index, entry):
     return f"Painting{index + 1:02d}"
 
 
+WEST_WALL_X = -4.83
+RACKS_X = (-1.2, 2.6)
+
+
 def warehouse():
-    """Six paintings on the north wall, five on each side wall, all facing into the room."""
-    places = []
-    for k in range(6):
-        places.append(([-4.0 + 1.6 * k, HANG_HEIGHT, 20.8], 0))
-    for k in range(5):
-        places.append(([4.8, HANG_HEIGHT, 12.6 + 1.7 * k], 90))
-    for k in range(5):
-        places.append(([-4.8, HANG_HEIGHT, 19.4 - 1.7 * k], -90))
+    """The museum camera looks along -x, so the store shows every painting turned to +x: six on the
+    west wall and five on each of two free-standing racks, with aisles between them."""
+    yaw = 90 * FRONT  # the picture's side to +x
+    places = [([WEST_WALL_X + 0.03, HANG_HEIGHT, 12.35 + 1.55 * k], yaw) for k in range(6)]
+    places += [([RACKS_X[0] + 0.09, HANG_HEIGHT, 12.9 + 1.7 * k], yaw) for k in range(5)]
+    places += [([RACKS_X[1] + 0.09, HANG_HEIGHT, 12.3 + 1.52 * k], yaw) for k in range(5)]
     children = [painting(i, e, *places[i], "Warehouse") for i, e in enumerate(STOCK)]
-    # Storage racks under the paintings make the room read as a store.
-    children.append(box("RackNorth", [0, 0.3, 20.5], [9.0, 0.6, 0.5], [0.42, 0.33, 0.25, 1]))
+    wood = [0.42, 0.33, 0.25, 1]
+    for n, (rack_x, centre, length) in enumerate(((RACKS_X[0], 16.3, 8.8), (RACKS_X[1], 15.4, 7.4))):
+        children.append(obj(f"Rack{n + 1}", [rack_x, 1.3, centre], [renderer("box", wood), {"type": "BoxCollider"}],
+                            scale=[0.12, 2.6, length]))
+        children.append(box(f"Rack{n + 1}Foot", [rack_x, 0.05, centre], [0.6, 0.1, length], wood))
     children.append(light("LampNorth", [0, 2.8, 18.5], [1, 0.92, 0.8, 1], 0.75, 7))
     children.append(light("LampSouth", [0, 2.8, 13.5], [1, 0.92, 0.8, 1], 0.6, 7))
     return obj("Warehouse", [0, 0, 0], children=children)
@@ -388,7 +401,10 @@ def workshop():
         light("LampWarm", [-1.6, 2.2, -1.5], [1, 0.75, 0.5, 1], 0.25, 5),
         light("LampCool", [1.8, 2.4, 1.0], [0.7, 0.8, 1, 1], 0.2, 5),
     ]
-    place = obj("PaintingPlace", [0, TABLE_TOP + 0.03, 0.08], rotation=[90, 0, 0])
+    # Face up with its top away from the camera: a quarter turn about x (after a half turn about y
+    # for a picture on the forward side).
+    place = obj("PaintingPlace", [0, TABLE_TOP + 0.03, 0.08],
+                rotation=[90, 0, 0] if FRONT < 0 else [0, 0.7071068, 0.7071068, 0])
     portrait = workshop_setup("Portrait", [0, 3.25, -1.15], 62, 60)
     landscape = workshop_setup("Landscape", [0, 3.6, -1.3], 62, 60)
     comps = [{"type": "WorkshopManager", "portraitTransform": "Workshop/Portrait",
@@ -425,7 +441,7 @@ def examination_room():
         light("Fill", [-2.0, 2.0, -2.0], [0.8, 0.75, 0.9, 1], 0.5, 5),
         light("Rim", [2.0, 2.4, 0.5], [1, 0.85, 0.7, 1], 0.4, 4),
     ]
-    place = obj("PaintingPlace", [0, 1.75, 0.1])
+    place = obj("PaintingPlace", [0, 1.75, 0.1], rotation=[0, 90 + 90 * FRONT, 0])  # facing the cameras
     comps = [{"type": "ExaminationRoomManager", "portraitTransform": "ExaminationRoom/Portrait",
               "landscapeTransform": "ExaminationRoom/Landscape",
               "paintingLocationTransform": "ExaminationRoom/PaintingPlace"}]
@@ -435,9 +451,10 @@ def examination_room():
 
 # Bonus chest ----------------------------------------------------------------------------------------
 
-# The chest shows its candidates turned to face -x (they take that world rotation), so it faces -x
-# too: its zone and spot lie on that side, where the shown painting looks.
-CHEST = (1.5, 0.0, 16.5)
+# The chest shows its candidates with the world rotation (0, 90, 0), their pictures to +x or -x by
+# FRONT, and faces the same way: its zone and spot lie on that side, where the shown painting looks.
+# It stands at the back of the east aisle, clear of the rack's paintings.
+CHEST = (3.0 if FRONT > 0 else 4.0, 0.0, 20.15)
 
 
 def curve(path, prop, keys):
@@ -524,20 +541,21 @@ def bonus_chest():
          "chestAnimator": "BonusChest/Body", "chestTopAnimator": "BonusChest/Body/Lid",
          "paintingsTransform": "BonusChest/Paintings"},
     ]
-    return obj("BonusChest", CHEST, comps, [body, effect, selected, display, spot], rotation=[0, 90, 0])
+    return obj("BonusChest", CHEST, comps, [body, effect, selected, display, spot], rotation=[0, -90 * FRONT, 0])
 
 
 # Tutorial stand -------------------------------------------------------------------------------------
 
 def tutorial_stand():
     wood = [0.5, 0.34, 0.2, 1]
+    # The picture turned to +x, towards the museum camera.
     return obj("TutorialStand", [3.6, 0, 2.6], children=[
-        box("LegLeft", [-0.45, 0.8, 0.1], [0.07, 1.6, 0.07], wood, rotation=[0, 0, -8]),
-        box("LegRight", [0.45, 0.8, 0.1], [0.07, 1.6, 0.07], wood, rotation=[0, 0, 8]),
-        box("LegBack", [0, 0.8, 0.45], [0.07, 1.7, 0.07], wood, rotation=[-15, 0, 0]),
-        box("Ledge", [0, 0.72, 0.02], [1.2, 0.05, 0.16], wood),
+        box("LegLeft", [-0.45, 0.8, -0.1 * FRONT], [0.07, 1.6, 0.07], wood, rotation=[0, 0, -8]),
+        box("LegRight", [0.45, 0.8, -0.1 * FRONT], [0.07, 1.6, 0.07], wood, rotation=[0, 0, 8]),
+        box("LegBack", [0, 0.8, -0.45 * FRONT], [0.07, 1.7, 0.07], wood, rotation=[15 * FRONT, 0, 0]),
+        box("Ledge", [0, 0.72, -0.02 * FRONT], [1.2, 0.05, 0.16], wood),
         obj("PaintingAnchor", [0, 1.45, 0]),
-    ])
+    ], rotation=[0, 90 * FRONT, 0])
 
 
 # The template -----------------------------------------------------------------------------------------

@@ -221,15 +221,16 @@ def viewpoints():
 
 
 def arrow():
-    # The guiding arrow: the game state moves it over what the player should walk to next.
+    # The guiding arrow: the game state puts it where the player should walk to next, already a metre
+    # above the thing; the tip bobs just over that point.
     bob = {"type": "Animator", "states": [{"name": "Bob", "length": 1, "loop": True, "curves": [
         {"path": "Head", "property": "LocalPosition",
-         "keys": keys((0, (0, 1.0, 0)), (0.5, (0, 1.35, 0)), (1, (0, 1.0, 0)))},
+         "keys": keys((0, (0, 0.3, 0)), (0.5, (0, 0.65, 0)), (1, (0, 0.3, 0)))},
         {"path": "Head", "property": "LocalRotation",
          "keys": keys((0, (0, 0, 180)), (0.5, (0, 180, 180)), (1, (0, 360, 180)))},
     ]}], "defaultState": "Bob"}
     return obj("Arrow", (0, 0, 0), [bob], [
-        obj("Head", (0, 1.0, 0), children=[
+        obj("Head", (0, 0.3, 0), children=[
             obj("Tip", (0, 0.25, 0), [mesh("box", [1, 0.35, 0.25, 1])], rotation=(45, 0, 45), scale=(0.45, 0.45, 0.45)),
             obj("Shaft", (0, 0.75, 0), [mesh("cylinder", [1, 0.35, 0.25, 1])], scale=(0.22, 0.35, 0.22)),
         ], rotation=(0, 0, 180)),
@@ -367,7 +368,8 @@ def joystick():
         {"type": "JoystickUIController", "backgroundImage": "Background", "controllerImage": "Background/Handle"},
     ], [
         ui("Background", rect((0, 0), (0, 0), (270, 200), (200, 200)), [image("UI/joystick_base")], [
-            ui("Handle", rect(size=(84, 84)), [image("UI/joystick_handle")]),
+            # Tinted: a white handle over the floor would read as a cream popup card.
+            ui("Handle", rect(size=(84, 84)), [image("UI/joystick_handle", [0.55, 0.8, 1.0, 1])]),
         ], active=False),
     ])
 

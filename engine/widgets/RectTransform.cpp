@@ -20,6 +20,22 @@ void RectTransform::Describe(FieldVisitor& v) {
     v.Field("pivot", pivot_);
 }
 
+namespace {
+
+void SyncChain(const RectTransform& rt) {
+    for (const GameObject* o = &rt.gameObject(); o; o = o->parent())
+        if (auto* r = o->GetComponent<RectTransform>()) r->SyncTransform();
+}
+
+} // namespace
+
+// Laid out at once, parents included: a child moved to screen pixels before anything has been drawn
+// (a floating panel placed in its first frame, every frame of a headless run) is converted through
+// its parents' Transforms, which must already stand at their pivots.
+void RectTransform::Awake() {
+    SyncChain(*this);
+}
+
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parent();
     return p ? p->GetComponent<RectTransform>() : nullptr;
@@ -89,15 +105,6 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = axis == Axis::Horizontal ? 0 : 1;
     sizeDelta_[i] = size - (anchorMax_[i] - anchorMin_[i]) * ParentSize()[i];
 }
-
-namespace {
-
-void SyncChain(const RectTransform& rt) {
-    for (const GameObject* o = &rt.gameObject(); o; o = o->parent())
-        if (auto* r = o->GetComponent<RectTransform>()) r->SyncTransform();
-}
-
-} // namespace
 
 Vec2 RectTransform::position() const {
     SyncChain(*this);

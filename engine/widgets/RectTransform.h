@@ -20,6 +20,7 @@ public:
     enum class Axis { Horizontal, Vertical };
 
     void Describe(FieldVisitor& v) override;
+    void Awake() override;
 
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }

@@ -93,7 +93,7 @@ int CardPixels(const std::string& png) {
         int row = 0;
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 4;
-            if (p[0] > 240 && p[1] > 235 && p[2] > 220 && p[2] < 250) ++row;
+            if (p[0] > 240 && p[1] > 235 && p[0] - p[2] >= 10) ++row; // cream, not white or grey
         }
         if (row > w / 3) n += row;
     }

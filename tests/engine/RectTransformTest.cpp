@@ -1,3 +1,4 @@
+#include "engine/SceneIO.h"
 #include "engine/widgets/CanvasWalk.h"
 #include "tests/engine/WidgetFixture.h"
 
@@ -86,6 +87,22 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheRectangle) {
     // And the anchored position written afterwards wins again.
     rt->SetAnchoredPosition({100, 100});
     EXPECT_LT(glm::distance(Vec2(tag->transform().position()), Vec2(100, 100)), 1e-3f);
+}
+
+// A floating panel placed in its first frame, under parents that only a scene file laid out: nothing
+// has queried or drawn them yet (every frame of a headless run), and it must still land where it is put.
+TEST_F(RectTransformTest, APanelMovedBeforeAnythingIsDrawnLandsWhereItIsPut) {
+    auto loaded = SceneIO::LoadSceneJson(world, nlohmann::json::parse(R"({"objects": [
+      {"name": "UI", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Panels", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+         "children": [{"name": "Tag", "components": [{"type": "RectTransform", "sizeDelta": [80, 40]}]}]}]}
+    ]})"),
+                                         "panels");
+    ASSERT_TRUE(loaded) << loaded.error;
+    GameObject* tag = world.Find("UI/Panels/Tag");
+    tag->transform().SetPosition({200, 300, 0});
+    ExpectRect(tag->GetComponent<RectTransform>()->ScreenRect(), {160, 280, 80, 40});
 }
 
 TEST_F(RectTransformTest, ScaleShrinksAboutThePivotAndZeroHitsNothing) {

@@ -1,25 +1,39 @@
-// The museum as the game ships it (assets/templates/museum.json), with paintings hung in code.
+// The museum as the game ships it (assets/templates/museum.json, with the player's template whose
+// spots it lists), with paintings hung in code.
+#include "core/GameManager.h"
 #include "core/UserManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/RenderSettings.h"
 #include "engine/SceneIO.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "museum/GarbageController.h"
+#include "museum/GarbageItemController.h"
+#include "museum/MuseumDoorController.h"
 #include "museum/MuseumManager.h"
 #include "museum/MuseumRoomController.h"
+#include "museum/MuseumRoomDoorController.h"
 #include "museum/VacuumCleanerController.h"
 #include "museum/VisitorController.h"
 #include "museum/VisitorManager.h"
 #include "museum/WaitingQueueController.h"
+#include "museum/WarehouseDoorController.h"
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingLocationController.h"
+#include "player/PlayerController.h"
+#include "player/SpotController.h"
+#include "services/LightManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -38,7 +52,8 @@ struct ShippedMuseum {
     VisitorManager* population = nullptr;
     engine::GameObject* root = nullptr;
 
-    explicit ShippedMuseum(uint64_t seed) {
+    // `stored` writes to the player record before the scene is built, as an earlier run would have.
+    explicit ShippedMuseum(uint64_t seed, const std::function<void(UserManager&)>& stored = {}) {
         engine::Random::Seed(seed);
         engine::Time::Reset();
         std::remove(storePath.c_str());
@@ -46,9 +61,14 @@ struct ShippedMuseum {
         engine::SettingsStore::SetMain(&store);
         user = world.CreateObject("User")->AddComponent<UserManager>();
         user->SetShouldShowTutorial(false);
-        std::string error;
-        root = engine::SceneIO::Instantiate(world, engine::TemplateRef{"museum"}, nullptr, &error);
-        EXPECT_TRUE(root) << error;
+        if (stored) stored(*user);
+        // The museum refers to the player's unlock spots: both templates, as the game places them.
+        auto loaded = engine::SceneIO::LoadSceneJson(
+            world, nlohmann::json::parse(R"({"objects": [{"name": "Game", "children": [
+                {"template": "museum"}, {"template": "player"}]}]})"),
+            "museum and player");
+        EXPECT_TRUE(loaded) << loaded.error;
+        root = world.Find("Game/Museum");
         museum = MuseumManager::Instance;
         population = VisitorManager::Instance;
     }
@@ -127,8 +147,8 @@ TEST(MuseumScene, EveryLineStandsOnTheWalkableFloorAndServedVisitorsFaceWhatThey
         Vec3 towardsPicture = location->locationTarget->transform().position() - queue->GetDestination(0);
         towardsPicture.y = 0;
         EXPECT_GT(glm::dot(-queue->transform().right(), glm::normalize(towardsPicture)), 0.95f);
-        // A hung picture's front (-z of the target) faces the room, where its line stands.
-        EXPECT_GT(glm::dot(-location->locationTarget->transform().forward(), glm::normalize(-towardsPicture)),
+        // A hung picture faces its forward, which the target gives it: into the room, where its line stands.
+        EXPECT_GT(glm::dot(location->locationTarget->transform().forward(), glm::normalize(-towardsPicture)),
                   0.95f);
     }
     for (auto& [id, count] : identifiers)
@@ -193,6 +213,193 @@ TEST(MuseumScene, ALongDayKeepsEveryVisitorInOneLineAndEveryoneLeavesInTheEnd) {
     EXPECT_TRUE(empty) << m.population->GetVisitorsCount() << " visitors never left";
     for (WaitingQueueController* q : queues)
         EXPECT_TRUE(q->waitingVisitors.empty()) << q->gameObject().name();
+}
+
+// The game has one touch listener: a listener's volume that the player brushes on the way takes the
+// touches from the square it stands on, and leaving it leaves nobody listening. So no two listener
+// volumes on the floor may both be touched by the player's trigger at once.
+TEST(MuseumScene, TouchListenerVolumesLieFartherApartThanThePlayersReach) {
+    ShippedMuseum m(5);
+    engine::GameObject* player = m.world.Find("Game/Player/Player");
+    ASSERT_TRUE(player);
+    float reach = 0;
+    for (auto* c : player->GetComponentsInChildren<engine::CapsuleCollider>())
+        if (c->isTrigger) reach = std::max(reach, 2 * c->radius);
+    ASSERT_GT(reach, 0);
+    struct Volume {
+        std::string name;
+        engine::Bounds box;
+        bool museums; // the player's spots among themselves are the player template's to space
+    };
+    std::vector<Volume> volumes;
+    auto add = [&](engine::Component* listener, bool museums) {
+        auto* c = listener->gameObject().GetComponent<engine::Collider>();
+        if (c && c->isTrigger) volumes.push_back({listener->gameObject().name(), c->bounds(), museums});
+    };
+    for (auto* q : m.world.FindObjectsOfType<WaitingQueueController>())
+        add(q, true);
+    for (auto* b : m.world.FindObjectsOfType<GarbageController>())
+        add(b, true);
+    for (auto* s : m.world.FindObjectsOfType<SpotController>())
+        add(s, false);
+    ASSERT_GT(volumes.size(), 10u);
+    for (size_t i = 0; i < volumes.size(); ++i)
+        for (size_t j = i + 1; j < volumes.size(); ++j) {
+            if (!volumes[i].museums && !volumes[j].museums) continue;
+            const engine::Bounds &a = volumes[i].box, &b = volumes[j].box;
+            float dx = std::max({0.0f, b.min().x - a.max().x, a.min().x - b.max().x});
+            float dz = std::max({0.0f, b.min().z - a.max().z, a.min().z - b.max().z});
+            EXPECT_GT(std::hypot(dx, dz), reach) << volumes[i].name << " and " << volumes[j].name;
+        }
+}
+
+TEST(MuseumScene, TheBinTakesTheCarriedGarbageNewestFirstWhileTheFingerIsLifted) {
+    ShippedMuseum m(5);
+    auto* game = m.world.CreateObject("GameManager")->AddComponent<GameManager>();
+    auto* player = m.world.Find("Game/Player/Player")->GetComponent<PlayerController>();
+    game->playerController = player;
+    auto* bin = m.world.Find("Game/Museum/GarbageBin")->GetComponent<GarbageController>();
+    ASSERT_TRUE(bin && bin->garbageHoleTransform);
+    m.BuildNavigation();
+    for (int i = 0; i < 5; ++i)
+        m.population->ThrowGarbageItem(Vec3(-2.0f + i, 0.6f, 2));
+    auto thrown = m.population->garbageItemControllers;
+    m.world.Frame(0.02f);
+    // Picked up while still tumbling: each must be carried once, not again at every touch on the way.
+    for (auto& item : thrown)
+        player->GrabItem(&item->gameObject());
+    for (int i = 0; i < 30; ++i)
+        m.world.Frame(0.02f);
+    ASSERT_EQ(m.population->GetGarbageItems(), 5) << "carried items still count until they reach the bin";
+
+    bin->OnTouchUp(player->transform().position());
+    m.world.Frame(0.012f); // one call at once, one 0.01 s later
+    size_t early = bin->items.size();
+    EXPECT_GE(early, 1u);
+    EXPECT_LT(early, 5u);
+    EXPECT_EQ(bin->items.front().get(), &thrown.back()->gameObject()) << "the newest item goes first";
+    bin->OnTouchDown();
+    for (int i = 0; i < 10; ++i)
+        m.world.Frame(0.02f);
+    EXPECT_EQ(bin->items.size(), early) << "a touch stops the flow";
+    bin->OnTouchUp(player->transform().position());
+    for (int i = 0; i < 20; ++i)
+        m.world.Frame(0.02f);
+    ASSERT_EQ(bin->items.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(bin->items[i].get(), thrown[4 - i] ? &thrown[4 - i]->gameObject() : nullptr) << i;
+    EXPECT_EQ(m.population->GetGarbageItems(), 0);
+    EXPECT_FALSE(player->IsCarryingItems());
+    for (auto& item : thrown)
+        EXPECT_FALSE(item) << "gone into the hole";
+}
+
+TEST(MuseumScene, RoomsOpenFromTheStoredPaymentsAndADoorwayOnlyOnceBothWaysArePaid) {
+    ShippedMuseum m(5);
+    ASSERT_TRUE(m.museum);
+    MuseumRoomController* room1 = m.museum->GetMuseumRoomController(1);
+    MuseumRoomController* room2 = m.museum->GetMuseumRoomController(2);
+    ASSERT_TRUE(room1 && room2);
+    auto* door = m.world.Find("Game/Museum/Doors/Door_1_2")->GetComponent<MuseumDoorController>();
+    engine::GameObject* open = m.world.Find("Game/Museum/Doors/Door_1_2/Open");
+    engine::GameObject* closed = m.world.Find("Game/Museum/Doors/Door_1_2/Closed");
+    engine::Handle<engine::GameObject> spot(m.world.Find("Game/Player/Spots/NewRoom_1_2"));
+    ASSERT_TRUE(door && open && closed && spot);
+    EXPECT_EQ(door->door1->GetRoomId(), 1);
+    EXPECT_EQ(door->door2->GetRoomId(), 2) << "room ids follow the rooms' sibling order";
+
+    struct Case {
+        int paid12, paid21;
+        bool roomOpen, doorOpen;
+    } cases[] = {{-1, -1, false, false}, {250, -1, false, false}, {0, -1, true, false}, {0, 0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.paid12 << " " << c.paid21);
+        m.user->SetRoomCashLeft(1, 2, c.paid12);
+        m.user->SetRoomCashLeft(2, 1, c.paid21);
+        EXPECT_TRUE(room1->IsOpen()) << "room 1 is always open";
+        EXPECT_EQ(room2->IsOpen(), c.roomOpen);
+        door->UpdateDoor();
+        EXPECT_EQ(open->activeSelf(), c.doorOpen);
+        EXPECT_EQ(closed->activeSelf(), !c.doorOpen);
+    }
+    m.world.Frame(0.02f);
+    EXPECT_FALSE(spot) << "the open doorway takes its spot away";
+
+    engine::GameObject* loose = m.world.CreateObject("LooseSide");
+    EXPECT_EQ(loose->AddComponent<MuseumRoomDoorController>()->GetRoomId(), 1) << "a side without a room";
+}
+
+TEST(MuseumScene, RoomsBoughtInAnEarlierRunOpenAgainThoughTheirSpotsRemoveThemselves) {
+    ShippedMuseum m(5, [](UserManager& user) {
+        for (auto [a, b] : {std::pair{1, 2}, {2, 1}, {2, 4}, {4, 2}})
+            user.SetRoomCashLeft(a, b, 0);
+    });
+    m.world.Frame(0.02f);
+    EXPECT_FALSE(m.world.Find("Game/Player/Spots/NewRoom_1_2")) << "bought spots remove themselves at start";
+    EXPECT_TRUE(m.world.Find("Game/Player/Spots/NewRoom_1_3"));
+    m.museum->StartGame();
+    const bool open[] = {true, true, false, true, false};
+    for (int id = 1; id <= 5; ++id) {
+        EXPECT_EQ(m.museum->GetMuseumRoomController(id)->IsOpen(), open[id - 1]) << "room " << id;
+        EXPECT_EQ(m.museum->GetMuseumRoomController(id)->gameObject().activeSelf(), open[id - 1])
+            << "room " << id;
+    }
+    EXPECT_TRUE(m.world.Find("Game/Museum/Doors/Door_2_4/Open")->activeSelf());
+    EXPECT_FALSE(m.world.Find("Game/Museum/Doors/Door_1_3/Open")->activeSelf());
+    EXPECT_EQ(m.museum->GetFreePaintingLocations(), 4 + 5 + 6);
+}
+
+TEST(MuseumScene, TheWarehouseDoorClosesOnceEveryLocationOfTheOpenRoomsHoldsAPainting) {
+    ShippedMuseum m(5);
+    WarehouseDoorController* door = m.museum->warehouseDoorController.get();
+    ASSERT_TRUE(door);
+    auto locations = m.Locations(true);
+    ASSERT_EQ(locations.size(), 4u);
+    for (size_t i = 0; i < locations.size(); ++i) {
+        m.museum->UpdateWarehouseDoor();
+        EXPECT_TRUE(door->isOpen) << i << " hung";
+        EXPECT_TRUE(door->open->activeSelf());
+        auto* painting = m.world.CreateObject("P")->AddComponent<PaintingController>();
+        painting->identifier = "p" + std::to_string(i);
+        locations[i]->AttachPainting(painting, false);
+    }
+    EXPECT_FALSE(door->isOpen) << "the attachment updates the door";
+    EXPECT_TRUE(door->closed->activeSelf());
+    EXPECT_EQ(m.museum->GetFreePaintingLocations(), 0);
+}
+
+TEST(MuseumScene, WalkingIntoTheWarehouseSwitchesTheFlashlightOnAtTheCrossingAndDimsTheLightAlongThePassage) {
+    ShippedMuseum m(5);
+    auto* light = m.world.CreateObject("Light")->AddComponent<LightManager>();
+    light->museumAmbientLight = 0.8f;
+    light->warehouseAmbientLight = 0.2f;
+    engine::GameObject* player = m.world.Find("Game/Player/Player");
+    auto* controller = player ? player->GetComponent<PlayerController>() : nullptr;
+    ASSERT_TRUE(controller && controller->flashLightTarget);
+    engine::GameObject* flashlight = controller->flashLightTarget.get();
+    controller->ShowFlashLight(false);
+    auto walk = [&](float from, float to) {
+        int switches = 0;
+        bool was = flashlight->activeSelf();
+        float previous = engine::RenderSettings::ambientLight().r;
+        float step = from < to ? 0.05f : -0.05f;
+        for (float z = from; (to - z) * step > 0; z += step) {
+            player->transform().SetPosition({0, 0, z});
+            m.world.Frame(0.02f);
+            switches += flashlight->activeSelf() != was;
+            was = flashlight->activeSelf();
+            float ambient = engine::RenderSettings::ambientLight().r;
+            EXPECT_TRUE(step > 0 ? ambient <= previous + 1e-5f : ambient >= previous - 1e-5f) << z;
+            previous = ambient;
+        }
+        return switches;
+    };
+    EXPECT_EQ(walk(5, 13), 1);
+    EXPECT_TRUE(flashlight->activeSelf()) << "on in the warehouse";
+    EXPECT_NEAR(engine::RenderSettings::ambientLight().r, 0.2f, 0.02f);
+    EXPECT_EQ(walk(13, 5), 1);
+    EXPECT_FALSE(flashlight->activeSelf()) << "off back in the museum";
+    EXPECT_NEAR(engine::RenderSettings::ambientLight().r, 0.8f, 0.02f);
 }
 
 } // namespace

@@ -108,5 +108,18 @@ TEST(Population, SpawnExitIsTheClosestForTheFirstThreeThenARandomOtherOne) {
     }
 }
 
+TEST(Population, DuringTheTutorialTheFirstVisitorNeverDropsGarbageAndEveryLaterOneAlwaysTries) {
+    MuseumFixture f;
+    f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
+    f.MakeEntranceAndExits();
+    f.MakePainting("P", Vec3(0, 0, 4), PaintingRarity::Normal);
+    auto tour = f.museum->GetRandomPaintingTour();
+    const float expected[] = {0, 1, 1};
+    for (float addiction : expected)
+        EXPECT_EQ(f.population->SpawnVisitor(tour, true)->throwItemAddiction, addiction);
+    float drawn = f.population->SpawnVisitor(tour, false)->throwItemAddiction;
+    EXPECT_TRUE(drawn >= 0 && drawn <= 0.15f) << "outside the tutorial the drawn chance stays";
+}
+
 } // namespace
 } // namespace curator::test

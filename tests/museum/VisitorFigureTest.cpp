@@ -79,7 +79,8 @@ TEST(VisitorFigure, AboutFourInTenVisitorsCarryACameraAndHoldItUp) {
         if (!v->photoCamera) continue;
         ++holding;
         int active = 0;
-        for (auto& prop : v->photoCameras) active += prop->activeSelf();
+        for (auto& prop : v->photoCameras)
+            active += prop->activeSelf();
         shown += active == 1 && v->photoCamera->activeSelf();
     }
     EXPECT_NEAR(holding, visitors * 4 / 10, visitors / 10);

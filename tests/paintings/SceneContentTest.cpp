@@ -12,6 +12,7 @@
 #include "paintings/BonusChestController.h"
 #include "paintings/ExaminationRoomManager.h"
 #include "paintings/PaintingManager.h"
+#include "tests/support/TempSettingsStore.h"
 
 #include <algorithm>
 #include <chrono>
@@ -229,21 +230,23 @@ TEST_F(SceneContent, EveryStockPaintingCanBeTakenThroughTheRoad) {
     EXPECT_NE(PaintingManager::Instance->GetRandomPaintingController(), nullptr);
 }
 
-// A picture faces its object's -z. Seen from `eye`, the picture must show its face and lie well
-// inside the view of `camera` when one is given.
+// Seen from `eye`, the picture must show its face (a canvas quad shows it to its own -z); seen by
+// `camera`, when one is given, it must also lie well inside the view and stand the right way up.
 void ExpectFacing(PaintingController* p, engine::Vec3 eye, engine::Camera* camera) {
     SCOPED_TRACE(p->identifier);
-    engine::Vec3 face = -p->transform().forward();
+    engine::Vec3 face = -p->canvas.back()->transform().forward();
     EXPECT_GT(glm::dot(glm::normalize(eye - p->transform().position()), face), 0.6f);
     if (!camera) return;
+    EXPECT_GT(glm::dot(p->transform().up(), camera->transform().up()), 0.3f) << "upside down";
     engine::Vec3 v = camera->WorldToViewportPoint(p->transform().position());
     EXPECT_GT(v.z, 0);
     EXPECT_TRUE(v.x > 0.3f && v.x < 0.7f && v.y > 0.3f && v.y < 0.8f) << v.x << ", " << v.y;
 }
 
 TEST_F(SceneContent, PaintingsShowTheirFaceInStoreAndToTheRoomsCameras) {
+    // The museum camera looks along -x: in store every picture is turned to +x.
     for (auto& p : PaintingManager::Instance->paintingControllers)
-        ExpectFacing(p.get(), {0, 1.7f, 16}, nullptr); // the warehouse's middle
+        ExpectFacing(p.get(), p->transform().position() + engine::Vec3(10, 0, 0), nullptr);
 
     auto* examination = ExaminationRoomManager::Instance;
     ASSERT_NE(examination, nullptr);
@@ -288,6 +291,33 @@ TEST_F(SceneContent, EveryPanelButtonCallsAnOperationOfItsTarget) {
             ++buttons;
         }
         EXPECT_GE(buttons, expected);
+    }
+}
+
+// The museum's locations and the paintings come from two templates: a painting hung on any wall must
+// show its picture to the visitors' line in front of it.
+TEST(WholeScene, EveryLocationHangsAPaintingFacingItsVisitors) {
+    testing_support::TempSettingsStore store;
+    engine::World world;
+    engine::LoadResult loaded = engine::SceneIO::LoadScene(world, "scenes/main.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    world.Frame(1.0f / 60);
+    ASSERT_NE(PaintingManager::Instance, nullptr);
+    const auto& stock = PaintingManager::Instance->paintingControllers;
+    std::vector<PaintingLocationController*> locations =
+        world.FindObjectsOfType<PaintingLocationController>();
+    ASSERT_FALSE(locations.empty());
+    for (size_t i = 0; i < locations.size(); ++i) {
+        SCOPED_TRACE(locations[i]->identifier);
+        PaintingController* p = stock[i % stock.size()].get();
+        engine::GameObject* line = locations[i]->gameObject().Find("Queue");
+        ASSERT_NE(line, nullptr);
+        locations[i]->painting.reset(); // the same painting is tried on the next walls too
+        locations[i]->AttachPainting(p, false);
+        ASSERT_EQ(p->gameObject().parent(), &locations[i]->gameObject());
+        engine::Vec3 eye = line->transform().position();
+        eye.y = p->transform().position().y;
+        ExpectFacing(p, eye, nullptr);
     }
 }
 

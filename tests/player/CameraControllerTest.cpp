@@ -1,7 +1,9 @@
 #include "PlayerScene.h"
 
+#include "engine/Camera.h"
 #include "engine/RenderSettings.h"
 #include "player/CameraController.h"
+#include "player/FaceCameraUIController.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,36 @@ TEST(CameraRigTest, TutorialZoomFliesOutHoldsAndComesBackIn3Point8SecondsWithThe
     EXPECT_EQ(scene.RigPosition(), home + Vec3(3, 0, 0));
 }
 
+// Viewpoint 0 looks into the warehouse and viewpoint 1 out at the museum: the light fades to the
+// viewpoint's level and back to the level the player had, whichever that was.
+TEST(CameraRigTest, TheLightFadesToTheViewpointsLevelAndBackToThePlayers) {
+    struct Case {
+        const char* name;
+        int viewpoint;
+        bool startInWarehouse;
+        float holding; // ambient while the camera holds at the viewpoint
+    };
+    for (Case c :
+         {Case{"0 from the museum", 0, false, 0.15f}, Case{"1 from the warehouse", 1, true, 0.85f},
+          Case{"1 from the museum", 1, false, 0.85f}, Case{"0 from the warehouse", 0, true, 0.15f}}) {
+        SCOPED_TRACE(c.name);
+        RigScene scene;
+        if (c.startInWarehouse)
+            scene.managers.light->SetWarehouseAmbientLight();
+        else
+            scene.managers.light->SetMuseumAmbientLight();
+        float start = scene.Ambient();
+        bool done = false;
+        scene.rig->SwitchToTutorialCamera(c.viewpoint, [&] { done = true; });
+        RunFor(scene.world, 1.9f);
+        EXPECT_NEAR(scene.Ambient(), c.holding, 0.01f);
+        RunUntil(
+            scene.world, [&] { return done; }, 3);
+        ASSERT_TRUE(done);
+        EXPECT_NEAR(scene.Ambient(), start, 0.02f) << "back where the player stands";
+    }
+}
+
 TEST(CameraRigTest, OtherViewpointsKeepTheLightAndAMissingOneNeverCompletes) {
     RigScene scene;
     engine::RenderSettings::SetAmbientLight({0.5f, 0.5f, 0.5f, 1});
@@ -135,6 +167,28 @@ TEST(CameraRigTest, AimsAViewpointFromAboveAndToTheRightOfItsTarget) {
     EXPECT_NEAR(glm::length(view.position() - Vec3(10, 7, -3)), 0, 1e-5f);
     EXPECT_NEAR(glm::length(view.forward() - glm::normalize(Vec3(-1, -1, 0))), 0, 1e-5f);
     scene.rig->SetCameraTarget(7, painting); // no such viewpoint: nothing moves
+}
+
+// A world-space label turns to the main camera and half a turn more, so that it reads the right way
+// round; outside the museum (the workshop has the screen) it is left as it is.
+TEST(FaceCameraTest, LabelsFaceTheViewerOnlyInTheMuseum) {
+    engine::World world;
+    MemoryStore store;
+    Managers managers = AddManagers(world);
+    engine::GameObject* eye = world.CreateObject("MainCamera");
+    eye->transform().SetPosition({10, 10, 0});
+    eye->AddComponent<engine::Camera>()->isMainCamera = true;
+    engine::GameObject* label = world.CreateObject("Label");
+    label->transform().SetPosition({0, 1, 0});
+    label->AddComponent<curator::FaceCameraUIController>();
+    world.Frame(kFrame);
+    Vec3 away = glm::normalize(label->transform().position() - eye->transform().position());
+    EXPECT_NEAR(glm::dot(label->transform().forward(), away), 1, 1e-4f);
+
+    managers.game->gameState = curator::GameState::Workshop;
+    eye->transform().SetPosition({-10, 3, 4});
+    world.Frame(kFrame);
+    EXPECT_NEAR(glm::dot(label->transform().forward(), away), 1, 1e-4f) << "unchanged";
 }
 
 } // namespace
