@@ -44,6 +44,7 @@ constexpr float kCashRoundMetres = 8.0f;
 // How long the player waits beside a painting for its panel, and how far it steps back to be noticed.
 constexpr float kPanelWaitSeconds = 1.5f;
 constexpr float kRetreatMetres = 3.0f;
+constexpr float kPanelGoalSeconds = 30.0f;
 // How long a square (the entrance, a spot, the bin) may show no effect before the player steps off
 // and on again.
 constexpr float kSquareWaitSeconds = 3.0f;
@@ -342,6 +343,8 @@ AutoPlayer::Status AutoPlayer::ApproachAndTap(const engine::GameObject& painting
         return Status::Running;
     }
     const float now = engine::Time::time();
+    // A panel that does not come after a few tries will not come soon; something else first.
+    if (now - goalSince_ > kPanelGoalSeconds) return Status::Failed;
     const engine::Vec3 at = PositionOf(painting);
     if (retreatUntil_ > now) {
         if (Walk(retreatPoint_, 0.4f)) retreatUntil_ = 0;
