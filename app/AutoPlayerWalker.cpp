@@ -278,13 +278,15 @@ engine::Vec3 AutoPlayerWalker::Steer(engine::Vec3 from, engine::Vec3 towards) {
     }
     // Something the navigation data does not know of stands in the way (a desk, a wall it lets
     // through): turn along it, keeping to one side until the way ahead is free again.
-    // The first side tried is the one towards the middle of the room: lines of visitors and the
-    // building's edges lie the other way.
+    // The first side tried is the one the walk's end lies on, else the one towards the middle of
+    // the room, where lines of visitors and the building's edges are not.
     int preferred = 1;
     {
-        engine::Vec3 middle = RegionMiddle(from) - from;
         engine::Vec3 left = engine::math::AngleAxis(90.0f, engine::math::Up()) * d;
-        if (glm::dot(left, middle) < 0) preferred = -1;
+        engine::Vec3 end = plannedTarget_ - from;
+        float lean = glm::dot(left, end);
+        if (std::abs(lean) < 0.5f) lean = glm::dot(left, RegionMiddle(from) - from);
+        if (lean < 0) preferred = -1;
     }
     for (float angle : {30.0f, 60.0f, 90.0f, 120.0f})
         for (int side : {preferred, -preferred}) {
