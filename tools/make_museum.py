@@ -367,7 +367,7 @@ def visitor_template(name, shirt, trousers, face_texture):
         obj("Hand", HAND_REST, children=[obj("Palm", (0, 0, 0), [renderer("sphere", colour(0.96, 0.8, 0.66))],
                                              scale=[0.12, 0.12, 0.12])] + cams),
         visitor_overlay(),
-    ])
+    ], layer="Visitor")
 
 
 ARM_REST = (0.3, 1.05, 0)

@@ -161,7 +161,10 @@ def player_figure():
     components = [
         # The controller is the figure's solid capsule: walls, rays and rigid bodies meet it.
         {"type": "CharacterController", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0],
-         "stepOffset": 0.3, "slopeLimit": 45},
+         "stepOffset": 0.3, "slopeLimit": 45,
+         # Visitors walk into the player; meeting them as solid wedged the figure between them and
+         # the desk or a wall.
+         "ignoreLayers": ["Visitor"]},
         # The trigger volume that meets garbage and painting locations. Resting garbage is solid and
         # stops the controller a skin's width short, so the volume reaches a little further.
         {"type": "CapsuleCollider", "isTrigger": True, "radius": 0.55, "height": 1.7, "center": [0, 0.85, 0]},

@@ -1,4 +1,5 @@
 #include "engine/physics/CharacterController.h"
+#include "engine/Layers.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -36,6 +37,14 @@ void CharacterController::Describe(FieldVisitor& v) {
     v.Field("stepOffset", stepOffset);
     v.Field("skinWidth", skinWidth);
     v.Field("minMoveDistance", minMoveDistance);
+    v.Field("ignoreLayers", ignoreLayers);
+}
+
+uint32_t CharacterController::CollisionMask() const {
+    uint32_t mask = ~0u;
+    for (const auto& name : ignoreLayers)
+        mask &= ~Layers::Mask(Layers::Define(name));
+    return mask;
 }
 
 ENGINE_REGISTER_COMPONENT(CharacterController);

@@ -2,6 +2,8 @@
 #include "engine/physics/Collider.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,10 +28,15 @@ public:
     float stepOffset = 0.3f;
     float skinWidth = 0.08f;
     float minMoveDistance = 0.001f;
+    // Layers the capsule passes through (by name): people who walk into it rather than walls it
+    // walks into, which would otherwise wedge it between them and the furniture.
+    std::vector<std::string> ignoreLayers;
 
     // Moves by the displacement (world units), sliding along what it meets; returns what it touched.
     uint32_t Move(Vec3 displacement);
     bool isGrounded() const { return grounded_; }
+    // The layers it collides with, from ignoreLayers.
+    uint32_t CollisionMask() const;
     uint32_t collisionFlags() const { return flags_; }
     // The displacement of the last move divided by the frame time.
     Vec3 velocity() const { return velocity_; }

@@ -1,6 +1,7 @@
 // Collide and slide for the character controller, written on convex sweeps: the capsule never ends a
 // move inside anything, so there is no penetration recovery to jitter.
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -18,17 +19,19 @@ constexpr int kSlideIterations = 4;
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const PhysicsWorld::Impl& impl;
     const GameObject* self;
+    uint32_t mask;
     btVector3 dir;
 
-    SweepCallback(const PhysicsWorld::Impl& i, const GameObject* s, const btVector3& from,
+    SweepCallback(const PhysicsWorld::Impl& i, const GameObject* s, uint32_t m, const btVector3& from,
                   const btVector3& to)
-        : ClosestConvexResultCallback(from, to), impl(i), self(s), dir(to - from) {}
+        : ClosestConvexResultCallback(from, to), impl(i), self(s), mask(m), dir(to - from) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
         Collider* c = impl.ColliderOf(o, 0);
         if (!c || c->destroyed()) return false;
+        if (!(Layers::Mask(c->gameObject().layer()) & mask)) return false;
         return !c->gameObject().IsChildOf(self);
     }
 
@@ -45,6 +48,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 struct Sweeper {
     PhysicsWorld::Impl& impl;
     const GameObject* self;
+    uint32_t mask;
     btCapsuleShape shape;
     btQuaternion rotation{0, 0, 0, 1};
 
@@ -53,7 +57,7 @@ struct Sweeper {
         float len = glm::length(d);
         if (len < 1e-6f) return 1;
         btVector3 from = ToBt(p), to = ToBt(p + d);
-        SweepCallback cb(impl, self, from, to);
+        SweepCallback cb(impl, self, mask, from, to);
         impl.world.convexSweepTest(&shape, btTransform(rotation, from), btTransform(rotation, to), cb, 0);
         if (!cb.hasHit()) {
             p += d;
@@ -74,7 +78,7 @@ uint32_t PhysicsWorld::Impl::MoveCharacter(CharacterController& cc, Vec3 displac
     Vec3 scale = glm::abs(t.lossyScale());
     float r = std::max(0.01f, cc.radius * std::max(scale.x, scale.z));
     float h = std::max(2 * r, cc.height * scale.y);
-    Sweeper s{*this, &cc.gameObject(), btCapsuleShape(r, h - 2 * r)};
+    Sweeper s{*this, &cc.gameObject(), cc.CollisionMask(), btCapsuleShape(r, h - 2 * r)};
     Vec3 offset = cc.center * scale;
     Vec3 p = t.position() + offset;
     uint32_t flags = CollisionNone;
@@ -129,8 +133,13 @@ uint32_t PhysicsWorld::Impl::MoveCharacter(CharacterController& cc, Vec3 displac
             flags |= CollisionBelow;
             p = below;
         } else {
-            // Too steep to stand on: go down only as far as asked.
-            p.y -= std::min(travelled, reach);
+            // Too steep to stand on: go down as far as asked and slip off it sideways by what the
+            // surface held back (at most a radius a move), so a capsule never rests on an edge.
+            const float fall = std::min(travelled, reach);
+            p.y -= fall;
+            Vec3 away{n.x, 0, n.z};
+            const float al = glm::length(away);
+            if (al > 1e-4f && reach > fall) s.Sweep(p, away / al * std::min(reach - fall, r), nullptr);
             flags |= CollisionSides;
         }
     } else {

@@ -333,4 +333,43 @@ TEST(PhysicsTest, CharacterSlidesAlongAWallAndStaysGrounded) {
     EXPECT_EQ(player->transform().position(), p);
 }
 
+// A capsule set down on a ball's top slips off it to the floor instead of resting on the curve, and
+// one that ignores a layer walks through what is on it while still meeting everything else.
+TEST(PhysicsTest, CharacterSlipsOffEdgesAndPassesThroughIgnoredLayers) {
+    World world;
+    Floor(world);
+    GameObject* ball = world.CreateObject("Ball");
+    ball->transform().SetPosition({0, 0.5f, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    GameObject* player = world.CreateObject("Player");
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    player->transform().SetPosition({0.8f, 0.65f, 0}); // above the ball where its curve is too steep
+    float fall = 0;
+    for (int i = 0; i < 120; ++i) {
+        fall = cc->isGrounded() ? 0 : fall + 9.81f * kStep;
+        cc->Move({0, -(fall + 0.5f) * kStep, 0});
+        world.Frame(kStep);
+    }
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(player->transform().position().y, 0, 0.05f) << "still resting on the ball";
+
+    GameObject* visitor = world.CreateObject("Visitor");
+    visitor->SetLayer(Layers::Define("Visitor"));
+    visitor->transform().SetPosition({4, 1, 0});
+    visitor->AddComponent<BoxCollider>()->size = {0.6f, 2, 3};
+    GameObject* wall = world.CreateObject("Wall");
+    wall->transform().SetPosition({8, 1, 0});
+    wall->AddComponent<BoxCollider>()->size = {0.6f, 2, 40};
+    cc->ignoreLayers = {"Visitor"};
+    player->transform().SetPosition({2, 0, 0});
+    for (int i = 0; i < 120; ++i) {
+        cc->Move(Vec3(4 * kStep, -0.5f * kStep, 0));
+        world.Frame(kStep);
+    }
+    Vec3 p = player->transform().position();
+    EXPECT_GT(p.x, 5) << "stopped by a collider on an ignored layer";
+    EXPECT_LT(p.x, 8 - 0.3f - cc->radius + 0.001f) << "went into the wall";
+}
+
 } // namespace
