@@ -56,7 +56,9 @@ bool GarbageItemController::IsGrounded() const {
 }
 
 void GarbageItemController::Update() {
-    if (hasBeenGrabbed) return; // carried or sucked in: it no longer lies anywhere
+    // Carried or sucked in, it no longer lies anywhere; come to rest, it has nothing left to test (and
+    // a floor of resting litter must not cost a ray each a frame).
+    if (hasBeenGrabbed || hasBeenStopped) return;
     bool grounded = IsGrounded();
     if (grounded && !forceStopItem) {
         forceStopItem = true;
