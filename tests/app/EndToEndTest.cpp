@@ -384,12 +384,23 @@ TEST_F(EndToEndTest, KilledRunLosesNothingWrittenBeforeTheKill) {
     ASSERT_TRUE(reopened.Open(store)) << reopened.lastError();
     EXPECT_TRUE(reopened.movedAside().empty()) << "the store was taken for damaged";
     reopened.Close();
-    EXPECT_EQ(Dump(store), frozen);
+    // Every write is its own transaction; the one the process was frozen in the middle of may have
+    // reached the log already, and then it counts after the crash. Nothing read before the kill may
+    // be missing, and at most that one write may differ.
+    const auto after = Dump(store);
+    int differing = 0;
+    for (const auto& [key, value] : frozen) {
+        auto it = after.find(key);
+        ASSERT_NE(it, after.end()) << key << " was lost";
+        differing += it->second != value;
+    }
+    differing += static_cast<int>(after.size() - frozen.size());
+    EXPECT_LE(differing, 1) << "more than the write in flight changed";
     ASSERT_EQ(Wait(Start({"--headless", "--seconds", "1", "--store", store, "--report", tmp_ / "r.json"},
                          tmp_ / "l2")),
               0);
     json r = ReadJson(tmp_ / "r.json");
-    EXPECT_EQ("i:" + std::to_string(r.value("cash", -1)), frozen["cash"]);
+    EXPECT_EQ("i:" + std::to_string(r.value("cash", -1)), after.at("cash"));
     EXPECT_TRUE(r.value("tutorialFinished", false));
 }
 
