@@ -531,35 +531,33 @@ AutoPlayer::Status AutoPlayer::DoBuyPainting() {
     return ApproachAndTap(*object, PanelButtonFor(seen, *object, {"DidTapExamineButton"}));
 }
 
+// Taps the button that runs `method` once it shows; until then walks up to the object, and gives up
+// when it has stood there five seconds without the button appearing.
+AutoPlayer::Status AutoPlayer::TapOrWalkUp(const engine::GameObject& object, std::string_view method) {
+    const auto seen = Seen();
+    if (auto* b = AutoPlayerButtons::FindMethod(seen, {method})) {
+        TapWhenSettled(*b);
+        return Status::Running;
+    }
+    if (Walk(AutoPlayerSight::StandPoint(PositionOf(object)), 0.6f) &&
+        engine::Time::time() - arrivedAt_ > 5.0f)
+        return Status::Failed;
+    return Status::Running;
+}
+
 AutoPlayer::Status AutoPlayer::DoChest() {
     auto* object = target_.get();
     auto* chest = object ? object->GetComponent<curator::BonusChestController>() : nullptr;
     if (!chest || chest->isChestOpened) return Status::Done;
     if (!AutoPlayerSight::TouchesOn()) return Status::Running;
-    const auto seen = Seen();
-    if (auto* b = AutoPlayerButtons::FindMethod(seen, {"OpenChest"})) {
-        TapWhenSettled(*b);
-        return Status::Running;
-    }
-    if (Walk(AutoPlayerSight::StandPoint(PositionOf(*object)), 0.6f) &&
-        engine::Time::time() - arrivedAt_ > 5.0f)
-        return Status::Failed;
-    return Status::Running;
+    return TapOrWalkUp(*object, "OpenChest");
 }
 
 AutoPlayer::Status AutoPlayer::DoRaisePrice() {
     auto* object = target_.get();
     if (!object || AutoPlayerSight::OfficeManagerDesk() != object) return Status::Done;
     if (!AutoPlayerSight::TouchesOn()) return Status::Running;
-    const auto seen = Seen();
-    if (auto* b = AutoPlayerButtons::FindMethod(seen, {"IncreasePrice"})) {
-        TapWhenSettled(*b);
-        return Status::Running;
-    }
-    if (Walk(AutoPlayerSight::StandPoint(PositionOf(*object)), 0.6f) &&
-        engine::Time::time() - arrivedAt_ > 5.0f)
-        return Status::Failed;
-    return Status::Running;
+    return TapOrWalkUp(*object, "IncreasePrice");
 }
 
 AutoPlayer::Status AutoPlayer::DoIdle() {

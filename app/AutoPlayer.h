@@ -20,6 +20,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -99,6 +100,7 @@ private:
     Status DoEmptyGarbage();
     Status DoBuySpot();
     Status DoBuyPainting();
+    Status TapOrWalkUp(const engine::GameObject& object, std::string_view method);
     Status DoChest();
     Status DoRaisePrice();
     Status DoIdle();
