@@ -257,7 +257,9 @@ Figures Run(int visitors, const std::vector<int>& rooms, int frames) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "museum_bench small" measures only the 1,000-visitor frame (for a profiler).
+    const bool onlySmall = argc > 1 && std::string(argv[1]) == "small";
     const std::vector<int> all = {1, 2, 3, 4, 5};
     Figures small = Run(1000, all, 300);
     std::printf(
@@ -265,6 +267,7 @@ int main() {
         "frame < 3.3 ms); %d walking at the end\n",
         small.framePerFrame * 1e3, small.barePerFrame * 1e3, small.framePerFrame / small.barePerFrame,
         small.walking);
+    if (onlySmall) return 0;
     Figures large = Run(10000, all, 60);
     double perSmall = small.framePerFrame / 1000, perLarge = large.framePerFrame / 10000;
     std::printf(
