@@ -40,9 +40,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults mark the component, so that the world stops calling a phase its class never
+    // overrides: most components of a scene (colliders, renderers, figures) have none of the three.
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -78,13 +80,17 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable delivered and OnDisable still owed
     bool destroyed_ = false;
-    std::unique_ptr<std::unordered_map<std::string, std::function<void()>, std::hash<std::string>>> operations_;
+    bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
+    std::unique_ptr<std::unordered_map<std::string, std::function<void()>, std::hash<std::string>>>
+        operations_;
 };
 
 // Every component class names itself once with this macro inside its body.
 #define ENGINE_COMPONENT(ClassName)                                                                          \
 public:                                                                                                      \
     static constexpr const char* kTypeName = #ClassName;                                                     \
-    const char* TypeName() const override { return kTypeName; }
+    const char* TypeName() const override {                                                                  \
+        return kTypeName;                                                                                    \
+    }
 
 } // namespace engine

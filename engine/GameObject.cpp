@@ -6,7 +6,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -28,7 +29,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = now;
     // Parents go first when switching on, children first when switching off, as the lifecycle expects.
     if (now) world_.OnActivation(*this, true);
-    for (GameObject* child : std::vector<GameObject*>(children_)) child->UpdateActiveInHierarchy(now);
+    for (GameObject* child : std::vector<GameObject*>(children_))
+        child->UpdateActiveInHierarchy(now);
     if (!now) world_.OnActivation(*this, false);
 }
 
@@ -37,6 +39,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Vec3 p = transform_.position();
     Quat r = transform_.rotation();
     world_.Reparent(*this, parent);
+    transform_.ParentChanged();
     if (worldPositionStays) {
         transform_.SetPosition(p);
         transform_.SetRotation(r);
@@ -89,7 +92,9 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
     return false;
 }
 
-std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();

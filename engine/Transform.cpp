@@ -11,43 +11,67 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorld() const {
+void Transform::Refresh() const {
+    const Transform* p = parent();
+    if (p) p->Refresh();
+    const uint64_t ps = p ? p->stamp_ : 0;
+    if (!localChanged_ && stamp_ != 0 && ps == parentStamp_) return;
     Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1), localScale_);
-    Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+    world_ = p ? p->world_ * local : local;
+    worldRotation_ = p ? p->worldRotation_ * localRotation_ : localRotation_;
+    worldScale_ = p ? p->worldScale_ * localScale_ : localScale_;
+    parentStamp_ = ps;
+    stamp_ = nextStamp_++;
+    localChanged_ = false;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::localToWorld() const {
+    Refresh();
+    return world_;
+}
+
+Mat4 Transform::worldToLocal() const {
+    Refresh();
+    if (inverseStamp_ != stamp_) {
+        inverse_ = glm::inverse(world_);
+        inverseStamp_ = stamp_;
+    }
+    return inverse_;
+}
 
 Vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    Refresh();
+    return Vec3(world_[3]);
 }
 
 Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    Refresh();
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    Refresh();
+    return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 world) {
     Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat q) {
     Transform* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+    SetLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Vec3(localToWorld() * Vec4(local, 1));
+}
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    return Vec3(worldToLocal() * Vec4(world, 1));
+}
 
 void Transform::LookAt(Vec3 target, Vec3 up) {
     Vec3 d = target - position();

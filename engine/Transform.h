@@ -1,12 +1,17 @@
 #pragma once
 #include "engine/Math.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class GameObject;
 
 // Position, rotation and scale of a game object relative to its parent. World values are computed
-// from the parent chain on demand; hierarchies in this game are shallow.
+// from the parent chain when first asked for after a change and kept until the next one: a read
+// checks the chain's stamps (a few loads for the game's shallow hierarchies) instead of multiplying
+// matrices, and a write is a store and a flag, whatever hangs below the object. Main thread only:
+// reads fill the cache.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -17,11 +22,20 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        localChanged_ = true;
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        localChanged_ = true;
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        localChanged_ = true;
+    }
     Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vec3 d) { localRotation_ = math::Euler(d); }
+    void SetLocalEulerAngles(Vec3 d) { SetLocalRotation(math::Euler(d)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -40,16 +54,37 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    // Changes with every new world value of this transform (its own or an ancestor's change, or a new
+    // parent), so a copy of its world values elsewhere can tell whether it is still current.
+    uint64_t worldStamp() const {
+        Refresh();
+        return stamp_;
+    }
 
     void LookAt(Vec3 worldTarget, Vec3 up = {0, 1, 0});
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(Vec3 eulerDegrees) { localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees)); }
+    void Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * math::Euler(eulerDegrees)); }
 
 private:
+    friend class GameObject;
+    void Refresh() const;
+    void ParentChanged() { localChanged_ = true; }
+
     GameObject& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    mutable bool localChanged_ = true;
+    // The world values and the stamps they were made under; stamps are unique over the run, so a new
+    // parent never matches the old one's.
+    mutable Mat4 world_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable Mat4 inverse_{1};
+    mutable uint64_t stamp_ = 0;
+    mutable uint64_t parentStamp_ = 0;
+    mutable uint64_t inverseStamp_ = 0;
+    static inline uint64_t nextStamp_ = 1;
 };
 
 } // namespace engine

@@ -57,7 +57,9 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
 }
 
 void World::OnComponentAttached(Component& c) {
-    components_.push_back(&c);
+    fixedUpdaters_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
     if (!c.owner_->activeInHierarchy()) return;
     if (batchDepth_ > 0) {
         pendingAwake_.push_back(&c);
@@ -84,7 +86,8 @@ void World::EndBatch() {
     if (--batchDepth_ > 0) return;
     std::vector<Component*> awake;
     awake.swap(pendingAwake_);
-    for (Component* c : awake) Awaken(*c);
+    for (Component* c : awake)
+        Awaken(*c);
 }
 
 void World::OnActivation(GameObject& o, bool active) {
@@ -104,7 +107,8 @@ void World::OnActivation(GameObject& o, bool active) {
             DropRoutinesAndTimers(c);
         }
     }
-    for (auto& s : systems_) s.system->OnActivationChanged(o);
+    for (auto& s : systems_)
+        s.system->OnActivationChanged(o);
 }
 
 void World::RefreshEnabled(Component& c) {
@@ -115,11 +119,13 @@ void World::RefreshEnabled(Component& c) {
         c.enabledCalled_ = false;
         c.OnDisable();
     }
-    for (auto& s : systems_) s.system->OnActivationChanged(*c.owner_);
+    for (auto& s : systems_)
+        s.system->OnActivationChanged(*c.owner_);
 }
 
 void World::NotifyLayerChanged(GameObject& o) {
-    for (auto& s : systems_) s.system->OnLayerChanged(o);
+    for (auto& s : systems_)
+        s.system->OnLayerChanged(o);
 }
 
 void World::MarkDestroyed(GameObject& o) {
@@ -130,7 +136,8 @@ void World::MarkDestroyed(GameObject& o) {
         c->destroyed_ = true;
         c->InvalidateHandles();
     }
-    for (GameObject* child : o.children_) MarkDestroyed(*child);
+    for (GameObject* child : o.children_)
+        MarkDestroyed(*child);
 }
 
 void World::Destroy(GameObject* o) {
@@ -156,7 +163,8 @@ void World::DropRoutinesAndTimers(Component& c) {
 void World::FreeObject(GameObject* o) {
     if (o->freed_) return; // destroyed on its own and again with its parent
     o->freed_ = true;
-    for (GameObject* child : std::vector<GameObject*>(o->children_)) FreeObject(child);
+    for (GameObject* child : std::vector<GameObject*>(o->children_))
+        FreeObject(child);
     for (auto& c : o->components_) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -164,7 +172,8 @@ void World::FreeObject(GameObject* o) {
         }
         if (c->awoken_) c->OnDestroy();
         DropRoutinesAndTimers(*c);
-        for (auto& s : systems_) s.system->OnComponentRemoved(*c);
+        for (auto& s : systems_)
+            s.system->OnComponentRemoved(*c);
     }
     auto& list = o->parent_ ? o->parent_->children_ : roots_;
     auto it = std::find(list.begin(), list.end(), o);
@@ -182,16 +191,20 @@ void World::FlushDestroyed() {
         }
         if (c->awoken_) c->OnDestroy();
         DropRoutinesAndTimers(*c);
-        for (auto& s : systems_) s.system->OnComponentRemoved(*c);
+        for (auto& s : systems_)
+            s.system->OnComponentRemoved(*c);
     }
     std::vector<GameObject*> queue;
     queue.swap(destroyQueue_);
-    for (GameObject* o : queue) FreeObject(o);
+    for (GameObject* o : queue)
+        FreeObject(o);
 
     // Purge every list of what goes, then free the memory; routines first since their frames may hold
     // handles to these objects.
     auto dead = [](Component* c) { return c->destroyed_; };
-    std::erase_if(components_, dead);
+    std::erase_if(fixedUpdaters_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
     std::erase_if(timers_, [](const Timer& t) { return t.cancelled || t.owner->destroyed_; });
@@ -212,9 +225,11 @@ void World::FlushDestroyed() {
 
 void World::DestroyAllNow() {
     tearingDown_ = true;
-    for (GameObject* r : std::vector<GameObject*>(roots_)) Destroy(r);
+    for (GameObject* r : std::vector<GameObject*>(roots_))
+        Destroy(r);
     FlushDestroyed();
-    for (auto& r : routines_) r.h.destroy();
+    for (auto& r : routines_)
+        r.h.destroy();
     routines_.clear();
     timers_.clear();
     tearingDown_ = false;
@@ -222,7 +237,8 @@ void World::DestroyAllNow() {
 
 void World::AddTimer(Component& owner, std::string_view op, float delay, float rate) {
     if (owner.destroyed_ || !owner.owner_->activeInHierarchy()) return;
-    timers_.push_back(Timer{&owner, Handle<Component>(&owner), std::string(op), Time::timeAsDouble() + delay, rate});
+    timers_.push_back(
+        Timer{&owner, Handle<Component>(&owner), std::string(op), Time::timeAsDouble() + delay, rate});
 }
 
 void World::CancelTimers(Component& owner, std::string_view op, bool all) {
@@ -295,10 +311,18 @@ void World::RunRoutines(bool endOfFrame) {
         } else if (e.lastRunFrame < frame) {
             switch (p.wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = now >= p.resumeAt; break;
-            case WaitKind::Until: ready = !p.condition || p.condition(); break;
-            case WaitKind::EndOfFrame: ready = false; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = now >= p.resumeAt;
+                break;
+            case WaitKind::Until:
+                ready = !p.condition || p.condition();
+                break;
+            case WaitKind::EndOfFrame:
+                ready = false;
+                break;
             }
         }
         if (!ready) continue;
@@ -313,6 +337,18 @@ void World::RunRoutines(bool endOfFrame) {
     });
 }
 
+void World::RunPhase(std::vector<Component*>& list, void (Component::*phase)(), bool Component::*lacks) {
+    bool drop = false;
+    // Components attached during the phase wait for the next one (they have not started yet).
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+        (c->*phase)();
+        drop = drop || c->*lacks;
+    }
+    if (drop) std::erase_if(list, [lacks](Component* c) { return c->*lacks; });
+}
+
 void World::FixedSteps(float scaledDt) {
     const float step = Time::fixedDeltaTime_;
     // Like most engines, a long frame is cut to a third of a second of physics so that one stall
@@ -321,11 +357,9 @@ void World::FixedSteps(float scaledDt) {
     while (fixedAccumulator_ >= step - 1e-7) {
         fixedAccumulator_ -= step;
         Time::inFixedStep_ = true;
-        for (size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->FixedUpdate();
-        }
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FixedStep(step);
+        RunPhase(fixedUpdaters_, &Component::FixedUpdate, &Component::noFixedUpdate_);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i].system->FixedStep(step);
         Time::inFixedStep_ = false;
     }
 }
@@ -351,20 +385,16 @@ void World::Frame(float dt, const std::function<void()>& render) {
     Time::unscaledTime_ += dt;
     ++Time::frameCount_;
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Input();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->Input();
     FixedSteps(Time::deltaTime_);
     StartPending();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->Update();
-    }
+    RunPhase(updaters_, &Component::Update, &Component::noUpdate_);
     RunTimers();
     RunRoutines(false);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FrameStep(Time::deltaTime_);
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->FrameStep(Time::deltaTime_);
+    RunPhase(lateUpdaters_, &Component::LateUpdate, &Component::noLateUpdate_);
     if (render) render();
     RunRoutines(true);
     FlushDestroyed();

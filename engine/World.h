@@ -34,7 +34,8 @@ public:
     GameObject* Find(std::string_view path) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* r : roots_) r->GetComponentsInChildren<T>(out, includeInactive);
+        for (GameObject* r : roots_)
+            r->GetComponentsInChildren<T>(out, includeInactive);
         return out;
     }
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
@@ -109,6 +110,7 @@ private:
     };
 
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
+    void RunPhase(std::vector<Component*>& list, void (Component::*phase)(), bool Component::*lacks);
     void FixedSteps(float scaledDt);
     void StartPending();
     void RunTimers();
@@ -123,7 +125,8 @@ private:
     static inline World* current_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;
+    // Each phase's callers in the order their components were attached.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<GameObject*> destroyQueue_;
