@@ -73,7 +73,7 @@ struct Sweeper {
 } // namespace
 
 uint32_t PhysicsWorld::Impl::MoveCharacter(CharacterController& cc, Vec3 displacement, bool& grounded) {
-    Sync();
+    Sync(false, cc.CollisionMask());
     Transform& t = cc.transform();
     Vec3 scale = glm::abs(t.lossyScale());
     float r = std::max(0.01f, cc.radius * std::max(scale.x, scale.z));

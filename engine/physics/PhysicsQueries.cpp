@@ -57,7 +57,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     if (!(len > 1e-8f) || !(maxDistance > 0) || std::isnan(maxDistance)) return false;
     Vec3 dir = direction / len;
     float dist = std::min(maxDistance, kMaxRay);
-    impl_->Sync();
+    impl_->Sync(false, layerMask);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     LayerRayCallback cb(*impl_, layerMask, triggers == QueryTriggerInteraction::Collide, from, to);
     impl_->world.rayTest(from, to, cb);

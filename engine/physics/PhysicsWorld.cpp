@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -249,11 +250,15 @@ void PhysicsWorld::Impl::SyncBody(int slot, bool stepping) {
     }
 }
 
-void PhysicsWorld::Impl::Sync(bool stepping) {
-    for (size_t i = 0; i < colliders.size(); ++i)
-        if (colliders[i].collider) SyncCollider(static_cast<int>(i));
-    for (size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i].rb) SyncBody(static_cast<int>(i), stepping);
+void PhysicsWorld::Impl::Sync(bool stepping, uint32_t layers) {
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        const ColliderEntry& e = colliders[i];
+        if (e.collider && ((e.layerMask & layers) || !e.built_)) SyncCollider(static_cast<int>(i));
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const BodyEntry& b = bodies[i];
+        if (b.rb && ((b.layerMask & layers) || b.dirty || !b.body)) SyncBody(static_cast<int>(i), stepping);
+    }
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -342,6 +347,14 @@ void PhysicsWorld::OnComponentRemoved(Component& c) {
 
 void PhysicsWorld::OnActivationChanged(GameObject&) {}
 
+void PhysicsWorld::OnLayerChanged(GameObject& o) {
+    const uint32_t mask = Layers::Mask(o.layer());
+    for (auto* c : o.GetComponents<Collider>())
+        if (c->physicsSlot >= 0) impl_->colliders[static_cast<size_t>(c->physicsSlot)].layerMask = mask;
+    if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0)
+        impl_->bodies[static_cast<size_t>(rb->physicsSlot)].layerMask = mask;
+}
+
 Vec3 PhysicsWorld::gravity() const {
     return impl_->gravity;
 }
@@ -378,6 +391,7 @@ void PhysicsWorld::Add(Collider& c) {
     e = ColliderEntry();
     e.collider = &c;
     e.object = &c.gameObject();
+    e.layerMask = Layers::Mask(e.object->layer());
     c.physicsSlot = slot;
 }
 
@@ -406,6 +420,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     b = BodyEntry();
     b.rb = &rb;
     b.object = &rb.gameObject();
+    b.layerMask = Layers::Mask(b.object->layer());
     rb.physicsSlot = slot;
     // Solid colliders already on the object now belong to the body.
     for (auto* c : rb.gameObject().GetComponents<Collider>())

@@ -29,6 +29,7 @@ public:
     void FixedStep(float dt) override;
     void OnComponentRemoved(Component& c) override;
     void OnActivationChanged(GameObject& o) override;
+    void OnLayerChanged(GameObject& o) override;
 
     Vec3 gravity() const;
     void SetGravity(Vec3 g);

@@ -43,7 +43,8 @@ struct ColliderEntry {
     Vec3 scale{1, 1, 1};
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
-    int body = -1; // body slot when the shape is a child of a rigid body
+    uint32_t layerMask = ~0u; // the object's layer, kept here so a query's sync can skip it unread
+    int body = -1;            // body slot when the shape is a child of a rigid body
     int group = 0;
     bool trigger = false;
     bool character = false;
@@ -57,6 +58,7 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<int> children; // collider slots, in compound child order
+    uint32_t layerMask = ~0u;  // the object's layer (its colliders are on the same object)
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
     float mass = -1, drag = -1, angularDrag = -1;
@@ -105,7 +107,10 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     // stepping: the step follows at once and refreshes the boxes of every awake body itself.
-    void Sync(bool stepping = false);
+    // layers: a query only needs what it can hit brought up to date; the rest waits for the step
+    // (or the next query that can hit it), which keeps crowds on layers a query ignores out of its
+    // cost.
+    void Sync(bool stepping = false, uint32_t layers = ~0u);
     void SyncCollider(int slot);
     void SyncBody(int slot, bool stepping);
     void BuildCollider(ColliderEntry& e);

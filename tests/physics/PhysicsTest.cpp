@@ -278,6 +278,24 @@ TEST(PhysicsTest, RaysHitTheClosestColliderOfTheirLayers) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     near->GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("Default")));
+
+    // A query brings only its own layers up to date; what moved on other layers is found where it is
+    // by the next query that can hit it, a kinematic body and a body moved to a new layer included.
+    GameObject* body = wall(20, Layers::Default);
+    body->AddComponent<Rigidbody>()->isKinematic = true;
+    world.Frame(kStep);
+    far->transform().SetPosition({0, 0, 12});
+    body->transform().SetPosition({0, 0, 10});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("Default")));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("ArtistTable")));
+    EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
+    body->transform().SetPosition({0, 0, 6});
+    body->SetLayer(Layers::ArtistTable);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("ArtistTable")));
+    EXPECT_EQ(hit.gameObject, body);
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("Default")));
 }
 
 TEST(PhysicsTest, DegenerateShapesTouchNothing) {
