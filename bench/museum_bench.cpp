@@ -258,9 +258,16 @@ Figures Run(int visitors, const std::vector<int>& rooms, int frames) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // "museum_bench small" measures only the 1,000-visitor frame (for a profiler).
-    const bool onlySmall = argc > 1 && std::string(argv[1]) == "small";
+    // "museum_bench small" measures only the 1,000-visitor frame, "large" only the 10,000 (for a
+    // profiler).
+    const std::string only = argc > 1 ? argv[1] : "";
+    const bool onlySmall = only == "small";
     const std::vector<int> all = {1, 2, 3, 4, 5};
+    if (only == "large") {
+        Figures large = Run(10000, all, 60);
+        std::printf("museum, 10,000 visitors: frame %.3f ms\n", large.framePerFrame * 1e3);
+        return 0;
+    }
     Figures small = Run(1000, all, 300);
     std::printf(
         "museum, 1,000 visitors touring: frame %.3f ms, bare corner loop %.3f ms, ratio %.2f (goal <= 1.25, "

@@ -20,6 +20,7 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* o = owned.get();
+    o->slot_ = objects_.size();
     objects_.push_back(std::move(owned));
     o->parent_ = parent;
     if (parent) {
@@ -160,11 +161,14 @@ void World::DropRoutinesAndTimers(Component& c) {
         if (r.owner == &c) r.state->stopped = true;
 }
 
-void World::FreeObject(GameObject* o) {
+void World::FreeObject(GameObject* o, bool detach) {
     if (o->freed_) return; // destroyed on its own and again with its parent
     o->freed_ = true;
+    freed_.push_back(o);
+    // The children go with their parent's list, so they need not leave it one by one: that took time
+    // in the square of their number for a parent of thousands.
     for (GameObject* child : std::vector<GameObject*>(o->children_))
-        FreeObject(child);
+        FreeObject(child, false);
     for (auto& c : o->components_) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -175,6 +179,7 @@ void World::FreeObject(GameObject* o) {
         for (auto& s : systems_)
             s.system->OnComponentRemoved(*c);
     }
+    if (!detach) return;
     auto& list = o->parent_ ? o->parent_->children_ : roots_;
     auto it = std::find(list.begin(), list.end(), o);
     if (it != list.end()) list.erase(it);
@@ -215,12 +220,19 @@ void World::FlushDestroyed() {
         r.h.destroy();
         return true;
     });
-    for (auto& obj : objects_) {
-        if (!obj->destroyed_) {
-            std::erase_if(obj->components_, [](auto& c) { return c->destroyed_; });
+    for (Component* c : lone)
+        if (!c->owner_->destroyed_)
+            std::erase_if(c->owner_->components_, [](auto& k) { return k->destroyed_; });
+    // Only what went is touched: a scene of many thousand objects pays nothing for it each frame.
+    for (GameObject* o : freed_) {
+        size_t slot = o->slot_;
+        if (slot + 1 != objects_.size()) {
+            objects_[slot].swap(objects_.back());
+            objects_[slot]->slot_ = slot;
         }
+        objects_.pop_back();
     }
-    std::erase_if(objects_, [](auto& obj) { return obj->destroyed_; });
+    freed_.clear();
 }
 
 void World::DestroyAllNow() {

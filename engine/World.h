@@ -120,10 +120,11 @@ private:
     void Awaken(Component& c);
     void MarkDestroyed(GameObject& o);
     void DropRoutinesAndTimers(Component& c);
-    void FreeObject(GameObject* o);
+    void FreeObject(GameObject* o, bool detach = true);
 
     static inline World* current_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_; // in no order: each object knows its slot
+    std::vector<GameObject*> freed_;                   // freed this flush, memory still held
     std::vector<GameObject*> roots_;
     // Each phase's callers in the order their components were attached.
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
