@@ -136,6 +136,9 @@ void MainUIController::ShowLevelCompletedPanel(int reward, bool show) {
     if (GameManager::Instance) GameManager::Instance->HandleTouchUp();
     LevelCompletedUIController* panel = levelCompletedUIController.get();
     if (!panel) return;
+    // A second level reached while the panel still waits to be closed adds its reward to the one shown:
+    // the first would otherwise be lost unpaid.
+    if (show && panel->gameObject().activeSelf()) reward += panel->reward;
     panel->UpdateUI(reward);
     panel->gameObject().SetActive(show);
 }

@@ -158,18 +158,27 @@ TEST_F(ScreenFlow, ALevelReachedThroughAnExperienceRewardOpensTheLevelPanelHalfA
     EXPECT_TRUE(Launch::Shown(launch.hud));
 }
 
-TEST_F(ScreenFlow, TwoLevelChangesShowThePanelEachWithItsOwnRewardAfterItsOwnDelay) {
+TEST_F(ScreenFlow, TwoLevelChangesBeforeThePanelIsClosedShowAndPayBothRewards) {
     store->SetInt("tutorial", 0);
     Launch launch;
     launch.world.Frame(kFrame);
+    int cash = launch.user->GetCash();
     launch.user->StartCoroutine(launch.flow->ShowLevelCompletedUI(100, 0.5f, true));
     launch.Run(0.2f);
     launch.user->StartCoroutine(launch.flow->ShowLevelCompletedUI(200, 0.5f, true));
     launch.Run(0.35f);
     EXPECT_EQ(launch.levelPanel->rewardText->text, "+100");
     launch.Run(0.2f);
-    EXPECT_EQ(launch.levelPanel->rewardText->text, "+200");
+    EXPECT_EQ(launch.levelPanel->rewardText->text, "+300");
     EXPECT_TRUE(Launch::Shown(launch.levelPanel));
+    launch.levelPanel->CloseUI(false);
+    launch.world.Frame(kFrame);
+    EXPECT_EQ(launch.user->GetCash(), cash + 300);
+
+    // Once closed, the next level's panel starts from its own reward.
+    launch.user->StartCoroutine(launch.flow->ShowLevelCompletedUI(50, 0, true));
+    launch.world.Frame(kFrame);
+    EXPECT_EQ(launch.levelPanel->rewardText->text, "+50");
 }
 
 TEST_F(ScreenFlow, TheFloatingExperienceTextPopsRisesFadesAndGoes) {
