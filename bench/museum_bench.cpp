@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -38,14 +39,17 @@
 
 using namespace curator;
 using engine::Vec3;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 300; // the frame rate the game asks for
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
+// The time this thread has run, not the time that passed: on a shared machine the benchmark is
+// sometimes preempted, and a wall clock would charge the frame being cut for the other programs' work.
+double Now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The same walk as the agents, on plain arrays: what a hand-written corner follower costs.
@@ -192,13 +196,13 @@ public:
         Figures f;
         double ours = 0, base = 0;
         for (int i = 0; i < frames; ++i) {
-            auto t0 = Clock::now();
+            double t0 = Now();
             world.Frame(kFrame);
-            auto t1 = Clock::now();
+            double t1 = Now();
             BareStep(bare, out, kFrame);
-            auto t2 = Clock::now();
-            ours += Seconds(t0, t1);
-            base += Seconds(t1, t2);
+            double t2 = Now();
+            ours += t1 - t0;
+            base += t2 - t1;
         }
         for (auto& handle : population->visitorControllers)
             f.walking += handle->IsWalking();
