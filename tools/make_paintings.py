@@ -263,9 +263,8 @@ def warehouse():
     children = [painting(i, e, *places[i], "Warehouse") for i, e in enumerate(STOCK)]
     wood = [0.42, 0.33, 0.25, 1]
     for n, (rack_x, centre, length) in enumerate(((RACKS_X[0], 16.3, 8.8), (RACKS_X[1], 15.4, 7.4))):
-        # On the navigation layer so that walks planned across the warehouse go round the racks.
         children.append(obj(f"Rack{n + 1}", [rack_x, 1.3, centre], [renderer("box", wood), {"type": "BoxCollider"}],
-                            scale=[0.12, 2.6, length], layer="NavMeshSurface"))
+                            scale=[0.12, 2.6, length]))
         children.append(box(f"Rack{n + 1}Foot", [rack_x, 0.05, centre], [0.6, 0.1, length], wood))
     children.append(light("LampNorth", [0, 2.8, 18.5], [1, 0.92, 0.8, 1], 0.75, 7))
     children.append(light("LampSouth", [0, 2.8, 13.5], [1, 0.92, 0.8, 1], 0.6, 7))
