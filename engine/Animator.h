@@ -8,6 +8,8 @@
 #include "engine/Fields.h"
 #include "engine/Math.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +115,20 @@ public:
     bool GetTrigger(std::string_view name) const; // still set, not yet consumed
     bool HasParameter(std::string_view name) const;
 
+    // A parameter's id: the same for a name in every animator, so that code setting a parameter each
+    // frame looks its id up once. Limit: two names of one animator whose ids clash (a 32-bit hash) are
+    // told apart only by the forms that take the name.
+    static int StringToHash(std::string_view name);
+    void SetFloat(int id, float value);
+    void SetBool(int id, bool value);
+    void SetInteger(int id, int value);
+    void SetTrigger(int id);
+    void ResetTrigger(int id);
+    float GetFloat(int id) const;
+    bool GetBool(int id) const;
+    int GetInteger(int id) const;
+    bool GetTrigger(int id) const;
+
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex = 0) const;
     // Switches to a state at once; unknown names are ignored.
     void Play(std::string_view stateName, float normalizedTime = 0);
@@ -120,6 +136,11 @@ public:
     void Rebind();
 
     // One step of dt game seconds; the animator system calls it for every active, enabled animator.
+    // The lists are read into lookups by index at Awake, Rebind and whenever one of the three lists
+    // changes size; code that renames or rewires entries in place afterwards calls Rebind. A step
+    // checks the transitions only when a parameter a condition reads, the state or an exit time
+    // passed may have changed the outcome, and a clip writes a property only when its value moves:
+    // another writer of the same property keeps its value until the clip's changes again.
     void Advance(float dt);
 
 private:
@@ -128,20 +149,68 @@ private:
         int i = 0;
         bool b = false;
     };
+    struct BoundParameter {
+        uint32_t hash = 0;
+        AnimatorControllerParameterType type = AnimatorControllerParameterType::Trigger;
+        bool readByCondition = false;
+    };
+    struct BoundTransition {
+        int target = -1;           // state index; -1 when `to` names no state
+        size_t firstCondition = 0; // into conditionParameter_ / conditionTrigger_
+        size_t conditionCount = 0; // as bound; conditions added later are looked up by name
+    };
+    struct BoundState {
+        std::vector<int> transitions; // the state's own, in list order
+        std::vector<float> exitTimes; // of every transition that can leave it on an exit time
+        size_t firstCurve = 0;        // into curveTargets_ / curveValues_ / curveWritten_
+        size_t curveCount = 0;
+        bool animated = false; // some curve's keys differ, so that the clip's values move in time
+    };
+
     int FindState(std::string_view name) const;
     int FindParameter(std::string_view name, AnimatorControllerParameterType type) const;
-    bool ConditionHolds(const AnimatorCondition& c) const;
-    bool TransitionReady(const AnimatorStateTransition& t) const;
+    int FindParameter(int id, AnimatorControllerParameterType type) const;
+    void SetFloatAt(int index, float value);
+    void SetIntAt(int index, int value);
+    void SetBoolAt(int index, bool value);
+    void ValueChanged(int index);
+    void Bind();
+    bool IsBound() const;
+    float NormalizedTime() const;
+    bool ConditionHolds(const AnimatorCondition& c, int parameter) const;
+    bool TransitionReady(int index) const;
+    bool TransitionsMayFire() const;
     bool TryTransitions();
-    void Fire(const AnimatorStateTransition& t, int target);
+    void Fire(int index);
     void Enter(int state, float normalizedTime);
     void AdvanceTime(float dt);
-    void ApplyCurves();
+    GameObject* CurveTarget(size_t slot, const AnimationCurve& c);
+    void ApplyCurves(bool entering);
 
     std::vector<Value> values_; // parallel to parameters
     int current_ = -1;
     float time_ = 0; // seconds in the current state
     bool initialised_ = false;
+
+    // Lookups by index, built by Bind.
+    std::vector<BoundParameter> boundParameters_;
+    std::vector<BoundTransition> boundTransitions_;
+    std::vector<BoundState> boundStates_;
+    std::vector<int> anyStateTransitions_;
+    std::vector<float> anyStateExitTimes_;
+    std::vector<int> conditionParameter_; // the first parameter of the condition's name, any type
+    std::vector<int> conditionTrigger_;   // the trigger of that name, which firing consumes
+    std::vector<Handle<GameObject>> curveTargets_;
+    std::vector<Vec3> curveValues_; // last written by this animator
+    std::vector<char> curveWritten_;
+    bool bound_ = false;
+
+    // What the last transition check saw: it runs again once something it reads may have changed.
+    bool transitionsDirty_ = true;
+    float checkedNormalizedTime_ = 0;
+    // What the last curve pass wrote: clip time, and whether some target was missing.
+    float appliedClipTime_ = 0;
+    bool curvesPending_ = true;
 };
 
 } // namespace engine
