@@ -168,6 +168,8 @@ void Animator::Bind() {
         boundParameters_[i].hash = Fnv1a(parameters[i].name);
         boundParameters_[i].type = parameters[i].type;
     }
+    for (size_t i = 0; i < parameters.size(); ++i)
+        boundParameters_[i].bit = uint64_t{1} << std::min<size_t>(i, 63);
     auto firstNamed = [&](const std::string& name, bool triggerOnly) {
         for (size_t i = 0; i < parameters.size(); ++i)
             if (parameters[i].name == name &&
@@ -190,7 +192,6 @@ void Animator::Bind() {
         b.conditionCount = t.conditions.size();
         for (const AnimatorCondition& c : t.conditions) {
             int p = firstNamed(c.parameter, false);
-            if (p >= 0) boundParameters_[static_cast<size_t>(p)].readByCondition = true;
             conditionParameter_.push_back(p);
             conditionTrigger_.push_back(firstNamed(c.parameter, true));
         }
@@ -207,9 +208,21 @@ void Animator::Bind() {
         }
     }
 
+    auto reads = [&](const std::vector<int>& list) {
+        uint64_t bits = 0;
+        for (int ti : list) {
+            const BoundTransition& b = boundTransitions_[static_cast<size_t>(ti)];
+            for (size_t k = 0; k < b.conditionCount; ++k)
+                if (int p = conditionParameter_[b.firstCondition + k]; p >= 0)
+                    bits |= boundParameters_[static_cast<size_t>(p)].bit;
+        }
+        return bits;
+    };
+    anyReads_ = reads(anyStateTransitions_);
     size_t slots = 0;
     for (size_t si = 0; si < states.size(); ++si) {
         BoundState& b = boundStates_[si];
+        b.reads = anyReads_ | reads(b.transitions);
         b.exitTimes.insert(b.exitTimes.end(), anyStateExitTimes_.begin(), anyStateExitTimes_.end());
         b.firstCurve = slots;
         b.curveCount = states[si].curves.size();
@@ -267,10 +280,12 @@ bool Animator::HasParameter(std::string_view name) const {
     return std::any_of(parameters.begin(), parameters.end(), [&](auto& p) { return p.name == name; });
 }
 
-// Only a change of a parameter some condition reads can make a transition fire.
 void Animator::ValueChanged(int index) {
     const auto i = static_cast<size_t>(index);
-    if (i >= boundParameters_.size() || boundParameters_[i].readByCondition) transitionsDirty_ = true;
+    if (i < boundParameters_.size())
+        changed_ |= boundParameters_[i].bit;
+    else
+        transitionsDirty_ = true;
 }
 
 void Animator::SetFloatAt(int index, float value) {
@@ -467,13 +482,15 @@ void Animator::Fire(int index) {
     Enter(b.target, 0);
 }
 
-// The outcome of the last check holds while no parameter a condition reads has changed, the state is
-// the same and the normalized time has not passed an exit time of a transition that can leave it.
+// The outcome of the last check holds while the state is the same, no parameter a transition that
+// can leave it reads has changed and the normalized time has not passed one of their exit times.
 bool Animator::TransitionsMayFire() const {
     if (transitionsDirty_) return true;
-    if (current_ < 0) return false; // without a state the normalized time stays 0
+    if (current_ < 0) return (changed_ & anyReads_) != 0; // without a state the normalized time stays 0
+    const BoundState& b = boundStates_[static_cast<size_t>(current_)];
+    if (changed_ & b.reads) return true;
     const float n = NormalizedTime();
-    for (float exit : boundStates_[static_cast<size_t>(current_)].exitTimes)
+    for (float exit : b.exitTimes)
         if ((checkedNormalizedTime_ < exit) != (n < exit)) return true;
     return false;
 }
@@ -482,6 +499,7 @@ bool Animator::TransitionsMayFire() const {
 // fires per step.
 bool Animator::TryTransitions() {
     transitionsDirty_ = false;
+    changed_ = 0;
     checkedNormalizedTime_ = NormalizedTime();
     for (int index : anyStateTransitions_) {
         const int target = boundTransitions_[static_cast<size_t>(index)].target;

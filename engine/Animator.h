@@ -152,7 +152,8 @@ private:
     struct BoundParameter {
         uint32_t hash = 0;
         AnimatorControllerParameterType type = AnimatorControllerParameterType::Trigger;
-        bool readByCondition = false;
+        // The states whose transitions read it (any-state transitions: all); a bit of relevance_.
+        uint64_t bit = 0;
     };
     struct BoundTransition {
         int target = -1;           // state index; -1 when `to` names no state
@@ -165,6 +166,7 @@ private:
         size_t firstCurve = 0;        // into curveTargets_ / curveValues_ / curveWritten_
         size_t curveCount = 0;
         bool animated = false; // some curve's keys differ, so that the clip's values move in time
+        uint64_t reads = 0;    // bits of the parameters its own and the any-state transitions read
     };
 
     int FindState(std::string_view name) const;
@@ -207,6 +209,8 @@ private:
 
     // What the last transition check saw: it runs again once something it reads may have changed.
     bool transitionsDirty_ = true;
+    uint64_t changed_ = 0;  // bits of the parameters changed since; past 64 parameters they share one
+    uint64_t anyReads_ = 0; // the bits the any-state transitions read, for an animator without a state
     float checkedNormalizedTime_ = 0;
     // What the last curve pass wrote: clip time, and whether some target was missing.
     float appliedClipTime_ = 0;
