@@ -236,6 +236,23 @@ void Animator::Bind() {
     bound_ = true;
     transitionsDirty_ = true;
     curvesPending_ = true;
+    foundIndex_ = -1;
+    CopyCurrentLookups();
+}
+
+void Animator::CopyCurrentLookups() {
+    const auto state = static_cast<size_t>(current_);
+    if (current_ < 0 || state >= boundStates_.size()) {
+        currentReads_ = anyReads_;
+        currentExits_ = currentAnimated_ = false;
+        currentCurveCount_ = 0;
+        return;
+    }
+    const BoundState& b = boundStates_[state];
+    currentReads_ = b.reads;
+    currentExits_ = !b.exitTimes.empty();
+    currentAnimated_ = b.animated;
+    currentCurveCount_ = b.curveCount;
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -247,7 +264,7 @@ int Animator::FindState(std::string_view name) const {
 int Animator::FindParameter(std::string_view name, AnimatorControllerParameterType type) const {
     // The value list follows the parameter list; a scene loaded after Awake may have grown it.
     const size_t n = std::min(parameters.size(), values_.size());
-    if (!IsBound()) {
+    if (boundParameters_.size() != parameters.size()) {
         for (size_t i = 0; i < n; ++i)
             if (parameters[i].name == name && parameters[i].type == type) return static_cast<int>(i);
         return -1;
@@ -263,11 +280,20 @@ int Animator::FindParameter(std::string_view name, AnimatorControllerParameterTy
 int Animator::FindParameter(int id, AnimatorControllerParameterType type) const {
     const uint32_t hash = static_cast<uint32_t>(id);
     const size_t n = std::min(parameters.size(), values_.size());
-    const bool bound = IsBound();
+    const bool bound = boundParameters_.size() == parameters.size();
+    if (bound && foundIndex_ >= 0 && foundHash_ == hash && foundType_ == type &&
+        static_cast<size_t>(foundIndex_) < n)
+        return foundIndex_;
     for (size_t i = 0; i < n; ++i) {
         bool same = bound ? boundParameters_[i].hash == hash && boundParameters_[i].type == type
                           : parameters[i].type == type && Fnv1a(parameters[i].name) == hash;
-        if (same) return static_cast<int>(i);
+        if (!same) continue;
+        if (bound) {
+            foundHash_ = hash;
+            foundType_ = type;
+            foundIndex_ = static_cast<int>(i);
+        }
+        return static_cast<int>(i);
     }
     return -1;
 }
@@ -419,6 +445,7 @@ void Animator::Enter(int state, float normalizedTime) {
     current_ = state;
     time_ = std::max(0.0f, normalizedTime) * states[state].length;
     transitionsDirty_ = true;
+    CopyCurrentLookups();
     ApplyCurves(true);
 }
 
@@ -485,12 +512,10 @@ void Animator::Fire(int index) {
 // The outcome of the last check holds while the state is the same, no parameter a transition that
 // can leave it reads has changed and the normalized time has not passed one of their exit times.
 bool Animator::TransitionsMayFire() const {
-    if (transitionsDirty_) return true;
-    if (current_ < 0) return (changed_ & anyReads_) != 0; // without a state the normalized time stays 0
-    const BoundState& b = boundStates_[static_cast<size_t>(current_)];
-    if (changed_ & b.reads) return true;
+    if (transitionsDirty_ || (changed_ & currentReads_)) return true;
+    if (!currentExits_) return false; // without a state there are none: the normalized time stays 0
     const float n = NormalizedTime();
-    for (float exit : b.exitTimes)
+    for (float exit : boundStates_[static_cast<size_t>(current_)].exitTimes)
         if ((checkedNormalizedTime_ < exit) != (n < exit)) return true;
     return false;
 }
@@ -571,9 +596,9 @@ void Animator::ApplyCurves(bool entering) {
     if (s.curves.empty()) return;
     float length = std::max(s.length, 1e-4f);
     float t = s.loop ? std::fmod(time_, length) : std::min(time_, length);
+    const bool sameCurves = s.curves.size() == currentCurveCount_;
+    if (!entering && !curvesPending_ && sameCurves && (!currentAnimated_ || t == appliedClipTime_)) return;
     const BoundState& b = boundStates_[static_cast<size_t>(current_)];
-    const bool sameCurves = s.curves.size() == b.curveCount;
-    if (!entering && !curvesPending_ && sameCurves && (!b.animated || t == appliedClipTime_)) return;
     appliedClipTime_ = t;
     curvesPending_ = !sameCurves;
     for (size_t k = 0; k < s.curves.size(); ++k) {

@@ -185,19 +185,39 @@ private:
     bool TryTransitions();
     void Fire(int index);
     void Enter(int state, float normalizedTime);
+    void CopyCurrentLookups();
     void AdvanceTime(float dt);
     GameObject* CurveTarget(size_t slot, const AnimationCurve& c);
     void ApplyCurves(bool entering);
 
+    // What a step reads comes first, so that an idle animator costs few cache lines.
     std::vector<Value> values_; // parallel to parameters
     int current_ = -1;
     float time_ = 0; // seconds in the current state
     bool initialised_ = false;
+    bool bound_ = false;
+    // What the last transition check saw: it runs again once something it reads may have changed.
+    bool transitionsDirty_ = true;
+    // What the last curve pass wrote: clip time, and whether some target was missing.
+    bool curvesPending_ = true;
+    float appliedClipTime_ = 0;
+    float checkedNormalizedTime_ = 0;
+    uint64_t changed_ = 0; // bits of the parameters changed since; past 64 parameters they share one
+    // The current state's lookups that every step reads, copied out of boundStates_.
+    uint64_t currentReads_ = 0;
+    bool currentExits_ = false;
+    bool currentAnimated_ = false;
+    size_t currentCurveCount_ = 0;
+    // The last parameter found by id: a caller setting one parameter each frame finds it here.
+    mutable uint32_t foundHash_ = 0;
+    mutable int foundIndex_ = -1;
+    mutable AnimatorControllerParameterType foundType_ = AnimatorControllerParameterType::Trigger;
 
     // Lookups by index, built by Bind.
     std::vector<BoundParameter> boundParameters_;
-    std::vector<BoundTransition> boundTransitions_;
     std::vector<BoundState> boundStates_;
+    std::vector<BoundTransition> boundTransitions_;
+    uint64_t anyReads_ = 0; // the bits the any-state transitions read, for an animator without a state
     std::vector<int> anyStateTransitions_;
     std::vector<float> anyStateExitTimes_;
     std::vector<int> conditionParameter_; // the first parameter of the condition's name, any type
@@ -205,16 +225,6 @@ private:
     std::vector<Handle<GameObject>> curveTargets_;
     std::vector<Vec3> curveValues_; // last written by this animator
     std::vector<char> curveWritten_;
-    bool bound_ = false;
-
-    // What the last transition check saw: it runs again once something it reads may have changed.
-    bool transitionsDirty_ = true;
-    uint64_t changed_ = 0;  // bits of the parameters changed since; past 64 parameters they share one
-    uint64_t anyReads_ = 0; // the bits the any-state transitions read, for an animator without a state
-    float checkedNormalizedTime_ = 0;
-    // What the last curve pass wrote: clip time, and whether some target was missing.
-    float appliedClipTime_ = 0;
-    bool curvesPending_ = true;
 };
 
 } // namespace engine
