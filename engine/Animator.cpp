@@ -129,6 +129,29 @@ void Animator::Describe(FieldVisitor& v) {
     v.Field("keepAnimatorStateOnDisable", keepAnimatorStateOnDisable);
 }
 
+void Animator::ValueList::assign(size_t n, Value v) {
+    heap_.clear();
+    if (n > kInline)
+        heap_.assign(n, v);
+    else
+        std::fill(inline_, inline_ + n, v);
+    size_ = n;
+}
+
+void Animator::ValueList::resize(size_t n) {
+    if (n <= kInline) {
+        if (size_ > kInline)
+            std::copy(heap_.begin(), heap_.begin() + static_cast<std::ptrdiff_t>(n), inline_);
+        else if (n > size_)
+            std::fill(inline_ + size_, inline_ + n, Value{});
+        heap_.clear();
+    } else {
+        if (size_ <= kInline) heap_.assign(inline_, inline_ + size_);
+        heap_.resize(n);
+    }
+    size_ = n;
+}
+
 void Animator::Awake() {
     world().System<AnimatorSystem>().Add(*this);
     Rebind();

@@ -149,6 +149,22 @@ private:
         int i = 0;
         bool b = false;
     };
+    // Parameter values, the first few inside the animator: a caller setting one each frame then
+    // touches memory the step reads anyway. Grown entries start at Value{}.
+    class ValueList {
+    public:
+        size_t size() const { return size_; }
+        Value& operator[](size_t i) { return size_ <= kInline ? inline_[i] : heap_[i]; }
+        const Value& operator[](size_t i) const { return size_ <= kInline ? inline_[i] : heap_[i]; }
+        void assign(size_t n, Value v);
+        void resize(size_t n);
+
+    private:
+        static constexpr size_t kInline = 6;
+        Value inline_[kInline];
+        std::vector<Value> heap_;
+        size_t size_ = 0;
+    };
     struct BoundParameter {
         uint32_t hash = 0;
         AnimatorControllerParameterType type = AnimatorControllerParameterType::Trigger;
@@ -191,7 +207,7 @@ private:
     void ApplyCurves(bool entering);
 
     // What a step reads comes first, so that an idle animator costs few cache lines.
-    std::vector<Value> values_; // parallel to parameters
+    ValueList values_; // parallel to parameters
     int current_ = -1;
     float time_ = 0; // seconds in the current state
     bool initialised_ = false;

@@ -235,7 +235,10 @@ TEST(AnimatorChecks, AParameterChangedWhereNothingReadsItCountsInTheNextStateTha
 
 TEST(AnimatorChecks, ListsGrownAfterTheFirstStepAreRead) {
     Machine m;
+    m.a->SetFloat("noise", 0.5f);
     m.world.Frame(0.02f);
+    for (const char* extra : {"e1", "e2", "e3", "e4"}) // past the values an animator keeps inline
+        m.a->parameters.push_back({extra, AnimatorControllerParameterType::Int});
     m.a->parameters.push_back({"back", AnimatorControllerParameterType::Trigger});
     AnimatorState d;
     d.name = "D";
@@ -249,6 +252,12 @@ TEST(AnimatorChecks, ListsGrownAfterTheFirstStepAreRead) {
     m.world.Frame(0.02f);
     EXPECT_EQ(m.State(), "D");
     EXPECT_FALSE(m.a->GetTrigger("back"));
+    EXPECT_EQ(m.a->GetFloat("noise"), 0.5f) << "values kept as the list grew";
+    m.a->SetInteger("e4", 4);
+    EXPECT_EQ(m.a->GetInteger("e4"), 4);
+    m.a->parameters.resize(3); // and as it shrinks back
+    m.world.Frame(0.02f);
+    EXPECT_EQ(m.a->GetFloat("noise"), 0.5f);
 }
 
 TEST(AnimatorChecks, ClipsWriteOnEntryAndFollowTheirChildren) {
