@@ -136,11 +136,12 @@ public:
     void Rebind();
 
     // One step of dt game seconds; the animator system calls it for every active, enabled animator.
-    // The lists are read into lookups by index at Awake, Rebind and whenever one of the three lists
-    // changes size; code that renames or rewires entries in place afterwards calls Rebind. A step
-    // checks the transitions only when a parameter a condition reads, the state or an exit time
-    // passed may have changed the outcome, and a clip writes a property only when its value moves:
-    // another writer of the same property keeps its value until the clip's changes again.
+    // The lists are read into lookups by index at Awake and Rebind, and again whenever one of the
+    // three lists changes size; code that renames or rewires entries in place after that calls
+    // Rebind. A step checks the transitions only when the state, a parameter one of its transitions
+    // reads or the passing of one of their exit times may have changed the outcome. A clip writes a
+    // property on entering its state and then only when the value moves: in between, another writer
+    // of the same property keeps its value.
     void Advance(float dt);
 
 private:
@@ -168,8 +169,7 @@ private:
     struct BoundParameter {
         uint32_t hash = 0;
         AnimatorControllerParameterType type = AnimatorControllerParameterType::Trigger;
-        // The states whose transitions read it (any-state transitions: all); a bit of relevance_.
-        uint64_t bit = 0;
+        uint64_t bit = 0; // its bit in the states' `reads`; from the 64th parameter on they share one
     };
     struct BoundTransition {
         int target = -1;           // state index; -1 when `to` names no state
