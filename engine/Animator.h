@@ -8,6 +8,8 @@
 #include "engine/Fields.h"
 #include "engine/Math.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +115,20 @@ public:
     bool GetTrigger(std::string_view name) const; // still set, not yet consumed
     bool HasParameter(std::string_view name) const;
 
+    // A parameter's id: the same for a name in every animator, so that code setting a parameter each
+    // frame looks its id up once. Limit: two names of one animator whose ids clash (a 32-bit hash) are
+    // told apart only by the forms that take the name.
+    static int StringToHash(std::string_view name);
+    void SetFloat(int id, float value);
+    void SetBool(int id, bool value);
+    void SetInteger(int id, int value);
+    void SetTrigger(int id);
+    void ResetTrigger(int id);
+    float GetFloat(int id) const;
+    bool GetBool(int id) const;
+    int GetInteger(int id) const;
+    bool GetTrigger(int id) const;
+
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex = 0) const;
     // Switches to a state at once; unknown names are ignored.
     void Play(std::string_view stateName, float normalizedTime = 0);
@@ -120,6 +136,12 @@ public:
     void Rebind();
 
     // One step of dt game seconds; the animator system calls it for every active, enabled animator.
+    // The lists are read into lookups by index at Awake and Rebind, and again whenever one of the
+    // three lists changes size; code that renames or rewires entries in place after that calls
+    // Rebind. A step checks the transitions only when the state, a parameter one of its transitions
+    // reads or the passing of one of their exit times may have changed the outcome. A clip writes a
+    // property on entering its state and then only when the value moves: in between, another writer
+    // of the same property keeps its value.
     void Advance(float dt);
 
 private:
@@ -128,20 +150,97 @@ private:
         int i = 0;
         bool b = false;
     };
+    // Parameter values, the first few inside the animator: a caller setting one each frame then
+    // touches memory the step reads anyway. Grown entries start at Value{}.
+    class ValueList {
+    public:
+        size_t size() const { return size_; }
+        Value& operator[](size_t i) { return size_ <= kInline ? inline_[i] : heap_[i]; }
+        const Value& operator[](size_t i) const { return size_ <= kInline ? inline_[i] : heap_[i]; }
+        void assign(size_t n, Value v);
+        void resize(size_t n);
+
+    private:
+        static constexpr size_t kInline = 6;
+        Value inline_[kInline];
+        std::vector<Value> heap_;
+        size_t size_ = 0;
+    };
+    struct BoundParameter {
+        uint32_t hash = 0;
+        AnimatorControllerParameterType type = AnimatorControllerParameterType::Trigger;
+        uint64_t bit = 0; // its bit in the states' `reads`; from the 64th parameter on they share one
+    };
+    struct BoundTransition {
+        int target = -1;           // state index; -1 when `to` names no state
+        size_t firstCondition = 0; // into conditionParameter_ / conditionTrigger_
+        size_t conditionCount = 0; // as bound; conditions added later are looked up by name
+    };
+    struct BoundState {
+        std::vector<int> transitions; // the state's own, in list order
+        std::vector<float> exitTimes; // of every transition that can leave it on an exit time
+        size_t firstCurve = 0;        // into curveTargets_ / curveValues_ / curveWritten_
+        size_t curveCount = 0;
+        bool animated = false; // some curve's keys differ, so that the clip's values move in time
+        uint64_t reads = 0;    // bits of the parameters its own and the any-state transitions read
+    };
+
     int FindState(std::string_view name) const;
     int FindParameter(std::string_view name, AnimatorControllerParameterType type) const;
-    bool ConditionHolds(const AnimatorCondition& c) const;
-    bool TransitionReady(const AnimatorStateTransition& t) const;
+    int FindParameter(int id, AnimatorControllerParameterType type) const;
+    void SetFloatAt(int index, float value);
+    void SetIntAt(int index, int value);
+    void SetBoolAt(int index, bool value);
+    void ValueChanged(int index);
+    void Bind();
+    bool IsBound() const;
+    float NormalizedTime() const;
+    bool ConditionHolds(const AnimatorCondition& c, int parameter) const;
+    bool TransitionReady(int index) const;
+    bool TransitionsMayFire() const;
     bool TryTransitions();
-    void Fire(const AnimatorStateTransition& t, int target);
+    void Fire(int index);
     void Enter(int state, float normalizedTime);
+    void CopyCurrentLookups();
     void AdvanceTime(float dt);
-    void ApplyCurves();
+    GameObject* CurveTarget(size_t slot, const AnimationCurve& c);
+    void ApplyCurves(bool entering);
 
-    std::vector<Value> values_; // parallel to parameters
+    // What a step reads comes first, so that an idle animator costs few cache lines.
+    ValueList values_; // parallel to parameters
     int current_ = -1;
     float time_ = 0; // seconds in the current state
     bool initialised_ = false;
+    bool bound_ = false;
+    // What the last transition check saw: it runs again once something it reads may have changed.
+    bool transitionsDirty_ = true;
+    // What the last curve pass wrote: clip time, and whether some target was missing.
+    bool curvesPending_ = true;
+    float appliedClipTime_ = 0;
+    float checkedNormalizedTime_ = 0;
+    uint64_t changed_ = 0; // bits of the parameters changed since; past 64 parameters they share one
+    // The current state's lookups that every step reads, copied out of boundStates_.
+    uint64_t currentReads_ = 0;
+    bool currentExits_ = false;
+    bool currentAnimated_ = false;
+    size_t currentCurveCount_ = 0;
+    // The last parameter found by id: a caller setting one parameter each frame finds it here.
+    mutable uint32_t foundHash_ = 0;
+    mutable int foundIndex_ = -1;
+    mutable AnimatorControllerParameterType foundType_ = AnimatorControllerParameterType::Trigger;
+
+    // Lookups by index, built by Bind.
+    std::vector<BoundParameter> boundParameters_;
+    std::vector<BoundState> boundStates_;
+    std::vector<BoundTransition> boundTransitions_;
+    uint64_t anyReads_ = 0; // the bits the any-state transitions read, for an animator without a state
+    std::vector<int> anyStateTransitions_;
+    std::vector<float> anyStateExitTimes_;
+    std::vector<int> conditionParameter_; // the first parameter of the condition's name, any type
+    std::vector<int> conditionTrigger_;   // the trigger of that name, which firing consumes
+    std::vector<Handle<GameObject>> curveTargets_;
+    std::vector<Vec3> curveValues_; // last written by this animator
+    std::vector<char> curveWritten_;
 };
 
 } // namespace engine

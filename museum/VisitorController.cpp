@@ -60,7 +60,8 @@ engine::GameObject* VisitorController::GetRandomPhotoCamera() const {
 void VisitorController::Update() {
     if (state != State::Walking || !navMeshAgent) return;
     engine::NavMeshAgent& agent = *navMeshAgent;
-    if (animator) animator->SetFloat("Movement Magnitude", glm::length(agent.velocity()) / maxSpeed);
+    static const int movementMagnitude = engine::Animator::StringToHash("Movement Magnitude");
+    if (animator) animator->SetFloat(movementMagnitude, glm::length(agent.velocity()) / maxSpeed);
     if (!HasArrived()) return;
     state = State::Waiting;
     if (action) action->MakeAction(VisitorAction::ActionType::Done);

@@ -137,6 +137,154 @@ TEST_F(AnimatorTest, DisabledAnimatorStandsStillAndStartsOverWhenEnabled) {
     EXPECT_EQ(State(), "Open");
 }
 
+// A three-state machine built in code: A leaves for B on "go" once its exit time has passed, B leaves
+// for C as soon as "speed" is low; "noise" is read by no transition at all.
+struct Machine {
+    Machine() {
+        GameObject* o = world.CreateObject("o");
+        arm = world.CreateObject("Arm", o);
+        a = o->AddComponent<Animator>();
+        a->parameters = {{"go", AnimatorControllerParameterType::Bool},
+                         {"speed", AnimatorControllerParameterType::Float, 1},
+                         {"noise", AnimatorControllerParameterType::Float}};
+        a->states.resize(3);
+        for (int i = 0; i < 3; ++i) {
+            a->states[i].name = std::string(1, static_cast<char>('A' + i));
+            a->states[i].loop = true;
+        }
+        // A holds the arm still, B swings it.
+        a->states[0].curves = {{"Arm", AnimatedProperty::LocalPosition, {{0, {0, 1, 0}}, {1, {0, 1, 0}}}}};
+        a->states[1].curves = {{"Arm", AnimatedProperty::LocalPosition, {{0, {0, 0, 0}}, {1, {1, 0, 0}}}}};
+        AnimatorStateTransition ab;
+        ab.from = "A";
+        ab.to = "B";
+        ab.hasExitTime = true;
+        ab.exitTime = 1.5f;
+        ab.conditions = {{AnimatorConditionMode::If, "go", 0}};
+        AnimatorStateTransition bc;
+        bc.from = "B";
+        bc.to = "C";
+        bc.conditions = {{AnimatorConditionMode::Less, "speed", 0.01f}};
+        a->transitions = {ab, bc};
+        a->Rebind();
+    }
+    std::string State() const { return a->GetCurrentAnimatorStateInfo().name; }
+    float Time() const { return a->GetCurrentAnimatorStateInfo().normalizedTime; }
+    // Steps until the state changes or the time is up; the normalized time the old state reached.
+    float RunUntilLeaving(float seconds, const std::function<void(int)>& eachFrame = {}) {
+        std::string from = State();
+        float reached = 0;
+        for (int frame = 0; frame * 0.02f < seconds && State() == from; ++frame) {
+            if (eachFrame) eachFrame(frame);
+            reached = Time();
+            world.Frame(0.02f);
+        }
+        return reached;
+    }
+    World world;
+    Animator* a = nullptr;
+    GameObject* arm = nullptr;
+};
+
+TEST(AnimatorChecks, ExitTimeAndConditionFireWhicheverComesLast) {
+    {
+        Machine m; // the condition holds first: the exit time decides
+        m.a->SetBool("go", true);
+        float reached = m.RunUntilLeaving(3, [&](int) { m.a->SetFloat("noise", m.Time()); });
+        EXPECT_EQ(m.State(), "B");
+        EXPECT_GE(reached, 1.5f);
+        EXPECT_LT(reached, 1.5f + 0.03f) << "fired the first step past the exit time";
+    }
+    {
+        Machine m; // the exit time passes first: the condition decides, long after
+        m.RunUntilLeaving(2.5f);
+        EXPECT_EQ(m.State(), "A");
+        m.a->SetBool("go", true);
+        m.world.Frame(0.02f);
+        EXPECT_EQ(m.State(), "B");
+    }
+    {
+        Machine m; // entering at a time past the exit time
+        m.a->SetBool("go", true);
+        m.a->Play("A", 2);
+        m.world.Frame(0.02f);
+        EXPECT_EQ(m.State(), "B");
+    }
+}
+
+TEST(AnimatorChecks, AParameterChangedWhereNothingReadsItCountsInTheNextStateThatDoes) {
+    Machine m;
+    m.world.Frame(0.02f);
+    m.a->SetFloat("speed", 0); // A's transitions do not read it
+    m.a->SetBool("go", true);  // but this one, before A's exit time: A checks and stays
+    m.world.Frame(0.02f);
+    m.world.Frame(0.02f);
+    EXPECT_EQ(m.State(), "A");
+    m.a->Play("B");
+    m.world.Frame(0.02f);
+    EXPECT_EQ(m.State(), "C") << "B reads the speed set while in A";
+
+    m.a->SetFloat("speed", 1);
+    m.a->Play("B");
+    m.world.Frame(0.02f);
+    EXPECT_EQ(m.State(), "B");
+    m.a->SetFloat(Animator::StringToHash("speed"), 0);
+    m.world.Frame(0.02f);
+    EXPECT_EQ(m.State(), "C");
+}
+
+TEST(AnimatorChecks, ListsGrownAfterTheFirstStepAreRead) {
+    Machine m;
+    m.a->SetFloat("noise", 0.5f);
+    m.world.Frame(0.02f);
+    for (const char* extra : {"e1", "e2", "e3", "e4"}) // past the values an animator keeps inline
+        m.a->parameters.push_back({extra, AnimatorControllerParameterType::Int});
+    m.a->parameters.push_back({"back", AnimatorControllerParameterType::Trigger});
+    AnimatorState d;
+    d.name = "D";
+    m.a->states.push_back(d);
+    AnimatorStateTransition any;
+    any.to = "D";
+    any.conditions = {{AnimatorConditionMode::If, "back", 0}};
+    m.a->transitions.push_back(any);
+    m.world.Frame(0.02f);
+    m.a->SetTrigger("back");
+    m.world.Frame(0.02f);
+    EXPECT_EQ(m.State(), "D");
+    EXPECT_FALSE(m.a->GetTrigger("back"));
+    EXPECT_EQ(m.a->GetFloat("noise"), 0.5f) << "values kept as the list grew";
+    m.a->SetInteger("e4", 4);
+    EXPECT_EQ(m.a->GetInteger("e4"), 4);
+    m.a->parameters.resize(3); // and as it shrinks back
+    m.world.Frame(0.02f);
+    EXPECT_EQ(m.a->GetFloat("noise"), 0.5f);
+}
+
+TEST(AnimatorChecks, ClipsWriteOnEntryAndFollowTheirChildren) {
+    Machine m;
+    auto arm = [&] { return m.a->gameObject().Find("Arm")->transform().localPosition(); };
+    EXPECT_EQ(arm(), Vec3(0, 1, 0)) << "a still clip writes on entry";
+    m.a->Play("B", 0.25f);
+    m.world.Frame(0.02f);
+    EXPECT_NEAR(arm().x, 0.27f, 1e-4f);
+    m.a->Play("A");
+    EXPECT_EQ(arm(), Vec3(0, 1, 0)) << "and again on entering it again";
+
+    // A child that is replaced, or one that appears only after the state began, is still animated.
+    m.a->Play("B");
+    m.world.Frame(0.02f);
+    m.world.Destroy(m.arm);
+    GameObject* second = m.world.CreateObject("Arm", &m.a->gameObject());
+    m.world.Frame(0.02f);
+    EXPECT_GT(second->transform().localPosition().x, 0.0f);
+    m.world.Destroy(second);
+    m.world.Frame(0.02f);
+    m.a->Play("A");
+    GameObject* late = m.world.CreateObject("Arm", &m.a->gameObject());
+    m.world.Frame(0.02f);
+    EXPECT_EQ(late->transform().localPosition(), Vec3(0, 1, 0));
+}
+
 template <class E> E Named(const char* name) {
     auto names = EnumNames<E>::names();
     return static_cast<E>(std::find(names.begin(), names.end(), name) - names.begin());
@@ -168,6 +316,13 @@ TEST(AnimatorConditions, EachModeAgainstItsParameterType) {
         {"Bool", "If", 0, setB(false), false},
         {"Bool", "IfNot", 0, setB(false), true},
         {"Bool", "IfNot", 0, setB(true), false},
+        // By id, looked up once as callers that set a parameter each frame do.
+        {"Float", "Greater", 0.1f, [](Animator& a) { a.SetFloat(Animator::StringToHash("p"), 0.2f); }, true},
+        {"Int", "Equals", 1, [](Animator& a) { a.SetInteger(Animator::StringToHash("p"), 1); }, true},
+        {"Bool", "If", 0, [](Animator& a) { a.SetBool(Animator::StringToHash("p"), true); }, true},
+        {"Trigger", "If", 0, [](Animator& a) { a.SetTrigger(Animator::StringToHash("p")); }, true},
+        {"Trigger", "If", 0, [](Animator& a) { a.SetTrigger(Animator::StringToHash("q")); }, false},
+        {"Float", "Greater", 0.5f, [](Animator& a) { a.SetInteger(Animator::StringToHash("p"), 1); }, false},
         // Setters of another type leave the parameter alone.
         {"Int", "Equals", 1, [](Animator& a) { a.SetFloat("p", 1); }, false},
         {"Float", "Greater", 0.5f, [](Animator& a) { a.SetInteger("p", 1); }, false},
