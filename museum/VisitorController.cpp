@@ -14,6 +14,7 @@
 #include "engine/widgets/Image.h"
 #include "museum/PhotoCameraController.h"
 #include "museum/VisitorAction.h"
+#include "museum/VisitorBubbleController.h"
 #include "museum/VisitorManager.h"
 #include "museum/WaitingQueueController.h"
 
@@ -48,6 +49,7 @@ void VisitorController::Awake() {
     state = State::Waiting;
     animator = gameObject().GetComponent<engine::Animator>();
     navMeshAgent = gameObject().GetComponent<engine::NavMeshAgent>();
+    bubble = gameObject().GetComponentInChildren<VisitorBubbleController>();
     photoCamera = GetRandomPhotoCamera();
     if (photoCamera) photoCamera->SetActive(true);
 }
@@ -155,7 +157,13 @@ void VisitorController::ShowProgress(float progress) {
     waitingTimeProgress->fillAmount = progress;
     engine::GameObject* holder = waitingTimeProgress->gameObject().parent();
     if (holder && holder->parent()) holder = holder->parent();
-    if (holder) holder->SetActive(progress > 0 && progress < 1);
+    bool showing = progress > 0 && progress < 1;
+    if (holder) holder->SetActive(showing);
+    if (showing) WakeBubble();
+}
+
+void VisitorController::WakeBubble() {
+    if (bubble) bubble->Wake();
 }
 
 void VisitorController::StartTakingPhoto(float latest) {
@@ -172,7 +180,8 @@ void VisitorController::StartReaction(bool forceNegativeReaction) {
     engine::Image* face = forceNegativeReaction ? sadEmoji.get() : loveEmoji.get();
     if (face) {
         face->gameObject().SetActive(true);
-        if (engine::GameObject* bubble = face->gameObject().parent()) bubble->SetActive(true);
+        if (engine::GameObject* holder = face->gameObject().parent()) holder->SetActive(true);
+        WakeBubble();
     }
     Invoke("HideReaction", reactionDuration);
 }
@@ -180,7 +189,7 @@ void VisitorController::StartReaction(bool forceNegativeReaction) {
 void VisitorController::HideReaction() {
     if (loveEmoji) {
         loveEmoji->gameObject().SetActive(false);
-        if (engine::GameObject* bubble = loveEmoji->gameObject().parent()) bubble->SetActive(false);
+        if (engine::GameObject* holder = loveEmoji->gameObject().parent()) holder->SetActive(false);
     }
     if (sadEmoji) sadEmoji->gameObject().SetActive(false);
 }

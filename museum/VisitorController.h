@@ -19,6 +19,7 @@ class NavMeshPath;
 namespace curator {
 
 class VisitorAction;
+class VisitorBubbleController;
 class WaitingQueueController;
 
 // A visitor walking its tour from queue to queue on the navigation surface, served at each one,
@@ -46,6 +47,7 @@ public:
     bool isInsideMuseum = false;
     engine::Handle<engine::Animator> animator;
     engine::Handle<engine::NavMeshAgent> navMeshAgent;
+    engine::Handle<VisitorBubbleController> bubble; // woken whenever a part of it is shown
     std::string currentAnimationName;
     std::unique_ptr<engine::NavMeshPath> tempPath;
     bool wasWalking = false;
@@ -86,6 +88,7 @@ public:
 private:
     bool HasArrived() const;
     void ShowProgress(float progress);
+    void WakeBubble();
 };
 
 } // namespace curator
