@@ -7,9 +7,11 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshPath.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/widgets/Image.h"
 #include "museum/PhotoCameraController.h"
@@ -18,6 +20,7 @@
 #include "museum/VisitorManager.h"
 #include "museum/WaitingQueueController.h"
 
+#include <cstring>
 #include <glm/gtx/norm.hpp>
 
 namespace curator {
@@ -120,12 +123,31 @@ void VisitorController::EnableNavMeshAgent(bool enable) {
 }
 
 float VisitorController::GetDistance(Vec3 destination) {
+    Vec3 from = transform().position();
+    engine::World* current = engine::World::Current();
+    const engine::NavigationSystem* nav = current ? current->FindSystem<engine::NavigationSystem>() : nullptr;
+    uint64_t version = nav ? nav->dataVersion() : 0;
+    if (distanceMemo_.Matches(nav, version, from, destination)) return distanceMemo_.length;
     if (!tempPath) tempPath = std::make_unique<engine::NavMeshPath>();
     tempPath->ClearCorners();
-    if (!engine::NavMesh::CalculatePath(transform().position(), destination, engine::NavMesh::AllAreas,
-                                        *tempPath))
-        return 0;
-    return GetPathLength(*tempPath);
+    float length = 0;
+    if (engine::NavMesh::CalculatePath(from, destination, engine::NavMesh::AllAreas, *tempPath))
+        length = GetPathLength(*tempPath);
+    // Looked up again after the search: a first search can be what creates the navigation system.
+    nav = current ? current->FindSystem<engine::NavigationSystem>() : nullptr;
+    if (nav && nav->dataVersion() == version)
+        distanceMemo_ = {nav, version, from, destination, length};
+    else
+        distanceMemo_ = {};
+    return length;
+}
+
+bool VisitorController::DistanceMemo::Matches(const void* system, uint64_t dataVersion, Vec3 start,
+                                              Vec3 end) const {
+    // Bit for bit: the search is a function of its two ends and the data alone, so a repeat gives
+    // exactly the length a new search would.
+    return system && system == nav && dataVersion == version &&
+           std::memcmp(&start, &from, sizeof start) == 0 && std::memcmp(&end, &to, sizeof end) == 0;
 }
 
 float VisitorController::GetPathLength(const engine::NavMeshPath& path) {

@@ -5,6 +5,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,10 @@ public:
     engine::Routine AnimateWaitingTimeProgress(float duration);
     void EnableNavMeshAgent(bool enable);
     void SetDestination(engine::Vec3 destination);
+    // Length of the path the navigation would take from here to the destination; 0 when there is
+    // none. A visitor standing still is asked the same again and again (each time its line takes in
+    // a newcomer): the last answer is kept while the visitor, the destination and the navigation
+    // data stay the same.
     float GetDistance(engine::Vec3 destination);
     static float GetPathLength(const engine::NavMeshPath& path);
     void ThrowRandomItem();
@@ -86,6 +91,15 @@ public:
     engine::GameObject* GetRandomPhotoCamera() const;
 
 private:
+    struct DistanceMemo {
+        const void* nav = nullptr; // the navigation system that answered; none: nothing kept
+        uint64_t version = 0;
+        engine::Vec3 from{0, 0, 0}, to{0, 0, 0};
+        float length = 0;
+        bool Matches(const void* system, uint64_t dataVersion, engine::Vec3 start, engine::Vec3 end) const;
+    };
+    DistanceMemo distanceMemo_;
+
     bool HasArrived() const;
     void ShowProgress(float progress);
     void WakeBubble();
