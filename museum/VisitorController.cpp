@@ -65,10 +65,25 @@ engine::GameObject* VisitorController::GetRandomPhotoCamera() const {
 void VisitorController::Update() {
     if (state != State::Walking || !navMeshAgent) return;
     engine::NavMeshAgent& agent = *navMeshAgent;
-    if (animator) animator->SetFloat("Movement Magnitude", glm::length(agent.velocity()) / maxSpeed);
+    ShowMovement(glm::length(agent.velocity()) / maxSpeed);
     if (!HasArrived()) return;
     state = State::Waiting;
     if (action) action->MakeAction(VisitorAction::ActionType::Done);
+}
+
+void VisitorController::OnEnable() {
+    // Activated again, the animator starts over from its defaults.
+    movementShown_ = false;
+}
+
+void VisitorController::ShowMovement(float magnitude) {
+    // At a steady walk the magnitude repeats to the last bit frame after frame, and each setting
+    // costs the animator a look-up by name: only a change is passed on.
+    if (!animator) return;
+    if (movementShown_ && std::memcmp(&magnitude, &shownMovement_, sizeof magnitude) == 0) return;
+    animator->SetFloat("Movement Magnitude", magnitude);
+    shownMovement_ = magnitude;
+    movementShown_ = true;
 }
 
 bool VisitorController::HasArrived() const {

@@ -59,6 +59,7 @@ public:
 
     void Describe(engine::FieldVisitor& v) override;
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -99,8 +100,13 @@ private:
         bool Matches(const void* system, uint64_t dataVersion, engine::Vec3 start, engine::Vec3 end) const;
     };
     DistanceMemo distanceMemo_;
+    // The animator's "Movement Magnitude" as last set here. Nothing else sets it; the animator
+    // resets it only when rebound, on this object's activation.
+    float shownMovement_ = 0;
+    bool movementShown_ = false;
 
     bool HasArrived() const;
+    void ShowMovement(float magnitude);
     void ShowProgress(float progress);
     void WakeBubble();
 };
