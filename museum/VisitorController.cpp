@@ -138,7 +138,10 @@ void VisitorController::EnableNavMeshAgent(bool enable) {
 }
 
 float VisitorController::GetDistance(Vec3 destination) {
-    Vec3 from = transform().position();
+    return GetDistance(transform().position(), destination);
+}
+
+float VisitorController::GetDistance(Vec3 from, Vec3 destination) {
     engine::World* current = engine::World::Current();
     const engine::NavigationSystem* nav = current ? current->FindSystem<engine::NavigationSystem>() : nullptr;
     uint64_t version = nav ? nav->dataVersion() : 0;

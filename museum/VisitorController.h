@@ -86,6 +86,9 @@ public:
     // a newcomer): the last answer is kept while the visitor, the destination and the navigation
     // data stay the same.
     float GetDistance(engine::Vec3 destination);
+    // The same from a point given for where the visitor stands (known already to a caller asking
+    // for many destinations).
+    float GetDistance(engine::Vec3 from, engine::Vec3 destination);
     static float GetPathLength(const engine::NavMeshPath& path);
     void ThrowRandomItem();
     void TriggerAnimation(const std::string& name);
