@@ -79,9 +79,10 @@ void VisitorController::OnEnable() {
 void VisitorController::ShowMovement(float magnitude) {
     // At a steady walk the magnitude repeats to the last bit frame after frame, and each setting
     // costs the animator a look-up by name: only a change is passed on.
-    if (!animator) return;
     if (movementShown_ && std::memcmp(&magnitude, &shownMovement_, sizeof magnitude) == 0) return;
-    animator->SetFloat("Movement Magnitude", magnitude);
+    engine::Animator* figure = animator.get();
+    if (!figure) return;
+    figure->SetFloat("Movement Magnitude", magnitude);
     shownMovement_ = magnitude;
     movementShown_ = true;
 }
