@@ -104,7 +104,8 @@ private:
     };
     DistanceMemo distanceMemo_;
     // The animator's "Movement Magnitude" as last set here. Nothing else sets it; the animator
-    // resets it only when rebound, on this object's activation.
+    // resets it only when rebound, which a visitor's animator is on this object's activation alone
+    // (OnEnable forgets it then). Limit: a Rebind from outside goes unnoticed until the next change.
     float shownMovement_ = 0;
     bool movementShown_ = false;
 
