@@ -19,6 +19,10 @@ void VisitorBubbleController::Describe(engine::FieldVisitor& v) {
     v.Field("height", height);
 }
 
+void VisitorBubbleController::Wake() {
+    SetEnabled(true);
+}
+
 bool VisitorBubbleController::IsShowingAnything() const {
     for (const engine::GameObject* child : panel->children())
         if (child->activeSelf()) return true;
@@ -27,9 +31,10 @@ bool VisitorBubbleController::IsShowingAnything() const {
 
 void VisitorBubbleController::LateUpdate() {
     if (!panel || !target) return;
-    // Most visitors show nothing most of the time: no projection for them.
+    // Most visitors show nothing most of the time: parked once, they cost nothing until woken.
     if (!IsShowingAnything()) {
         if (panel->transform().position() != kParked) panel->transform().SetPosition(kParked);
+        SetEnabled(false);
         return;
     }
     transform().SetRotation(engine::Quat(1, 0, 0, 0));

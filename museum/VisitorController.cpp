@@ -7,16 +7,20 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshPath.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/widgets/Image.h"
 #include "museum/PhotoCameraController.h"
 #include "museum/VisitorAction.h"
+#include "museum/VisitorBubbleController.h"
 #include "museum/VisitorManager.h"
 #include "museum/WaitingQueueController.h"
 
+#include <cstring>
 #include <glm/gtx/norm.hpp>
 
 namespace curator {
@@ -48,6 +52,7 @@ void VisitorController::Awake() {
     state = State::Waiting;
     animator = gameObject().GetComponent<engine::Animator>();
     navMeshAgent = gameObject().GetComponent<engine::NavMeshAgent>();
+    bubble = gameObject().GetComponentInChildren<VisitorBubbleController>();
     photoCamera = GetRandomPhotoCamera();
     if (photoCamera) photoCamera->SetActive(true);
 }
@@ -60,11 +65,27 @@ engine::GameObject* VisitorController::GetRandomPhotoCamera() const {
 void VisitorController::Update() {
     if (state != State::Walking || !navMeshAgent) return;
     engine::NavMeshAgent& agent = *navMeshAgent;
-    static const int movementMagnitude = engine::Animator::StringToHash("Movement Magnitude");
-    if (animator) animator->SetFloat(movementMagnitude, glm::length(agent.velocity()) / maxSpeed);
+    ShowMovement(glm::length(agent.velocity()) / maxSpeed);
     if (!HasArrived()) return;
     state = State::Waiting;
     if (action) action->MakeAction(VisitorAction::ActionType::Done);
+}
+
+void VisitorController::OnEnable() {
+    // Activated again, the animator starts over from its defaults.
+    movementShown_ = false;
+}
+
+void VisitorController::ShowMovement(float magnitude) {
+    // At a steady walk the magnitude repeats to the last bit frame after frame: only a change is
+    // passed on.
+    if (movementShown_ && std::memcmp(&magnitude, &shownMovement_, sizeof magnitude) == 0) return;
+    engine::Animator* figure = animator.get();
+    if (!figure) return;
+    static const int movementMagnitude = engine::Animator::StringToHash("Movement Magnitude");
+    figure->SetFloat(movementMagnitude, magnitude);
+    shownMovement_ = magnitude;
+    movementShown_ = true;
 }
 
 bool VisitorController::HasArrived() const {
@@ -119,12 +140,34 @@ void VisitorController::EnableNavMeshAgent(bool enable) {
 }
 
 float VisitorController::GetDistance(Vec3 destination) {
+    return GetDistance(transform().position(), destination);
+}
+
+float VisitorController::GetDistance(Vec3 from, Vec3 destination) {
+    engine::World* current = engine::World::Current();
+    const engine::NavigationSystem* nav = current ? current->FindSystem<engine::NavigationSystem>() : nullptr;
+    uint64_t version = nav ? nav->dataVersion() : 0;
+    if (distanceMemo_.Matches(nav, version, from, destination)) return distanceMemo_.length;
     if (!tempPath) tempPath = std::make_unique<engine::NavMeshPath>();
     tempPath->ClearCorners();
-    if (!engine::NavMesh::CalculatePath(transform().position(), destination, engine::NavMesh::AllAreas,
-                                        *tempPath))
-        return 0;
-    return GetPathLength(*tempPath);
+    float length = 0;
+    if (engine::NavMesh::CalculatePath(from, destination, engine::NavMesh::AllAreas, *tempPath))
+        length = GetPathLength(*tempPath);
+    // Looked up again after the search: a first search can be what creates the navigation system.
+    nav = current ? current->FindSystem<engine::NavigationSystem>() : nullptr;
+    if (nav && nav->dataVersion() == version)
+        distanceMemo_ = {nav, version, from, destination, length};
+    else
+        distanceMemo_ = {};
+    return length;
+}
+
+bool VisitorController::DistanceMemo::Matches(const void* system, uint64_t dataVersion, Vec3 start,
+                                              Vec3 end) const {
+    // Bit for bit: the search is a function of its two ends and the data alone, so a repeat gives
+    // exactly the length a new search would.
+    return system && system == nav && dataVersion == version &&
+           std::memcmp(&start, &from, sizeof start) == 0 && std::memcmp(&end, &to, sizeof end) == 0;
 }
 
 float VisitorController::GetPathLength(const engine::NavMeshPath& path) {
@@ -156,7 +199,13 @@ void VisitorController::ShowProgress(float progress) {
     waitingTimeProgress->fillAmount = progress;
     engine::GameObject* holder = waitingTimeProgress->gameObject().parent();
     if (holder && holder->parent()) holder = holder->parent();
-    if (holder) holder->SetActive(progress > 0 && progress < 1);
+    bool showing = progress > 0 && progress < 1;
+    if (holder) holder->SetActive(showing);
+    if (showing) WakeBubble();
+}
+
+void VisitorController::WakeBubble() {
+    if (bubble) bubble->Wake();
 }
 
 void VisitorController::StartTakingPhoto(float latest) {
@@ -173,7 +222,8 @@ void VisitorController::StartReaction(bool forceNegativeReaction) {
     engine::Image* face = forceNegativeReaction ? sadEmoji.get() : loveEmoji.get();
     if (face) {
         face->gameObject().SetActive(true);
-        if (engine::GameObject* bubble = face->gameObject().parent()) bubble->SetActive(true);
+        if (engine::GameObject* holder = face->gameObject().parent()) holder->SetActive(true);
+        WakeBubble();
     }
     Invoke("HideReaction", reactionDuration);
 }
@@ -181,7 +231,7 @@ void VisitorController::StartReaction(bool forceNegativeReaction) {
 void VisitorController::HideReaction() {
     if (loveEmoji) {
         loveEmoji->gameObject().SetActive(false);
-        if (engine::GameObject* bubble = loveEmoji->gameObject().parent()) bubble->SetActive(false);
+        if (engine::GameObject* holder = loveEmoji->gameObject().parent()) holder->SetActive(false);
     }
     if (sadEmoji) sadEmoji->gameObject().SetActive(false);
 }

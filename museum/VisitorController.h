@@ -5,6 +5,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class NavMeshPath;
 namespace curator {
 
 class VisitorAction;
+class VisitorBubbleController;
 class WaitingQueueController;
 
 // A visitor walking its tour from queue to queue on the navigation surface, served at each one,
@@ -46,6 +48,7 @@ public:
     bool isInsideMuseum = false;
     engine::Handle<engine::Animator> animator;
     engine::Handle<engine::NavMeshAgent> navMeshAgent;
+    engine::Handle<VisitorBubbleController> bubble; // woken whenever a part of it is shown
     std::string currentAnimationName;
     std::unique_ptr<engine::NavMeshPath> tempPath;
     bool wasWalking = false;
@@ -56,6 +59,7 @@ public:
 
     void Describe(engine::FieldVisitor& v) override;
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -77,15 +81,38 @@ public:
     engine::Routine AnimateWaitingTimeProgress(float duration);
     void EnableNavMeshAgent(bool enable);
     void SetDestination(engine::Vec3 destination);
+    // Length of the path the navigation would take from here to the destination; 0 when there is
+    // none. A visitor standing still is asked the same again and again (each time its line takes in
+    // a newcomer): the last answer is kept while the visitor, the destination and the navigation
+    // data stay the same.
     float GetDistance(engine::Vec3 destination);
+    // The same from a point given for where the visitor stands (known already to a caller asking
+    // for many destinations).
+    float GetDistance(engine::Vec3 from, engine::Vec3 destination);
     static float GetPathLength(const engine::NavMeshPath& path);
     void ThrowRandomItem();
     void TriggerAnimation(const std::string& name);
     engine::GameObject* GetRandomPhotoCamera() const;
 
 private:
+    struct DistanceMemo {
+        const void* nav = nullptr; // the navigation system that answered; none: nothing kept
+        uint64_t version = 0;
+        engine::Vec3 from{0, 0, 0}, to{0, 0, 0};
+        float length = 0;
+        bool Matches(const void* system, uint64_t dataVersion, engine::Vec3 start, engine::Vec3 end) const;
+    };
+    DistanceMemo distanceMemo_;
+    // The animator's "Movement Magnitude" as last set here. Nothing else sets it; the animator
+    // resets it only when rebound, which a visitor's animator is on this object's activation alone
+    // (OnEnable forgets it then). Limit: a Rebind from outside goes unnoticed until the next change.
+    float shownMovement_ = 0;
+    bool movementShown_ = false;
+
     bool HasArrived() const;
+    void ShowMovement(float magnitude);
     void ShowProgress(float progress);
+    void WakeBubble();
 };
 
 } // namespace curator

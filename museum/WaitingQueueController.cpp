@@ -70,11 +70,13 @@ void WaitingQueueController::Enqueue(VisitorController* visitor) {
     if (!visitor) return;
     std::lock_guard lock(lineLock_);
     bool inserted = false;
+    const Slots slots = LineSlots();
+    const Vec3 from = visitor->transform().position();
     for (size_t i = 0; i < waitingVisitors.size(); ++i) {
         VisitorController* other = waitingVisitors[i].get();
         if (!other) continue;
-        Vec3 slot = GetDestination(static_cast<int>(i));
-        if (visitor->GetDistance(slot) < other->GetDistance(slot)) {
+        Vec3 slot = SlotAt(slots, static_cast<int>(i));
+        if (visitor->GetDistance(from, slot) < other->GetDistance(slot)) {
             waitingVisitors.insert(waitingVisitors.begin() + static_cast<long>(i), visitor);
             inserted = true;
             break;
@@ -88,15 +90,23 @@ void WaitingQueueController::UpdateWaitingVisitorDestinations() {
     std::lock_guard lock(lineLock_);
     // Copied first: a destination can finish a walk at once and change the line under the loop.
     auto line = waitingVisitors;
+    const Slots slots = LineSlots();
     for (size_t i = 0; i < line.size(); ++i)
-        if (VisitorController* v = line[i].get()) v->SetDestination(GetDestination(static_cast<int>(i)));
+        if (VisitorController* v = line[i].get()) v->SetDestination(SlotAt(slots, static_cast<int>(i)));
 }
 
 Vec3 WaitingQueueController::GetDestination(int index) const {
+    return SlotAt(LineSlots(), index);
+}
+
+WaitingQueueController::Slots WaitingQueueController::LineSlots() const {
     const engine::GameObject* origin = queueTransform ? queueTransform.get() : &gameObject();
+    return {origin->transform().position(), origin->transform().right()};
+}
+
+Vec3 WaitingQueueController::SlotAt(const Slots& slots, int index) const {
     int slot = std::min(index, maxWaitingVisitors);
-    return origin->transform().position() +
-           origin->transform().right() * (spacing * static_cast<float>(slot));
+    return slots.start + slots.right * (spacing * static_cast<float>(slot));
 }
 
 bool WaitingQueueController::CanDequeue() const {

@@ -79,6 +79,15 @@ public:
     PaintingController* GetPaintingController() const;
 
 private:
+    // Where the line starts and the way it runs, read once for a walk along the whole line: the
+    // world position of the "Queue" child is not kept anywhere, and lines grow long.
+    struct Slots {
+        engine::Vec3 start;
+        engine::Vec3 right;
+    };
+    Slots LineSlots() const;
+    engine::Vec3 SlotAt(const Slots& slots, int index) const;
+
     // Visitor identities (slot and generation of their handle): never reused by a later visitor.
     static uint64_t IdentityOf(const VisitorController* visitor);
     bool CanServe(const VisitorController* visitor, const PaintingController* painting) const;

@@ -54,6 +54,7 @@ TEST(VisitorFigure, FacesAndTheProgressBarShowOverTheHeadAndAreParkedOffScreenOt
         f.Run(0.5f);
         EXPECT_TRUE(visitor->waitingTimeProgress->gameObject().activeInHierarchy());
         EXPECT_NEAR(visitor->waitingTimeProgress->fillAmount, 0.5f, 0.05f);
+        EXPECT_NEAR(panel->transform().position().x, 270, 1) << "the progress bar floats over the head too";
         f.Run(0.6f);
         EXPECT_FALSE(visitor->waitingTimeProgress->gameObject().activeInHierarchy());
         EXPECT_EQ(visitor->state, VisitorController::State::Waiting);

@@ -1,5 +1,7 @@
 #include "MuseumFixture.h"
 
+#include "engine/Animator.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "museum/VisitorAction.h"
 #include "museum/VisitorController.h"
 
@@ -62,6 +64,34 @@ TEST(VisitorRoad, OneVisitorPaysAtTheEntranceLooksAtEveryPaintingInTourOrderAndL
     EXPECT_EQ(f.legendary->cashIndexes.size(), 4u);
     for (auto* q : {f.normal, f.rare, f.legendary})
         EXPECT_EQ(PaintingOf(q)->currentVisitorsCount, 1);
+}
+
+// The figure is told the speed of the frame before, every frame it walks (the agents move after the
+// visitors' Update): a steady walk repeats it exactly, a change must still come through.
+TEST(VisitorRoad, TheFigureIsToldTheAgentsSpeedAndStandsIdleInLine) {
+    Road f;
+    VisitorController* visitor = f.Spawn(); // the entrance does not serve: it ends up waiting there
+    engine::Animator* animator = visitor->animator.get();
+    ASSERT_TRUE(animator);
+    float before = glm::length(visitor->navMeshAgent->velocity()) / visitor->maxSpeed;
+    int walkingFrames = 0, changes = 0;
+    bool arrived = f.RunUntil(
+        [&] {
+            if (!visitor->IsWalking()) return true;
+            ++walkingFrames;
+            EXPECT_EQ(animator->GetFloat("Movement Magnitude"), before) << "frame " << walkingFrames;
+            float speed = glm::length(visitor->navMeshAgent->velocity()) / visitor->maxSpeed;
+            changes += speed != before;
+            before = speed;
+            return false;
+        },
+        30);
+    ASSERT_TRUE(arrived);
+    EXPECT_GT(walkingFrames, 50);
+    EXPECT_GT(changes, 10) << "it speeds up and slows down";
+    f.Run(0.5f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
+    EXPECT_EQ(f.entrance->IndexOf(visitor), 0);
 }
 
 TEST(VisitorRoad, ServiceTakesTheRarityTimeAndTheVisitorStandsStillMeanwhile) {

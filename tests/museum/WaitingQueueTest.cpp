@@ -49,6 +49,25 @@ TEST(WaitingQueue, NewcomerCloserToTheFrontSlotIsInsertedAndTheLineShiftsBack) {
     EXPECT_TRUE(near->IsWalking()) << "a slot at the world origin is a destination like any other";
 }
 
+// Lines are ordered by path length on the surface as it is now: a length from an earlier ask must not
+// outlive a move of the visitor or a rebuild of the surface.
+TEST(WaitingQueue, PathLengthFollowsTheVisitorAndTheRebuiltSurface) {
+    MuseumFixture f;
+    f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
+    f.BuildNavigation();
+    WaitingQueueController* q = f.MakeQueue("Q", WaitingQueueType::Painting, Vec3(0, 0, 0));
+    VisitorController* v = PlaceVisitor(f, Vec3(-6, 0, 0), q);
+    Vec3 slot = q->GetDestination(0);
+    EXPECT_NEAR(v->GetDistance(slot), 6, 0.3f);
+    v->transform().SetPosition(Vec3(-3, 0, 0));
+    EXPECT_NEAR(v->GetDistance(slot), 3, 0.3f);
+
+    f.MakeFloor(Vec3(-1.5f, 1, 0), Vec3(0.4f, 2, 10)); // a wall across the way
+    f.BuildNavigation();
+    v->transform().SetPosition(Vec3(-3, 0, 0)); // exactly where it was asked before
+    EXPECT_GT(v->GetDistance(slot), 9) << "the way now leads around the wall";
+}
+
 TEST(WaitingQueue, EntranceServesOnlyWhileThePlayerStandsOnItOrOnceTheReceptionistIsHired) {
     MuseumFixture f;
     f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
