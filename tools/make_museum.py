@@ -329,8 +329,10 @@ def visitor_animator():
         {"from": "Any State", "to": "Walk", "conditions": [{"mode": "If", "parameter": "Move"}]},
         {"from": "Any State", "to": "Looking", "conditions": [{"mode": "If", "parameter": "Looking"}]},
         {"from": "Any State", "to": "Photo", "conditions": [{"mode": "If", "parameter": "Photo"}]},
-        {"from": "Walk", "to": "Idle", "conditions": [{"mode": "Less", "parameter": "Movement Magnitude",
-                                                         "threshold": 0.01}]},
+        # Half a step first: a walk starts from a standstill (the agent gets its path in the frame after
+        # "Move"), and without it the figure dropped back to standing before it set off.
+        {"from": "Walk", "to": "Idle", "hasExitTime": True, "exitTime": 0.5,
+         "conditions": [{"mode": "Less", "parameter": "Movement Magnitude", "threshold": 0.01}]},
         {"from": "Photo", "to": "Idle", "hasExitTime": True, "exitTime": 1},
     ]
     params = [{"name": "Movement Magnitude", "type": "Float"}] + [

@@ -74,11 +74,12 @@ TEST(VisitorRoad, TheFigureIsToldTheAgentsSpeedAndStandsIdleInLine) {
     engine::Animator* animator = visitor->animator.get();
     ASSERT_TRUE(animator);
     float before = glm::length(visitor->navMeshAgent->velocity()) / visitor->maxSpeed;
-    int walkingFrames = 0, changes = 0;
+    int walkingFrames = 0, changes = 0, walkShown = 0;
     bool arrived = f.RunUntil(
         [&] {
             if (!visitor->IsWalking()) return true;
             ++walkingFrames;
+            walkShown += animator->GetCurrentAnimatorStateInfo().IsName("Walk");
             EXPECT_EQ(animator->GetFloat("Movement Magnitude"), before) << "frame " << walkingFrames;
             float speed = glm::length(visitor->navMeshAgent->velocity()) / visitor->maxSpeed;
             changes += speed != before;
@@ -89,6 +90,8 @@ TEST(VisitorRoad, TheFigureIsToldTheAgentsSpeedAndStandsIdleInLine) {
     ASSERT_TRUE(arrived);
     EXPECT_GT(walkingFrames, 50);
     EXPECT_GT(changes, 10) << "it speeds up and slows down";
+    // The walk shows from the start, while the agent still stands waiting for its path, to the stop.
+    EXPECT_GT(walkShown, walkingFrames * 9 / 10);
     f.Run(0.5f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
     EXPECT_EQ(f.entrance->IndexOf(visitor), 0);
