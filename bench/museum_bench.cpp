@@ -57,6 +57,11 @@ double Now() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 struct Figures {
     double framePerFrame = 0; // seconds
     double barePerFrame = 0;
@@ -150,24 +155,33 @@ public:
         }
         std::vector<bench::BareOut> out(bare.size());
         Figures f;
-        // One after the other rather than interleaved, so that no loop starts each frame in caches the
-        // previous one filled with its own data.
-        double t0 = Now();
-        for (int i = 0; i < frames; ++i)
-            world.Frame(kFrame);
-        double t1 = Now();
-        for (int i = 0; i < frames; ++i)
-            bench::BareStep(bare, out, kFrame);
-        double t2 = Now();
-        for (int i = 0; i < frames; ++i)
-            corridors.Step(out, kFrame);
-        double t3 = Now();
-        double ours = t1 - t0, base = t2 - t1, corridor = t3 - t2;
+        // In rounds of a few frames of each loop, one loop after the other within a round so that no
+        // loop starts each frame in caches the previous one filled with its own data; the median
+        // round of each stands for it, so that a burst of other programs on the shared machine
+        // moves no figure.
+        constexpr int kRounds = 15;
+        std::vector<double> ours, base, corridor;
+        const int perRound = std::max(1, frames / kRounds);
+        for (int round = 0; round < kRounds; ++round) {
+            double t0 = Now();
+            for (int i = 0; i < perRound; ++i)
+                world.Frame(kFrame);
+            double t1 = Now();
+            for (int i = 0; i < perRound; ++i)
+                bench::BareStep(bare, out, kFrame);
+            double t2 = Now();
+            for (int i = 0; i < perRound; ++i)
+                corridors.Step(out, kFrame);
+            double t3 = Now();
+            ours.push_back((t1 - t0) / perRound);
+            base.push_back((t2 - t1) / perRound);
+            corridor.push_back((t3 - t2) / perRound);
+        }
         for (auto& handle : population->visitorControllers)
             f.walking += handle->IsWalking();
-        f.framePerFrame = ours / frames;
-        f.barePerFrame = base / frames;
-        f.corridorPerFrame = corridor / frames;
+        f.framePerFrame = Median(ours);
+        f.barePerFrame = Median(base);
+        f.corridorPerFrame = Median(corridor);
         return f;
     }
 
