@@ -16,11 +16,20 @@ void Transform::Refresh() const {
     if (p) p->Refresh();
     const uint64_t ps = p ? p->stamp_ : 0;
     if (!localChanged_ && stamp_ != 0 && ps == parentStamp_) return;
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
-    world_ = p ? p->world_ * local : local;
-    worldRotation_ = p ? p->worldRotation_ * localRotation_ : localRotation_;
-    worldScale_ = p ? p->worldScale_ * localScale_ : localScale_;
+    // Translation, rotation and scale put together directly: the same values as multiplying the three
+    // matrices, without the two products.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1);
+    // Under a parent that sits at the origin unturned and unscaled (a folder of objects) the world
+    // values are the local ones.
+    const bool plainParent = !p || p->identity_;
+    world_ = plainParent ? local : p->world_ * local;
+    worldRotation_ = plainParent ? localRotation_ : p->worldRotation_ * localRotation_;
+    worldScale_ = plainParent ? localScale_ : p->worldScale_ * localScale_;
+    identity_ = world_ == Mat4(1);
     parentStamp_ = ps;
     stamp_ = nextStamp_++;
     localChanged_ = false;

@@ -81,6 +81,7 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
     mutable Mat4 inverse_{1};
+    mutable bool identity_ = true; // the world matrix is the identity
     mutable uint64_t stamp_ = 0;
     mutable uint64_t parentStamp_ = 0;
     mutable uint64_t inverseStamp_ = 0;
