@@ -81,6 +81,10 @@ private:
     bool enabledCalled_ = false; // OnEnable delivered and OnDisable still owed
     bool destroyed_ = false;
     bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
+    // In the world's list of each phase; a component that cannot run (switched off, its object
+    // inactive) leaves the lists until it is enabled again, so that it costs no frame anything.
+    bool inFixedUpdate_ = true, inUpdate_ = true, inLateUpdate_ = true;
+    uint64_t order_ = 0; // attachment order: the order of the phase lists
     std::unique_ptr<std::unordered_map<std::string, std::function<void()>, std::hash<std::string>>>
         operations_;
 };

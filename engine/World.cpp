@@ -58,9 +58,10 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
 }
 
 void World::OnComponentAttached(Component& c) {
-    fixedUpdaters_.push_back(&c);
-    updaters_.push_back(&c);
-    lateUpdaters_.push_back(&c);
+    c.order_ = nextOrder_++;
+    fixedUpdaters_.items.push_back(&c);
+    updaters_.items.push_back(&c);
+    lateUpdaters_.items.push_back(&c);
     if (!c.owner_->activeInHierarchy()) return;
     if (batchDepth_ > 0) {
         pendingAwake_.push_back(&c);
@@ -81,6 +82,23 @@ void World::Awaken(Component& c) {
         c.OnEnable();
     }
     if (!c.started_) pendingStart_.push_back(&c);
+    if (c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy()) {
+        Restore(fixedUpdaters_, c);
+        Restore(updaters_, c);
+        Restore(lateUpdaters_, c);
+    }
+}
+
+void World::Restore(PhaseList& list, Component& c) {
+    if (c.*list.listed || c.*list.lacks) return;
+    c.*list.listed = true;
+    if (list.running) {
+        list.returning.push_back(&c); // its place may be behind the phase's position: next frame
+        return;
+    }
+    auto at = std::upper_bound(list.items.begin(), list.items.end(), c.order_,
+                               [](uint64_t order, const Component* k) { return order < k->order_; });
+    list.items.insert(at, &c);
 }
 
 void World::EndBatch() {
@@ -207,9 +225,10 @@ void World::FlushDestroyed() {
     // Purge every list of what goes, then free the memory; routines first since their frames may hold
     // handles to these objects.
     auto dead = [](Component* c) { return c->destroyed_; };
-    std::erase_if(fixedUpdaters_, dead);
-    std::erase_if(updaters_, dead);
-    std::erase_if(lateUpdaters_, dead);
+    for (PhaseList* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+        std::erase_if(list->items, dead);
+        std::erase_if(list->returning, dead);
+    }
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
     std::erase_if(timers_, [](const Timer& t) { return t.cancelled || t.owner->destroyed_; });
@@ -349,16 +368,36 @@ void World::RunRoutines(bool endOfFrame) {
     });
 }
 
-void World::RunPhase(std::vector<Component*>& list, void (Component::*phase)(), bool Component::*lacks) {
-    bool drop = false;
+void World::RunPhase(PhaseList& list) {
+    bool compact = false;
+    list.running = true;
     // Components attached during the phase wait for the next one (they have not started yet).
-    for (size_t i = 0, n = list.size(); i < n; ++i) {
-        Component* c = list[i];
-        if (!c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
-        (c->*phase)();
-        drop = drop || c->*lacks;
+    for (size_t i = 0, n = list.items.size(); i < n; ++i) {
+        Component* c = list.items[i];
+        if (c->destroyed_) continue;
+        if (!c->isActiveAndEnabled()) {
+            compact = true;
+            continue;
+        }
+        if (!c->started_) continue;
+        (c->*list.phase)();
+        compact = compact || c->*list.lacks;
     }
-    if (drop) std::erase_if(list, [lacks](Component* c) { return c->*lacks; });
+    list.running = false;
+    if (compact) {
+        // Asked again now: what was switched off and on again during the phase stays.
+        std::erase_if(list.items, [&list](Component* c) {
+            bool leaves = c->*list.lacks || (!c->destroyed_ && !c->isActiveAndEnabled());
+            if (leaves) c->*list.listed = false;
+            return leaves;
+        });
+    }
+    std::vector<Component*> returning;
+    returning.swap(list.returning);
+    for (Component* c : returning) {
+        c->*list.listed = false;
+        if (!c->destroyed_ && c->isActiveAndEnabled()) Restore(list, *c);
+    }
 }
 
 void World::FixedSteps(float scaledDt) {
@@ -369,7 +408,7 @@ void World::FixedSteps(float scaledDt) {
     while (fixedAccumulator_ >= step - 1e-7) {
         fixedAccumulator_ -= step;
         Time::inFixedStep_ = true;
-        RunPhase(fixedUpdaters_, &Component::FixedUpdate, &Component::noFixedUpdate_);
+        RunPhase(fixedUpdaters_);
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i].system->FixedStep(step);
         Time::inFixedStep_ = false;
@@ -401,12 +440,12 @@ void World::Frame(float dt, const std::function<void()>& render) {
         systems_[i].system->Input();
     FixedSteps(Time::deltaTime_);
     StartPending();
-    RunPhase(updaters_, &Component::Update, &Component::noUpdate_);
+    RunPhase(updaters_);
     RunTimers();
     RunRoutines(false);
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i].system->FrameStep(Time::deltaTime_);
-    RunPhase(lateUpdaters_, &Component::LateUpdate, &Component::noLateUpdate_);
+    RunPhase(lateUpdaters_);
     if (render) render();
     RunRoutines(true);
     FlushDestroyed();

@@ -109,8 +109,19 @@ private:
         std::unique_ptr<WorldSystem> system;
     };
 
+    // The components that may take part in one phase, in attachment order.
+    struct PhaseList {
+        void (Component::*phase)();
+        bool Component::*lacks;  // set by the default phase: the class has none
+        bool Component::*listed; // in the list
+        std::vector<Component*> items;
+        std::vector<Component*> returning; // enabled again while the phase ran
+        bool running = false;
+    };
+
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
-    void RunPhase(std::vector<Component*>& list, void (Component::*phase)(), bool Component::*lacks);
+    void RunPhase(PhaseList& list);
+    void Restore(PhaseList& list, Component& c);
     void FixedSteps(float scaledDt);
     void StartPending();
     void RunTimers();
@@ -126,8 +137,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_; // in no order: each object knows its slot
     std::vector<GameObject*> freed_;                   // freed this flush, memory still held
     std::vector<GameObject*> roots_;
-    // Each phase's callers in the order their components were attached.
-    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    PhaseList fixedUpdaters_{
+        &Component::FixedUpdate, &Component::noFixedUpdate_, &Component::inFixedUpdate_, {}, {}};
+    PhaseList updaters_{&Component::Update, &Component::noUpdate_, &Component::inUpdate_, {}, {}};
+    PhaseList lateUpdaters_{
+        &Component::LateUpdate, &Component::noLateUpdate_, &Component::inLateUpdate_, {}, {}};
+    uint64_t nextOrder_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<GameObject*> destroyQueue_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 using testing_support::Recorder;
 
@@ -62,6 +64,56 @@ TEST_F(LifecycleTest, DeactivationDisablesChildrenAndStartWaitsForActivation) {
     log.clear();
     root->SetActive(false);
     EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable"}));
+}
+
+// Switches another component on during its Update.
+struct Enabler : Component {
+    ENGINE_COMPONENT(Enabler)
+    Recorder* other = nullptr;
+    void Update() override { other->SetEnabled(true); }
+};
+
+// Switched off, a component leaves the frame's lists; back on, it takes its old place among the others,
+// however it came back (enabled, its object or a parent activated) and even while a phase runs.
+TEST_F(LifecycleTest, ComponentsSwitchedOffAndOnKeepTheirPlaceInEveryPhase) {
+    GameObject* parent = world.CreateObject("Parent");
+    std::vector<Recorder*> r;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        r.push_back(world.CreateObject(label, parent)->AddComponent<Recorder>());
+        r.back()->label = label;
+    }
+    world.Frame(0.01f);
+    auto updates = [&] {
+        log.clear();
+        world.Frame(0.01f);
+        std::string order;
+        for (auto& line : log)
+            if (line.ends_with(":Update")) order += line.front();
+        return order;
+    };
+    r[1]->SetEnabled(false);
+    r[2]->gameObject().SetActive(false);
+    EXPECT_EQ(updates(), "ad");
+    EXPECT_EQ(updates(), "ad");
+    r[2]->gameObject().SetActive(true);
+    r[1]->SetEnabled(true);
+    EXPECT_EQ(updates(), "abcd");
+    parent->SetActive(false);
+    EXPECT_EQ(updates(), "");
+    parent->SetActive(true);
+    EXPECT_EQ(updates(), "abcd");
+
+    // Off and on again within one frame: nothing missed.
+    r[3]->SetEnabled(false);
+    r[3]->SetEnabled(true);
+    EXPECT_EQ(updates(), "abcd");
+    // Brought back during the phase itself: from the next frame on, in its place.
+    r[0]->SetEnabled(false);
+    EXPECT_EQ(updates(), "bcd");
+    world.CreateObject("Enabler")->AddComponent<Enabler>()->other = r[0];
+    world.Frame(0.01f); // the enabler starts
+    EXPECT_EQ(updates(), "abcd");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:LateUpdate"), 1);
 }
 
 TEST_F(LifecycleTest, TimedCallsRunByNameAndStopWithTheirComponent) {
