@@ -33,21 +33,6 @@ bool Constant(const AnimationCurve& c) {
                        [&](const AnimationKeyframe& k) { return k.value == c.keys.front().value; });
 }
 
-// Whether the path from root still names target, read from its end: each part the name of the object
-// at that depth. Limit: a sibling of the same name placed before the target later is not noticed.
-bool PathLeadsTo(const GameObject& root, const GameObject* target, std::string_view path) {
-    const GameObject* node = target;
-    while (!path.empty()) {
-        if (!node || node == &root) return false;
-        size_t slash = path.rfind('/');
-        std::string_view part = slash == std::string_view::npos ? path : path.substr(slash + 1);
-        if (node->name() != part) return false;
-        node = node->parent();
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-    }
-    return node == &root;
-}
-
 void Write(Transform& tr, AnimatedProperty property, Vec3 value) {
     switch (property) {
     case AnimatedProperty::LocalPosition:
@@ -603,10 +588,12 @@ void Animator::AdvanceTime(float dt) {
 
 GameObject* Animator::CurveTarget(size_t slot, const AnimationCurve& c) {
     if (c.path.empty()) return &gameObject();
-    GameObject* cached = curveTargets_[slot].get();
-    if (cached && PathLeadsTo(gameObject(), cached, c.path)) return cached;
+    // A target found once is kept while it lives: reading its name chain again every frame cost a
+    // cache miss per curve. Limit: a target renamed or moved elsewhere keeps being animated until
+    // Rebind().
+    if (GameObject* cached = curveTargets_[slot].get()) return cached;
     GameObject* found = gameObject().Find(c.path);
-    if (found != cached) curveWritten_[slot] = 0;
+    curveWritten_[slot] = 0;
     curveTargets_[slot] = found;
     return found;
 }

@@ -141,7 +141,8 @@ public:
     // Rebind. A step checks the transitions only when the state, a parameter one of its transitions
     // reads or the passing of one of their exit times may have changed the outcome. A clip writes a
     // property on entering its state and then only when the value moves: in between, another writer
-    // of the same property keeps its value.
+    // of the same property keeps its value. A curve's child, once found, is kept while it lives; one
+    // renamed or moved elsewhere goes on being animated until Rebind.
     void Advance(float dt);
 
 private:
