@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -431,10 +432,18 @@ void FloorAnchorFigures() {
 
 } // namespace
 
-int main() {
-    AgentsFigures();
-    RebuildFigures();
-    TiledBuildFigures();
-    FloorAnchorFigures();
+// With no argument every figure; otherwise only the named ones ("agents", "rebuild", "tiled", "floor"),
+// for profiling one at a time.
+int main(int argc, char** argv) {
+    auto wanted = [&](const char* name) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], name) == 0) return true;
+        return false;
+    };
+    if (wanted("agents")) AgentsFigures();
+    if (wanted("rebuild")) RebuildFigures();
+    if (wanted("tiled")) TiledBuildFigures();
+    if (wanted("floor")) FloorAnchorFigures();
     return 0;
 }
