@@ -281,7 +281,10 @@ void NavigationSystem::Walk(NavMeshAgentState& s, float dt) {
         return;
     }
     Vec3 p = s.position;
-    float remaining = glm::length(s.corner - p) + s.remainingAfterNext;
+    // The way to the next corner, measured once: the remaining distance and the first step share it.
+    Vec3 to = s.corner - p;
+    float d = glm::length(to);
+    float remaining = d + s.remainingAfterNext;
     float allowed = remaining - a.stoppingDistance;
     if (allowed <= kStopTolerance) {
         s.velocity = Vec3(0);
@@ -300,8 +303,6 @@ void NavigationSystem::Walk(NavMeshAgentState& s, float dt) {
     float step = std::min(next * dt, allowed);
     Vec3 start = p;
     while (step > 0) {
-        Vec3 to = s.corner - p;
-        float d = glm::length(to);
         if (step < d) {
             p += to * (step / d);
             break;
@@ -314,6 +315,8 @@ void NavigationSystem::Walk(NavMeshAgentState& s, float dt) {
         s.corner = corners[++s.nextCorner];
         s.remainingAfterNext -= glm::length(s.corner - p);
         s.remainingAfterNext = std::max(s.remainingAfterNext, 0.0f);
+        to = s.corner - p;
+        d = glm::length(to);
     }
     s.position = p;
     s.velocity = dt > 0 ? (p - start) / dt : Vec3(0);
