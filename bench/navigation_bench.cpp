@@ -377,6 +377,7 @@ struct FrameTime {
 struct FrameStats {
     std::vector<double> frames;
     std::vector<double> kept;          // the frames during which the core stayed ours
+    std::vector<double> lost;          // and those during which it went to another thread for a while
     std::vector<double> stretchMaxima; // the slowest frame of each stretch
     size_t preempted = 0, blocked = 0, faulted = 0;
 
@@ -384,7 +385,7 @@ struct FrameStats {
         double slowest = 0;
         for (const FrameTime& f : stretch) {
             frames.push_back(f.seconds);
-            if (!f.preempted) kept.push_back(f.seconds);
+            (f.preempted ? lost : kept).push_back(f.seconds);
             preempted += f.preempted;
             blocked += f.blocked;
             faulted += f.faulted;
@@ -393,6 +394,7 @@ struct FrameStats {
         stretchMaxima.push_back(slowest);
     }
     double KeptMax() const { return kept.empty() ? 0 : *std::max_element(kept.begin(), kept.end()); }
+    double LostP90() const { return lost.empty() ? 0 : At(lost, 0.9); }
     static double At(std::vector<double> v, double fraction) {
         std::sort(v.begin(), v.end());
         return v[std::min(v.size() - 1, static_cast<size_t>(fraction * static_cast<double>(v.size())))];
@@ -495,6 +497,7 @@ void RebuildFigures() {
                 "the system: %zu busy, %zu quiet; with page faults: %zu busy, %zu quiet\n",
                 busy.preempted, quiet.preempted, busy.blocked, quiet.blocked, busy.faulted, quiet.faulted);
     row("slowest frame that kept its core", busy.KeptMax(), quiet.KeptMax(), "");
+    row("90th percentile of those that lost it", busy.LostP90(), quiet.LostP90(), "");
     if (other.sum == 1.2345f) std::printf("\n"); // keeps the other work from being optimised away
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <new>
 
@@ -18,6 +19,13 @@ NavigationSystem* NavMeshAgent::system() const {
 }
 
 void* NavMeshAgent::operator new(size_t size) {
+    // The settings the walk reads must stay within the line; the component's own flags before them are
+    // out of reach here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(NavMeshAgent, speed) >= kHotOffset &&
+                  offsetof(NavMeshAgent, isStopped) < kHotOffset + 64);
+#pragma GCC diagnostic pop
     void* p = ::operator new (size + kHotOffset, std::align_val_t{64});
     return static_cast<char*>(p) + kHotOffset;
 }

@@ -49,18 +49,18 @@ public:
     bool CalculatePath(Vec3 target, NavMeshPath& out) const;
 
     void Describe(FieldVisitor& v) override;
-
-    // The walk reads the component's destroyed flag and the settings above every frame; they lie from
-    // 36 to 84 bytes into it. Agents are placed 32 bytes past a cache line so that all of these share
-    // one line, not two.
-    static constexpr size_t kHotOffset = 32;
-    static void* operator new(size_t size);
-    static void operator delete(void* p);
     void OnEnable() override;
     void OnDisable() override;
 
+    // Every agent is placed kHotOffset bytes past the start of a cache line (see below).
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+
 private:
     friend class NavigationSystem;
+    // The walk reads the component's destroyed flag and the settings above every frame; they lie from
+    // 36 to 84 bytes into it. Placed 32 bytes past a cache line, all of them share one line, not two.
+    static constexpr size_t kHotOffset = 32;
     // The walking state lives in the system's array while registered, here otherwise.
     NavMeshAgentState& state();
     const NavMeshAgentState& state() const;
