@@ -463,10 +463,11 @@ void RebuildFigures() {
             op = NavMeshBuilder::UpdateNavMeshDataAsync(data, NavMesh::GetSettingsByIndex(0), sources,
                                                         MuseumBounds());
         }));
-        for (;;) {
+        // Polled once a frame, inside it, as the game does: the frame that finds the build done also
+        // installs its data.
+        for (bool done = false; !done;) {
             gap();
-            if (op->IsDone()) break;
-            stretch.push_back(frame([] {}));
+            stretch.push_back(frame([&] { done = op->IsDone(); }));
         }
         building += Seconds(started, Clock::now());
         busy.Add(stretch);
