@@ -23,9 +23,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -246,6 +249,7 @@ struct CorridorFollowers {
 };
 
 struct AgentFigures {
+    double oursMedian = 0; // the median frame: what a frame costs when nothing else on the machine intervenes
     double oursPerFrame = 0;
     double barePerFrame = 0;
     double corridorPerFrame = 0;
@@ -285,6 +289,7 @@ AgentFigures MeasureAgents(int count, int frames) {
     CorridorFollowers corridors(*data->navMesh(), agents);
     AgentFigures f;
     double ours = 0, base = 0, corridor = 0;
+    std::vector<double> oursFrames;
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
         nav.FrameStep(kFrame);
@@ -293,6 +298,7 @@ AgentFigures MeasureAgents(int count, int frames) {
         auto t2 = Clock::now();
         corridors.Step(out, kFrame);
         auto t3 = Clock::now();
+        oursFrames.push_back(Seconds(t0, t1));
         ours += Seconds(t0, t1);
         base += Seconds(t1, t2);
         corridor += Seconds(t2, t3);
@@ -300,6 +306,8 @@ AgentFigures MeasureAgents(int count, int frames) {
     for (auto* a : agents)
         f.walking += a->velocity() != Vec3(0);
     f.oursPerFrame = ours / frames;
+    std::sort(oursFrames.begin(), oursFrames.end());
+    f.oursMedian = oursFrames[oursFrames.size() / 2];
     f.barePerFrame = base / frames;
     f.corridorPerFrame = corridor / frames;
     return f;
@@ -307,7 +315,7 @@ AgentFigures MeasureAgents(int count, int frames) {
 
 void AgentsFigures() {
     AgentFigures small = MeasureAgents(1000, 600);
-    AgentFigures large = MeasureAgents(10000, 200);
+    AgentFigures large = MeasureAgents(10000, 400);
     double perSmall = small.oursPerFrame / 1000, perLarge = large.oursPerFrame / 10000;
     std::printf("agents 1,000: ours %.1f us/frame; Detour corridor loop %.1f us/frame, ratio %.2f (goal <= "
                 "1.25); hand-written corner loop on flat arrays %.1f us/frame, ratio %.2f\n",
@@ -321,7 +329,94 @@ void AgentsFigures() {
         "ratio to 1,000 %.2f (goal <= 1.2)\n",
         large.oursPerFrame * 1e6, large.corridorPerFrame * 1e6, large.barePerFrame * 1e6, perLarge * 1e6,
         perLarge / perSmall);
+    std::printf("agents, median frame: 1,000 %.1f us, 10,000 %.1f us, per agent ratio %.2f\n",
+                small.oursMedian * 1e6, large.oursMedian * 1e6,
+                large.oursMedian / 10000 / (small.oursMedian / 1000));
 }
+
+// The rest of a game frame, a fixed amount of it: a pass over a few megabytes, as culling, animation
+// and physics make, so that a frame has the cache and memory traffic of a real one and lasts long
+// enough (about 1.5 ms with the agents) for one interrupt not to decide its slowest value.
+struct OtherFrameWork {
+    std::vector<float> data = std::vector<float>(size_t{1} << 20); // 4 MB, beyond the core's own caches
+    float sum = 0;
+
+    void Run() {
+        const size_t mask = data.size() - 1;
+        float s = 0;
+        for (size_t i = 0; i < data.size(); ++i) {
+            // A stream and a scattered read, about as a frame mixes them.
+            data[i] = data[i] * 0.999f + 0.001f * data[(i * 7919) & mask] + 1e-6f;
+            s += data[i];
+        }
+        sum += s;
+    }
+};
+
+// How often the system took the core from this thread: a frame during which that happened waited
+// for someone else, on a machine shared with other work.
+// How often the system took the core from this thread (preempted) or this thread waited for
+// something inside the system (a lock, a page in): a frame during which either happened waited for
+// someone else.
+struct Waits {
+    long preempted = 0, blocked = 0, faults = 0;
+    static Waits Now() {
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return {u.ru_nivcsw, u.ru_nvcsw, u.ru_minflt + u.ru_majflt};
+    }
+};
+
+struct FrameTime {
+    double seconds;
+    bool preempted;
+    bool blocked;
+    bool faulted;
+};
+
+struct FrameStats {
+    std::vector<double> frames;
+    std::vector<double> kept;          // the frames during which the core stayed ours
+    std::vector<double> lost;          // and those during which it went to another thread for a while
+    std::vector<double> stretchMaxima; // the slowest frame of each stretch
+    size_t preempted = 0, blocked = 0, faulted = 0;
+
+    void Add(const std::vector<FrameTime>& stretch) {
+        double slowest = 0;
+        for (const FrameTime& f : stretch) {
+            frames.push_back(f.seconds);
+            (f.preempted ? lost : kept).push_back(f.seconds);
+            preempted += f.preempted;
+            blocked += f.blocked;
+            faulted += f.faulted;
+            slowest = std::max(slowest, f.seconds);
+        }
+        stretchMaxima.push_back(slowest);
+    }
+    double KeptMax() const { return kept.empty() ? 0 : *std::max_element(kept.begin(), kept.end()); }
+    double LostP90() const { return lost.empty() ? 0 : At(lost, 0.9); }
+    static double At(std::vector<double> v, double fraction) {
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<size_t>(fraction * static_cast<double>(v.size())))];
+    }
+    double Max() const { return *std::max_element(frames.begin(), frames.end()); }
+    // The slowest frame once the slowest 0.1 % are set aside: what the maximum is without the one
+    // interrupt or page fault that any stretch of frames may suffer.
+    double Trimmed() const {
+        std::vector<double> v = frames;
+        std::sort(v.begin(), v.end());
+        return v[v.size() - 1 - v.size() / 1000];
+    }
+    double MedianStretchMax() const { return At(stretchMaxima, 0.5); }
+    double P99() const { return At(frames, 0.99); }
+    double Median() const { return At(frames, 0.5); }
+    double Mean() const {
+        double t = 0;
+        for (double f : frames)
+            t += f;
+        return t / static_cast<double>(frames.size());
+    }
+};
 
 void RebuildFigures() {
     World world;
@@ -335,52 +430,76 @@ void RebuildFigures() {
             RandomRoomPoint(Random::Range(0, kRooms), Random::Range(0, kRooms)));
     }
     world.System<NavigationSystem>().pathBudget = 1000;
-    for (int i = 0; i < 30; ++i)
+    OtherFrameWork other;
+    for (int i = 0; i < 30; ++i) {
         world.Frame(kFrame);
+        other.Run();
+    }
     auto frame = [&](auto&& work) {
+        const Waits before = Waits::Now();
         auto t0 = Clock::now();
         work();
         world.Frame(kFrame);
-        return Seconds(t0, Clock::now());
+        other.Run();
+        const double took = Seconds(t0, Clock::now());
+        const Waits after = Waits::Now();
+        return FrameTime{took, after.preempted != before.preempted, after.blocked != before.blocked,
+                         after.faults != before.faults};
     };
     // Stretches of each kind, interleaved so that both see the same machine, and built alike: each frame
     // is followed by the wait a real frame spends on the display, which also gives the workers the
     // main thread's core for a moment, as they would have it in the game.
     auto gap = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
-    std::vector<double> quiet, busy;
+    FrameStats quiet, busy;
     double building = 0;
-    // About as many quiet frames as busy ones: the slowest of more frames is slower by chance alone.
-    const int rounds = 30;
+    const int rounds = 300;
     for (int round = 0; round < rounds; ++round) {
-        for (int i = 0; i < 8; ++i) {
-            quiet.push_back(frame([] {}));
-            gap();
-        }
         auto sources = NavMeshBuilder::CollectSources(MuseumBounds(), Layers::Mask("NavMeshSurface"));
         auto data = std::make_shared<NavMeshData>(0);
         std::shared_ptr<NavMeshBuildOperation> op;
+        std::vector<FrameTime> stretch;
         auto started = Clock::now();
-        busy.push_back(frame([&] {
+        stretch.push_back(frame([&] {
             op = NavMeshBuilder::UpdateNavMeshDataAsync(data, NavMesh::GetSettingsByIndex(0), sources,
                                                         MuseumBounds());
         }));
-        for (;;) {
+        // Polled once a frame, inside it, as the game does: the frame that finds the build done also
+        // installs its data.
+        for (bool done = false; !done;) {
             gap();
-            if (op->IsDone()) break;
-            busy.push_back(frame([] {}));
+            stretch.push_back(frame([&] { done = op->IsDone(); }));
         }
         building += Seconds(started, Clock::now());
+        busy.Add(stretch);
+        // As many quiet frames as the build had busy ones: the slowest of more frames is slower by
+        // chance alone.
+        const size_t count = stretch.size();
+        stretch.clear();
+        for (size_t i = 0; i < count; ++i) {
+            stretch.push_back(frame([] {}));
+            gap();
+        }
+        quiet.Add(stretch);
     }
-    auto slowest = [](std::vector<double> v) { return *std::max_element(v.begin(), v.end()); };
-    auto p99 = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() * 99 / 100];
+    std::printf("rebuild in background: %d rebuilds, %.1f ms each, %zu busy and %zu quiet frames (median "
+                "quiet frame %.3f ms, agents and a fixed other load)\n",
+                rounds, building / rounds * 1e3, busy.frames.size(), quiet.frames.size(),
+                quiet.Median() * 1e3);
+    auto row = [](const char* name, double b, double q, const char* goal) {
+        std::printf("  %-34s busy %.3f ms, quiet %.3f ms, ratio %.2f%s\n", name, b * 1e3, q * 1e3, b / q,
+                    goal);
     };
-    std::printf("rebuild in background (%.1f ms each): slowest frame %.3f ms over %zu frames, slowest quiet "
-                "frame %.3f ms over %zu, ratio %.2f (goal <= 1.15); 99th percentile %.3f against %.3f ms, "
-                "ratio %.2f\n",
-                building / rounds * 1e3, slowest(busy) * 1e3, busy.size(), slowest(quiet) * 1e3, quiet.size(),
-                slowest(busy) / slowest(quiet), p99(busy) * 1e3, p99(quiet) * 1e3, p99(busy) / p99(quiet));
+    row("slowest frame", busy.Max(), quiet.Max(), " (goal <= 1.15)");
+    row("slowest frame without top 0.1 %", busy.Trimmed(), quiet.Trimmed(), "");
+    row("median of each stretch's slowest", busy.MedianStretchMax(), quiet.MedianStretchMax(), "");
+    row("99th percentile", busy.P99(), quiet.P99(), "");
+    row("mean", busy.Mean(), quiet.Mean(), "");
+    std::printf("  frames during which the core went to another thread: %zu busy, %zu quiet; that waited in "
+                "the system: %zu busy, %zu quiet; with page faults: %zu busy, %zu quiet\n",
+                busy.preempted, quiet.preempted, busy.blocked, quiet.blocked, busy.faulted, quiet.faulted);
+    row("slowest frame that kept its core", busy.KeptMax(), quiet.KeptMax(), "");
+    row("90th percentile of those that lost it", busy.LostP90(), quiet.LostP90(), "");
+    if (other.sum == 1.2345f) std::printf("\n"); // keeps the other work from being optimised away
 }
 
 void TiledBuildFigures() {
@@ -431,10 +550,18 @@ void FloorAnchorFigures() {
 
 } // namespace
 
-int main() {
-    AgentsFigures();
-    RebuildFigures();
-    TiledBuildFigures();
-    FloorAnchorFigures();
+// With no argument every figure; otherwise only the named ones ("agents", "rebuild", "tiled", "floor"),
+// for profiling one at a time.
+int main(int argc, char** argv) {
+    auto wanted = [&](const char* name) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], name) == 0) return true;
+        return false;
+    };
+    if (wanted("agents")) AgentsFigures();
+    if (wanted("rebuild")) RebuildFigures();
+    if (wanted("tiled")) TiledBuildFigures();
+    if (wanted("floor")) FloorAnchorFigures();
     return 0;
 }

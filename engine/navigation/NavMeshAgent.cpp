@@ -8,21 +8,47 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <new>
 
 namespace engine {
 
 NavigationSystem* NavMeshAgent::system() const {
-    return &world().System<NavigationSystem>();
+    return nav_ ? nav_ : &world().System<NavigationSystem>();
+}
+
+void* NavMeshAgent::operator new(size_t size) {
+    // The settings the walk reads must stay within the line; the component's own flags before them are
+    // out of reach here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(NavMeshAgent, speed) >= kHotOffset &&
+                  offsetof(NavMeshAgent, isStopped) < kHotOffset + 64);
+#pragma GCC diagnostic pop
+    void* p = ::operator new (size + kHotOffset, std::align_val_t{64});
+    return static_cast<char*>(p) + kHotOffset;
+}
+
+void NavMeshAgent::operator delete(void* p) {
+    ::operator delete (static_cast<char*>(p) - kHotOffset, std::align_val_t{64});
+}
+
+NavMeshAgentState& NavMeshAgent::state() {
+    return slot_ >= 0 ? nav_->states_[static_cast<size_t>(slot_)] : parked_;
+}
+
+const NavMeshAgentState& NavMeshAgent::state() const {
+    return slot_ >= 0 ? nav_->states_[static_cast<size_t>(slot_)] : parked_;
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
     if (!isActiveAndEnabled() || slot_ < 0) return false;
     NavigationSystem* nav = system();
-    if (!onMesh_ || dataVersion_ != nav->dataVersion())
+    if (!state().onMesh || state().dataVersion != static_cast<uint32_t>(nav->dataVersion()))
         nav->Place(*this, transform().position() - Vec3(0, baseOffset, 0));
     Vec3 onSurface;
-    if (!onMesh_ || !nav->SamplePosition(target, agentTypeID, std::max(2.0f, height), onSurface))
+    if (!state().onMesh || !nav->SamplePosition(target, agentTypeID, std::max(2.0f, height), onSurface))
         return false;
     destination_ = target;
     RequestPath();
@@ -30,40 +56,45 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
 }
 
 void NavMeshAgent::RequestPath() {
-    if (pathPending_) return;
-    pathPending_ = true;
-    stale_ = true;
+    NavMeshAgentState& s = state();
+    if (s.pathPending) return;
+    s.pathPending = true;
+    s.stale = true;
     system()->pathQueue_.push_back(this);
 }
 
 float NavMeshAgent::remainingDistance() const {
-    if (pathPending_ && !hasPath_) return std::numeric_limits<float>::infinity();
-    if (!hasPath_ || path_.corners.empty()) return 0;
-    const float left = glm::length(corner_ - position_) + remainingAfterNext_;
+    const NavMeshAgentState& s = state();
+    if (s.pathPending && !s.hasPath) return std::numeric_limits<float>::infinity();
+    if (!s.hasPath || path_.corners.empty()) return 0;
+    const float left = glm::length(s.corner - s.position) + s.remainingAfterNext;
     // Stopped at its stopping distance: that is what is left, not the rounding above it.
-    return atStop_ ? std::min(left, stoppingDistance) : left;
+    return s.atStop ? std::min(left, stoppingDistance) : left;
 }
 
 Vec3 NavMeshAgent::steeringTarget() const {
-    return hasPath_ && !path_.corners.empty() ? corner_ : position_;
+    const NavMeshAgentState& s = state();
+    return s.hasPath && !path_.corners.empty() ? s.corner : s.position;
 }
 
 bool NavMeshAgent::Warp(Vec3 position) {
     if (slot_ < 0) return false;
     ResetPath();
     bool ok = system()->Place(*this, position);
-    written_ = position_ + Vec3(0, baseOffset, 0);
-    transform().SetPosition(written_);
-    written_ = transform().position();
+    NavMeshAgentState& s = state();
+    s.written = s.position + Vec3(0, baseOffset, 0);
+    transform().SetPosition(s.written);
+    s.written = transform().position();
     return ok;
 }
 
 void NavMeshAgent::ResetPath() {
     path_.ClearCorners();
-    hasPath_ = false;
-    pathPending_ = false;
-    stale_ = false;
-    velocity_ = Vec3(0);
+    NavMeshAgentState& s = state();
+    s.hasPath = false;
+    s.pathPending = false;
+    s.stale = false;
+    s.velocity = Vec3(0);
     if (slot_ >= 0) std::erase(system()->pathQueue_, this);
 }
 
@@ -72,12 +103,13 @@ bool NavMeshAgent::CalculatePath(Vec3 target, NavMeshPath& out) const {
         out.ClearCorners();
         return false;
     }
-    return system()->CalculatePath(position_, target, agentTypeID, out);
+    return system()->CalculatePath(state().position, target, agentTypeID, out);
 }
 
 void NavMeshAgent::SetYaw(float degrees) {
-    yaw_ = degrees;
-    heading_ = {std::sin(degrees * math::kDeg2Rad), std::cos(degrees * math::kDeg2Rad)};
+    NavMeshAgentState& s = state();
+    s.yaw = degrees;
+    s.heading = {std::sin(degrees * math::kDeg2Rad), std::cos(degrees * math::kDeg2Rad)};
 }
 
 void NavMeshAgent::Describe(FieldVisitor& v) {
@@ -97,16 +129,17 @@ void NavMeshAgent::Describe(FieldVisitor& v) {
 void NavMeshAgent::OnEnable() {
     NavigationSystem* nav = system();
     nav->Register(*this);
-    written_ = transform().position();
+    NavMeshAgentState& s = state();
+    s.written = transform().position();
     SetYaw(transform().eulerAngles().y);
-    writtenRotation_ = Quat(0, 0, 0, 0);
-    nav->Place(*this, written_ - Vec3(0, baseOffset, 0));
+    s.writtenRotation = {0, 0};
+    nav->Place(*this, s.written - Vec3(0, baseOffset, 0));
 }
 
 void NavMeshAgent::OnDisable() {
     ResetPath();
     if (auto* nav = world().FindSystem<NavigationSystem>()) nav->Unregister(*this);
-    onMesh_ = false;
+    state().onMesh = false;
 }
 
 ENGINE_REGISTER_COMPONENT(NavMeshAgent);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/navigation/NavMeshAgentState.h"
 #include "engine/navigation/NavMeshPath.h"
 
 #include <cstdint>
@@ -31,14 +32,14 @@ public:
     // False when the agent is off, not on the surface, or the destination is nowhere near it.
     bool SetDestination(Vec3 target);
     Vec3 destination() const { return destination_; }
-    bool pathPending() const { return pathPending_; }
-    bool hasPath() const { return hasPath_; }
-    bool isOnNavMesh() const { return onMesh_; }
-    bool isPathStale() const { return stale_; }
+    bool pathPending() const { return state().pathPending; }
+    bool hasPath() const { return state().hasPath; }
+    bool isOnNavMesh() const { return state().onMesh; }
+    bool isPathStale() const { return state().stale; }
     // Distance left along the path's corners; 0 while pending or without a path.
     float remainingDistance() const;
-    Vec3 velocity() const { return velocity_; }
-    void SetVelocity(Vec3 v) { velocity_ = v; }
+    Vec3 velocity() const { return state().velocity; }
+    void SetVelocity(Vec3 v) { state().velocity = v; }
     Vec3 steeringTarget() const;
     const NavMeshPath& path() const { return path_; }
     NavMeshPathStatus pathStatus() const { return path_.status; }
@@ -51,32 +52,26 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Every agent is placed kHotOffset bytes past the start of a cache line (see below).
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+
 private:
     friend class NavigationSystem;
+    // The walk reads the component's destroyed flag and the settings above every frame; they lie from
+    // 36 to 84 bytes into it. Placed 32 bytes past a cache line, all of them share one line, not two.
+    static constexpr size_t kHotOffset = 32;
+    // The walking state lives in the system's array while registered, here otherwise.
+    NavMeshAgentState& state();
+    const NavMeshAgentState& state() const;
     void RequestPath();
+    void SetYaw(float degrees);
     NavigationSystem* system() const;
     NavMeshPath path_;
     Vec3 destination_{0, 0, 0};
-    Vec3 velocity_{0, 0, 0};
-    Vec3 position_{0, 0, 0}; // simulated position on the surface
-    Vec3 written_{0, 0, 0};  // the transform position we last wrote or saw
-    void SetYaw(float degrees);
-    float yaw_ = 0;
-    Vec2 heading_{0, 1};               // sine and cosine of the yaw: the facing on the ground
-    Quat writtenRotation_{0, 0, 0, 0}; // the rotation last written; none at first
-    size_t nextCorner_ = 0;
-    // A copy of the next corner: a frame on a straight stretch then reads the agent alone, not the
-    // path's corners somewhere else on the heap.
-    Vec3 corner_{0, 0, 0};
-    float remainingAfterNext_ = 0; // path length from the next corner to the end
-    uint64_t dataVersion_ = 0;
-    int slot_ = -1;
-    bool pathPending_ = false;
-    bool hasPath_ = false;
-    bool onMesh_ = false;
-    bool stale_ = false;
-    bool placed_ = false;
-    bool atStop_ = false; // standing where its stopping distance begins, path kept
+    NavigationSystem* nav_ = nullptr; // while registered
+    int slot_ = -1;                   // index in the system's state array while registered
+    NavMeshAgentState parked_;
 };
 
 } // namespace engine

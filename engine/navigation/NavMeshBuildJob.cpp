@@ -62,8 +62,18 @@ Vec3 PrimitivePoint(const NavMeshBuildSource& s, Vec3 v) {
 } // namespace
 
 NavMeshBuildJob::~NavMeshBuildJob() {
+    ReleaseWorkingData();
+}
+
+void NavMeshBuildJob::ReleaseWorkingData() {
     for (Tile& t : tiles)
         if (t.data) dtFree(t.data);
+    // Freed by the worker that finishes, not by whoever drops the job last: that is usually the main
+    // thread, in the frame that installs the data (about a tenth of a millisecond for the museum).
+    std::vector<Tile>().swap(tiles);
+    std::vector<float>().swap(verts);
+    std::vector<int>().swap(tris);
+    std::vector<std::vector<int>>().swap(tileTris);
 }
 
 float NavMeshBuildJob::progress() const {
@@ -82,6 +92,7 @@ void NavMeshBuildJob::Run() {
     }
     if (workersLeft.fetch_sub(1) == 1) {
         Assemble();
+        ReleaseWorkingData();
         done.store(true, std::memory_order_release);
         done.notify_all();
     }

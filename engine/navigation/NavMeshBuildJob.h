@@ -51,6 +51,9 @@ private:
     void Prepare();
     void BuildTile(int index);
     void Assemble();
+    // The geometry and per-tile buffers, once the mesh is assembled. The sources stay: their meshes
+    // belong to the game and are let go where the game holds them.
+    void ReleaseWorkingData();
 };
 
 } // namespace engine

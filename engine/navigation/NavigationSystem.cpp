@@ -23,6 +23,11 @@ constexpr int kQueryNodes = 4096;
 // otherwise leave it a few hundred-thousandths short forever.
 constexpr float kStopTolerance = 1e-4f;
 
+// Whether a rotation is still the turn about the vertical the walk last wrote, kept as its y and w.
+bool IsWritten(Quat q, Vec2 written) {
+    return q.x == 0 && q.z == 0 && q.y == written.x && q.w == written.y;
+}
+
 } // namespace
 
 // The Detour query over the data set currently answering for one agent type.
@@ -75,7 +80,14 @@ NavigationSystem::NavigationSystem(World& world) : world_(world) {
     settings_.push_back(humanoid);
 }
 
-NavigationSystem::~NavigationSystem() = default;
+NavigationSystem::~NavigationSystem() {
+    // Agents outliving the system keep their state.
+    for (NavMeshAgentState& s : states_) {
+        s.agent->parked_ = s;
+        s.agent->slot_ = -1;
+        s.agent->nav_ = nullptr;
+    }
+}
 
 const NavMeshBuildSettings& NavigationSystem::settingsByIndex(int index) const {
     return settings_[static_cast<size_t>(std::clamp(index, 0, settingsCount() - 1))];
@@ -177,17 +189,23 @@ bool NavigationSystem::SamplePosition(Vec3 source, int agentTypeID, float maxDis
 
 void NavigationSystem::Register(NavMeshAgent& a) {
     if (a.slot_ >= 0) return;
-    a.slot_ = static_cast<int>(agents_.size());
-    agents_.push_back(&a);
+    NavMeshAgentState state = a.parked_;
+    state.agent = &a;
+    state.transform = &a.transform();
+    a.nav_ = this;
+    a.slot_ = static_cast<int>(states_.size());
+    states_.push_back(state);
 }
 
 void NavigationSystem::Unregister(NavMeshAgent& a) {
     if (a.slot_ < 0) return;
     size_t i = static_cast<size_t>(a.slot_);
-    agents_[i] = agents_.back();
-    agents_[i]->slot_ = static_cast<int>(i);
-    agents_.pop_back();
+    a.parked_ = states_[i];
+    states_[i] = states_.back();
+    states_[i].agent->slot_ = static_cast<int>(i);
+    states_.pop_back();
     a.slot_ = -1;
+    a.nav_ = nullptr;
     std::erase(pathQueue_, &a);
 }
 
@@ -196,15 +214,19 @@ void NavigationSystem::OnComponentRemoved(Component& c) {
 }
 
 bool NavigationSystem::Place(NavMeshAgent& a, Vec3 position) {
-    a.dataVersion_ = dataVersion_;
-    a.position_ = position;
-    TypeQuery* q = QueryFor(a.agentTypeID);
+    NavMeshAgentState& s = a.state();
+    Place(s, a.agentTypeID, position);
+    return s.onMesh;
+}
+
+void NavigationSystem::Place(NavMeshAgentState& s, int agentTypeID, Vec3 position) {
+    s.dataVersion = static_cast<uint32_t>(dataVersion_);
+    s.position = position;
+    TypeQuery* q = QueryFor(agentTypeID);
     dtPolyRef ref;
     Vec3 on;
-    a.onMesh_ = q && q->Nearest(position, q->extents, ref, on);
-    if (a.onMesh_) a.position_ = on;
-    a.placed_ = true;
-    return a.onMesh_;
+    s.onMesh = q && q->Nearest(position, q->extents, ref, on);
+    if (s.onMesh) s.position = on;
 }
 
 void NavigationSystem::ServePaths() {
@@ -212,61 +234,66 @@ void NavigationSystem::ServePaths() {
     size_t i = 0;
     for (; i < pathQueue_.size() && served < pathBudget; ++i) {
         NavMeshAgent& a = *pathQueue_[i];
-        if (!a.pathPending_) continue;
+        NavMeshAgentState& s = a.state();
+        if (!s.pathPending) continue;
         ++served;
-        a.pathPending_ = false;
-        a.stale_ = false;
+        s.pathPending = false;
+        s.stale = false;
         TypeQuery* q = QueryFor(a.agentTypeID);
-        if (!q || !q->Path(a.position_, a.destination_, a.path_) || a.path_.corners.size() < 1) {
+        if (!q || !q->Path(s.position, a.destination_, a.path_) || a.path_.corners.size() < 1) {
             a.path_.ClearCorners();
-            a.hasPath_ = false;
+            s.hasPath = false;
             continue;
         }
-        a.hasPath_ = true;
-        a.atStop_ = false;
-        a.nextCorner_ = a.path_.corners.size() > 1 ? 1 : 0;
-        a.corner_ = a.path_.corners[a.nextCorner_];
+        const std::vector<Vec3>& corners = a.path_.corners;
+        s.hasPath = true;
+        s.atStop = false;
+        s.nextCorner = corners.size() > 1 ? 1 : 0; // at most kMaxCorners
+        s.corner = corners[s.nextCorner];
         float rest = 0;
-        for (size_t k = a.nextCorner_ + 1; k < a.path_.corners.size(); ++k)
-            rest += glm::length(a.path_.corners[k] - a.path_.corners[k - 1]);
-        a.remainingAfterNext_ = rest;
+        for (size_t k = s.nextCorner + 1; k < corners.size(); ++k)
+            rest += glm::length(corners[k] - corners[k - 1]);
+        s.remainingAfterNext = rest;
     }
     pathQueue_.erase(pathQueue_.begin(), pathQueue_.begin() + static_cast<long>(i));
 }
 
-void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
-    Transform& t = a.transform();
+void NavigationSystem::Walk(NavMeshAgentState& s, float dt) {
+    NavMeshAgent& a = *s.agent;
+    Transform& t = *s.transform;
     // Most agents hang from no parent: their local values are their world values, and reading those
     // directly spares walking the parent chain several times an agent, every frame.
     const bool root = t.parent() == nullptr;
     Vec3 where = root ? t.localPosition() : t.position();
     // Moved by someone else (spawned at a spot, say): continue from there.
-    if (where != a.written_) {
-        Place(a, where - Vec3(0, a.baseOffset, 0));
-        a.written_ = where;
-        if (a.hasPath_) a.RequestPath();
+    if (where != s.written) {
+        Place(s, a.agentTypeID, where - Vec3(0, a.baseOffset, 0));
+        s.written = where;
+        if (s.hasPath) a.RequestPath();
     }
-    if (a.dataVersion_ != dataVersion_) {
+    if (s.dataVersion != static_cast<uint32_t>(dataVersion_)) {
         // New data: stand where we are on it and search again.
-        Place(a, a.position_);
-        if (a.hasPath_ || a.pathPending_) a.RequestPath();
+        Place(s, a.agentTypeID, s.position);
+        if (s.hasPath || s.pathPending) a.RequestPath();
     }
-    if (!a.hasPath_ || a.isStopped || a.pathPending_) {
-        a.velocity_ = Vec3(0);
+    if (!s.hasPath || a.isStopped || s.pathPending) {
+        s.velocity = Vec3(0);
         return;
     }
-    const std::vector<Vec3>& corners = a.path_.corners;
-    Vec3 p = a.position_;
-    float remaining = glm::length(a.corner_ - p) + a.remainingAfterNext_;
+    Vec3 p = s.position;
+    // The way to the next corner, measured once: the remaining distance and the first step share it.
+    Vec3 to = s.corner - p;
+    float d = glm::length(to);
+    float remaining = d + s.remainingAfterNext;
     float allowed = remaining - a.stoppingDistance;
     if (allowed <= kStopTolerance) {
-        a.velocity_ = Vec3(0);
-        a.atStop_ = true;
-        if (remaining <= kStopTolerance) a.hasPath_ = false;
+        s.velocity = Vec3(0);
+        s.atStop = true;
+        if (remaining <= kStopTolerance) s.hasPath = false;
         return;
     }
-    a.atStop_ = false;
-    float current = glm::length(a.velocity_);
+    s.atStop = false;
+    float current = glm::length(s.velocity);
     float wanted = a.speed;
     // Brake so as to stop where the stopping distance begins.
     if (a.autoBraking && a.acceleration > 0)
@@ -276,81 +303,80 @@ void NavigationSystem::Walk(NavMeshAgent& a, float dt) {
     float step = std::min(next * dt, allowed);
     Vec3 start = p;
     while (step > 0) {
-        Vec3 to = a.corner_ - p;
-        float d = glm::length(to);
         if (step < d) {
             p += to * (step / d);
             break;
         }
-        p = a.corner_;
+        p = s.corner;
         step -= d;
-        if (a.nextCorner_ + 1 >= corners.size()) break;
-        a.corner_ = corners[++a.nextCorner_];
-        a.remainingAfterNext_ -= glm::length(a.corner_ - p);
-        a.remainingAfterNext_ = std::max(a.remainingAfterNext_, 0.0f);
+        // Only here, passing a corner, does the walk read the path itself.
+        const std::vector<Vec3>& corners = a.path_.corners;
+        if (size_t{s.nextCorner} + 1 >= corners.size()) break;
+        s.corner = corners[++s.nextCorner];
+        s.remainingAfterNext -= glm::length(s.corner - p);
+        s.remainingAfterNext = std::max(s.remainingAfterNext, 0.0f);
+        to = s.corner - p;
+        d = glm::length(to);
     }
-    a.position_ = p;
-    a.velocity_ = dt > 0 ? (p - start) / dt : Vec3(0);
+    s.position = p;
+    s.velocity = dt > 0 ? (p - start) / dt : Vec3(0);
     if (a.updatePosition) {
-        a.written_ = p + Vec3(0, a.baseOffset, 0);
+        s.written = p + Vec3(0, a.baseOffset, 0);
         if (root) {
-            t.SetLocalPosition(a.written_);
+            t.SetLocalPosition(s.written);
         } else {
-            t.SetPosition(a.written_);
-            a.written_ = t.position();
+            t.SetPosition(s.written);
+            s.written = t.position();
         }
     }
-    if (a.updateRotation && (a.velocity_.x != 0 || a.velocity_.z != 0)) Turn(a, t, root, dt);
+    if (a.updateRotation && (s.velocity.x != 0 || s.velocity.z != 0)) Turn(s, a, t, root, dt);
 }
 
-void NavigationSystem::Turn(NavMeshAgent& a, Transform& t, bool root, float dt) {
-    const Vec3 v = a.velocity_;
+void NavigationSystem::Turn(NavMeshAgentState& s, const NavMeshAgent& a, Transform& t, bool root, float dt) {
+    const Vec3 v = s.velocity;
     // Along a straight stretch the agent already faces its way: nothing to compute or write, unless
     // someone else turned it meanwhile. Facing means the heading and the velocity are parallel to
     // within about a hundredth of a degree.
-    const float across = v.x * a.heading_.y - v.z * a.heading_.x;
-    const float along = v.x * a.heading_.x + v.z * a.heading_.y;
+    const float across = v.x * s.heading.y - v.z * s.heading.x;
+    const float along = v.x * s.heading.x + v.z * s.heading.y;
     const float speed2 = v.x * v.x + v.z * v.z;
     const bool facing = along > 0 && across * across <= 3e-8f * speed2;
-    if (facing && root && t.localRotation() == a.writtenRotation_) return;
+    if (facing && root && IsWritten(t.localRotation(), s.writtenRotation)) return;
     const float target = std::atan2(v.x, v.z) * math::kRad2Deg;
-    const float delta = std::remainder(target - a.yaw_, 360.0f);
+    const float delta = std::remainder(target - s.yaw, 360.0f);
     const float turn = a.angularSpeed * dt;
-    a.SetYaw(a.yaw_ + std::clamp(delta, -turn, turn));
+    s.yaw += std::clamp(delta, -turn, turn);
+    s.heading = {std::sin(s.yaw * math::kDeg2Rad), std::cos(s.yaw * math::kDeg2Rad)};
     if (root) {
-        t.SetLocalRotation(math::AngleAxis(a.yaw_, {0, 1, 0}));
-        a.writtenRotation_ = t.localRotation();
+        t.SetLocalRotation(math::AngleAxis(s.yaw, {0, 1, 0}));
+        const Quat q = t.localRotation();
+        s.writtenRotation = {q.y, q.w};
     } else {
-        t.SetRotation(math::AngleAxis(a.yaw_, {0, 1, 0}));
+        t.SetRotation(math::AngleAxis(s.yaw, {0, 1, 0}));
     }
 }
 
 void NavigationSystem::FrameStep(float dt) {
     ServePaths();
-    // Agents, their objects and their corners lie all over the heap; fetching them a few agents ahead
-    // keeps a large crowd from waiting on memory one agent at a time.
+    // The states stream in order; each agent's component and transform lie elsewhere on the heap, so
+    // they are fetched a few agents ahead and a large crowd does not wait on memory one agent at a time.
     constexpr size_t kAhead = 8;
-    const size_t n = agents_.size();
-    for (size_t i = 0; i < std::min(n, kAhead * 2); ++i)
-        PrefetchAgent(agents_[i]);
+    const size_t n = states_.size();
+    for (size_t i = 0; i < std::min(n, kAhead); ++i)
+        Prefetch(states_[i]);
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead * 2 < n) PrefetchAgent(agents_[i + kAhead * 2]);
-        if (i + kAhead < n) PrefetchState(agents_[i + kAhead]);
-        NavMeshAgent* a = agents_[i];
-        if (!a->destroyed()) Walk(*a, dt);
+        if (i + kAhead < n) Prefetch(states_[i + kAhead]);
+        NavMeshAgentState& s = states_[i];
+        if (!s.agent->destroyed()) Walk(s, dt);
     }
 }
 
-void NavigationSystem::PrefetchAgent(const NavMeshAgent* a) {
-    const char* p = reinterpret_cast<const char*>(a);
-    for (size_t off = 0; off < sizeof(NavMeshAgent); off += 64)
-        __builtin_prefetch(p + off);
-}
-
-void NavigationSystem::PrefetchState(const NavMeshAgent* a) {
-    const GameObject& o = a->gameObject();
-    __builtin_prefetch(&o.transform());
-    __builtin_prefetch(reinterpret_cast<const char*>(&o.transform()) + 64);
+void NavigationSystem::Prefetch(const NavMeshAgentState& s) {
+    // The component's flag and settings share one line (see NavMeshAgent's allocation).
+    __builtin_prefetch(reinterpret_cast<const char*>(s.agent) + NavMeshAgent::kHotOffset);
+    // The transform and, just before it in its object, the parent link.
+    __builtin_prefetch(s.transform);
+    __builtin_prefetch(reinterpret_cast<const char*>(s.transform) - 56);
 }
 
 } // namespace engine

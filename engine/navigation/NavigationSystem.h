@@ -2,6 +2,7 @@
 #include "engine/Math.h"
 #include "engine/WorldSystem.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgentState.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 
 #include <cstdint>
@@ -54,7 +55,7 @@ public:
     void Register(NavMeshAgent& a);
     void Unregister(NavMeshAgent& a);
     bool Place(NavMeshAgent& a, Vec3 position);
-    size_t agentCount() const { return agents_.size(); }
+    size_t agentCount() const { return states_.size(); }
 
     struct TypeQuery;
 
@@ -62,10 +63,10 @@ private:
     friend class NavMeshAgent;
     TypeQuery* QueryFor(int agentTypeID);
     void ServePaths();
-    void Walk(NavMeshAgent& a, float dt);
-    void Turn(NavMeshAgent& a, Transform& t, bool root, float dt);
-    static void PrefetchAgent(const NavMeshAgent* a);
-    static void PrefetchState(const NavMeshAgent* a);
+    void Place(NavMeshAgentState& s, int agentTypeID, Vec3 position);
+    void Walk(NavMeshAgentState& s, float dt);
+    static void Turn(NavMeshAgentState& s, const NavMeshAgent& a, Transform& t, bool root, float dt);
+    static void Prefetch(const NavMeshAgentState& s);
 
     struct DataEntry {
         int id;
@@ -75,7 +76,8 @@ private:
     std::vector<NavMeshBuildSettings> settings_;
     std::vector<DataEntry> data_;
     std::vector<std::unique_ptr<TypeQuery>> queries_;
-    std::vector<NavMeshAgent*> agents_;
+    // The walking state of every registered agent, in no particular order; an agent holds its index.
+    std::vector<NavMeshAgentState> states_;
     std::vector<NavMeshAgent*> pathQueue_;
     uint64_t dataVersion_ = 1;
     int nextDataId_ = 1;

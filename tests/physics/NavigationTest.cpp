@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 using namespace engine;
 
@@ -157,6 +158,72 @@ TEST(NavigationTest, AStoppedAgentReportsItHasArrived) {
         }
         EXPECT_TRUE(arrived) << "left " << agent->remainingDistance();
         world.Destroy(walker);
+    }
+}
+
+TEST(NavigationTest, AgentsLeavingTheCrowdLeaveTheOthersWalksUnchanged) {
+    // The system keeps all agents' walking state in one array and moves the last agent into the place
+    // of one that leaves. The same walkers with and without others coming and going must walk exactly
+    // alike; one of them also pauses (switched off and on) and must resume from where it stood.
+    struct Trace {
+        std::vector<Vec3> positions;
+        std::vector<Vec3> velocities;
+        std::vector<float> remaining;
+    };
+    const Vec3 from[] = {{-7, 0, 3}, {-7, 0, -3}, {7, 0, -4}, {3, 0, 0}, {6, 0, 3}};
+    const Vec3 to[] = {{7, 0, 3}, {-2, 0, 2}, {-6, 0, 4}, {-8, 0, 1}, {-6, 0, -3}};
+    auto run = [&](bool crowd) {
+        World world;
+        TwoRooms rooms(world, false);
+        NavMesh::AddNavMeshData(Build());
+        auto add = [&](Vec3 a, Vec3 b) {
+            GameObject* o = world.CreateObject("Walker");
+            o->transform().SetPosition(a);
+            auto* agent = o->AddComponent<NavMeshAgent>();
+            agent->stoppingDistance = 0.2f;
+            EXPECT_TRUE(agent->SetDestination(b));
+            return agent;
+        };
+        std::vector<NavMeshAgent*> others;
+        if (crowd) others.push_back(add({-3, 0, -2}, {8, 0, 0}));
+        std::vector<NavMeshAgent*> walkers;
+        for (size_t i = 0; i < std::size(from); ++i) {
+            walkers.push_back(add(from[i], to[i]));
+            if (crowd) others.push_back(add(to[i], from[i]));
+        }
+        Trace trace;
+        for (int frame = 0; frame < 30 * 8; ++frame) {
+            if (crowd && frame == 10) world.Destroy(&others[0]->gameObject()); // the first slot
+            if (crowd && frame == 20) world.Destroy(others.back());            // the component alone
+            if (crowd && frame == 25) others[2]->SetEnabled(false);
+            if (frame == 30) walkers[1]->SetEnabled(false);
+            if (frame == 40) {
+                walkers[1]->SetEnabled(true);
+                EXPECT_TRUE(walkers[1]->SetDestination(to[1]));
+            }
+            if (crowd && frame == 50) add({0, 0, 4}, {0, 0, -4});
+            world.Frame(kFrame);
+            for (NavMeshAgent* w : walkers) {
+                trace.positions.push_back(w->transform().position());
+                trace.velocities.push_back(w->velocity());
+                trace.remaining.push_back(w->remainingDistance());
+            }
+        }
+        return trace;
+    };
+    Trace alone = run(false), together = run(true);
+    ASSERT_EQ(alone.positions.size(), together.positions.size());
+    for (size_t i = 0; i < alone.positions.size(); ++i) {
+        SCOPED_TRACE(testing::Message()
+                     << "frame " << i / std::size(from) << " walker " << i % std::size(from));
+        ASSERT_EQ(alone.positions[i], together.positions[i]);
+        ASSERT_EQ(alone.velocities[i], together.velocities[i]);
+        ASSERT_EQ(alone.remaining[i], together.remaining[i]);
+    }
+    // They all got there.
+    for (size_t k = 0; k < std::size(from); ++k) {
+        Vec3 p = alone.positions[alone.positions.size() - std::size(from) + k];
+        EXPECT_LE(glm::length(Vec3(p.x - to[k].x, 0, p.z - to[k].z)), 0.25f) << "walker " << k;
     }
 }
 
