@@ -75,15 +75,16 @@ private:
     friend class World;
     friend struct SceneIOAccess;
     GameObject* owner_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledCalled_ = false; // OnEnable delivered and OnDisable still owed
-    bool destroyed_ = false;
     bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
     // In the world's list of each phase; a component that cannot run (switched off, its object
     // inactive) leaves the lists until it is enabled again, so that it costs no frame anything.
     bool inFixedUpdate_ = true, inUpdate_ = true, inLateUpdate_ = true;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false; // OnEnable delivered and OnDisable still owed
+    // Last of the flags: the navigation walk reads it with the agent's settings that follow.
+    bool destroyed_ = false;
     uint64_t order_ = 0; // attachment order: the order of the phase lists
     std::unique_ptr<std::unordered_map<std::string, std::function<void()>, std::hash<std::string>>>
         operations_;

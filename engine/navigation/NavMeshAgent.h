@@ -59,8 +59,9 @@ public:
 private:
     friend class NavigationSystem;
     // The walk reads the component's destroyed flag and the settings above every frame; they lie from
-    // 36 to 84 bytes into it. Placed 32 bytes past a cache line, all of them share one line, not two.
-    static constexpr size_t kHotOffset = 32;
+    // 42 to 100 bytes into it. Placed 24 bytes past a cache line, all of them share the line that
+    // starts 40 bytes in, not two.
+    static constexpr size_t kHotOffset = 24;
     // The walking state lives in the system's array while registered, here otherwise.
     NavMeshAgentState& state();
     const NavMeshAgentState& state() const;
