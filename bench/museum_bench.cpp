@@ -67,6 +67,7 @@ struct Figures {
     double barePerFrame = 0;
     double corridorPerFrame = 0;
     int walking = 0;
+    int corridorWalking = 0; // the Detour loop's agents still walking at the end
 };
 
 class ShippedMuseum {
@@ -182,6 +183,7 @@ public:
         f.framePerFrame = Median(ours);
         f.barePerFrame = Median(base);
         f.corridorPerFrame = Median(corridor);
+        f.corridorWalking = corridors.walking();
         return f;
     }
 
@@ -259,8 +261,10 @@ int main(int argc, char** argv) {
     Figures small = Run(1000, all, 300);
     std::printf("museum, 1,000 visitors touring: frame %.3f ms (goal < 3.3 ms); %d walking at the end\n",
                 small.framePerFrame * 1e3, small.walking);
-    std::printf("  against the Detour corridor loop %.3f ms: ratio %.2f (goal <= 1.25)\n",
-                small.corridorPerFrame * 1e3, small.framePerFrame / small.corridorPerFrame);
+    std::printf(
+        "  against the Detour corridor loop %.3f ms: ratio %.2f (goal <= 1.25); %d of its agents walking "
+        "at the end\n",
+        small.corridorPerFrame * 1e3, small.framePerFrame / small.corridorPerFrame, small.corridorWalking);
     std::printf("  against the corner loop on flat arrays %.3f ms: ratio %.2f\n", small.barePerFrame * 1e3,
                 small.framePerFrame / small.barePerFrame);
     if (onlySmall) return 0;
