@@ -1,7 +1,9 @@
 // Navigation figures, each measured side by side in one run:
 //  - per-frame cost of 1,000 walking agents against a bare Detour corner-following loop over the same
 //    paths, and the per-agent cost at 10,000 agents against that at 1,000;
-//  - the slowest frame while a full rebuild runs in the background against the slowest quiet frame;
+//  - the slowest frame while a full rebuild runs in the background against the slowest quiet frame,
+//    beside figures that one interrupt cannot decide (the slowest without the top 0.1 %, the median of
+//    each stretch's slowest, the 99th percentile, the mean) and the frames the system interrupted;
 //  - a tiled build on every worker against the same build on one.
 #include "engine/Layers.h"
 #include "engine/Random.h"
