@@ -5,6 +5,7 @@
 //    beside figures that one interrupt cannot decide (the slowest without the top 0.1 %, the median of
 //    each stretch's slowest, the 99th percentile, the mean) and the frames the system interrupted;
 //  - a tiled build on every worker against the same build on one.
+#include "bench/FollowerLoops.h"
 #include "engine/Layers.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -15,9 +16,6 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
 
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-#include <DetourPathCorridor.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -96,160 +94,6 @@ Vec3 RandomRoomPoint(int rx, int rz) {
             -half + (rz + Random::Range(0.25f, 0.75f)) * kRoom};
 }
 
-// The same walk as the agents, on plain arrays: what a hand-written Detour follower costs.
-struct BareAgent {
-    std::vector<Vec3> corners;
-    size_t next = 1;
-    float restAfterNext = 0;
-    Vec3 position{0};
-    Vec3 velocity{0};
-    float yaw = 0;
-    Vec2 heading{0, 1};
-    float speed = 3.5f, acceleration = 8, angularSpeed = 120, stopping = 0.5f;
-    bool walking = true;
-};
-
-struct BareOut {
-    Vec3 position;
-    Quat rotation;
-};
-
-void BareStep(std::vector<BareAgent>& agents, std::vector<BareOut>& out, float dt) {
-    for (size_t i = 0; i < agents.size(); ++i) {
-        BareAgent& a = agents[i];
-        if (!a.walking) continue;
-        Vec3 p = a.position;
-        float remaining = glm::length(a.corners[a.next] - p) + a.restAfterNext;
-        float allowed = remaining - a.stopping;
-        if (allowed <= 1e-4f) {
-            a.velocity = Vec3(0);
-            a.walking = false;
-            continue;
-        }
-        float current = glm::length(a.velocity);
-        float wanted = std::min(a.speed, std::sqrt(2 * a.acceleration * allowed));
-        float next = wanted > current ? std::min(wanted, current + a.acceleration * dt) : wanted;
-        float step = std::min(next * dt, allowed);
-        Vec3 start = p;
-        while (step > 0) {
-            Vec3 to = a.corners[a.next] - p;
-            float d = glm::length(to);
-            if (step < d) {
-                p += to * (step / d);
-                break;
-            }
-            p = a.corners[a.next];
-            step -= d;
-            if (a.next + 1 >= a.corners.size()) break;
-            ++a.next;
-            a.restAfterNext =
-                std::max(0.0f, a.restAfterNext - glm::length(a.corners[a.next] - a.corners[a.next - 1]));
-        }
-        a.position = p;
-        a.velocity = (p - start) / dt;
-        out[i].position = p;
-        if (a.velocity.x != 0 || a.velocity.z != 0) {
-            // Already facing the way it walks: nothing to turn (the same test as the agents').
-            const Vec3 v = a.velocity;
-            const float across = v.x * a.heading.y - v.z * a.heading.x;
-            const float along = v.x * a.heading.x + v.z * a.heading.y;
-            if (along > 0 && across * across <= 3e-8f * (v.x * v.x + v.z * v.z)) continue;
-            float target = std::atan2(v.x, v.z) * math::kRad2Deg;
-            float delta = std::remainder(target - a.yaw, 360.0f);
-            float turn = a.angularSpeed * dt;
-            a.yaw += std::clamp(delta, -turn, turn);
-            a.heading = {std::sin(a.yaw * math::kDeg2Rad), std::cos(a.yaw * math::kDeg2Rad)};
-            out[i].rotation = math::AngleAxis(a.yaw, {0, 1, 0});
-        }
-    }
-}
-
-// Detour's own path following, as DetourCrowd does it without avoidance: each agent keeps a corridor
-// of polygons, asks it for the next corner, steps towards it and moves the corridor along the surface.
-struct CorridorAgent {
-    dtPathCorridor corridor;
-    Vec3 velocity{0};
-    Vec3 goal{0};
-    float yaw = 0;
-    Vec2 heading{0, 1};
-    float speed = 3.5f, acceleration = 8, angularSpeed = 120, stopping = 0.5f;
-    bool walking = true;
-};
-
-struct CorridorFollowers {
-    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query{dtAllocNavMeshQuery(),
-                                                                     dtFreeNavMeshQuery};
-    dtQueryFilter filter;
-    std::vector<CorridorAgent> agents;
-
-    CorridorFollowers(const dtNavMesh& mesh, const std::vector<NavMeshAgent*>& ours) : agents(ours.size()) {
-        query->init(&mesh, 4096);
-        const float ext[3] = {1, 2, 1};
-        std::vector<dtPolyRef> polys(512);
-        for (size_t i = 0; i < ours.size(); ++i) {
-            const auto& corners = ours[i]->path().corners;
-            CorridorAgent& a = agents[i];
-            a.corridor.init(512);
-            dtPolyRef from = 0, to = 0;
-            float start[3], end[3];
-            query->findNearestPoly(&corners.front().x, ext, &filter, &from, start);
-            query->findNearestPoly(&corners.back().x, ext, &filter, &to, end);
-            int n = 0;
-            query->findPath(from, to, start, end, &filter, polys.data(), &n, 512);
-            a.corridor.reset(from, start);
-            a.corridor.setCorridor(end, polys.data(), n);
-            a.goal = {end[0], end[1], end[2]};
-        }
-    }
-
-    void Step(std::vector<BareOut>& out, float dt) {
-        for (size_t i = 0; i < agents.size(); ++i) {
-            CorridorAgent& a = agents[i];
-            if (!a.walking) continue;
-            // The straight path starts at the agent itself, which the corridor drops: ask for a few.
-            float corners[3 * 3];
-            unsigned char cornerFlags[3];
-            dtPolyRef refs[3];
-            if (a.corridor.findCorners(corners, cornerFlags, refs, 3, query.get(), &filter) == 0) {
-                a.walking = false;
-                continue;
-            }
-            const float* at = a.corridor.getPos();
-            Vec3 p{at[0], at[1], at[2]};
-            const float* corner = corners;
-            const unsigned char flags = cornerFlags[0];
-            Vec3 to = Vec3(corner[0], corner[1], corner[2]) - p;
-            float d = glm::length(to);
-            // Braking needs the distance left; the corridor knows it only on the last stretch.
-            float allowed = (flags & DT_STRAIGHTPATH_END) ? d - a.stopping : 1e9f;
-            if (allowed <= 1e-4f || d <= 1e-6f) {
-                a.velocity = Vec3(0);
-                a.walking = false;
-                continue;
-            }
-            float current = glm::length(a.velocity);
-            float wanted = std::min(a.speed, std::sqrt(2 * a.acceleration * allowed));
-            float next = wanted > current ? std::min(wanted, current + a.acceleration * dt) : wanted;
-            Vec3 target = p + to * (std::min(next * dt, std::min(allowed, d)) / d);
-            a.corridor.movePosition(&target.x, query.get(), &filter);
-            const float* moved = a.corridor.getPos();
-            Vec3 q{moved[0], moved[1], moved[2]};
-            a.velocity = (q - p) / dt;
-            out[i].position = q;
-            const Vec3 v = a.velocity;
-            if (v.x == 0 && v.z == 0) continue;
-            const float across = v.x * a.heading.y - v.z * a.heading.x;
-            const float along = v.x * a.heading.x + v.z * a.heading.y;
-            if (along > 0 && across * across <= 3e-8f * (v.x * v.x + v.z * v.z)) continue;
-            float yaw = std::atan2(v.x, v.z) * math::kRad2Deg;
-            float delta = std::remainder(yaw - a.yaw, 360.0f);
-            a.yaw += std::clamp(delta, -a.angularSpeed * dt, a.angularSpeed * dt);
-            a.heading = {std::sin(a.yaw * math::kDeg2Rad), std::cos(a.yaw * math::kDeg2Rad)};
-            out[i].rotation = math::AngleAxis(a.yaw, {0, 1, 0});
-        }
-    }
-};
-
 struct AgentFigures {
     double oursMedian = 0; // the median frame: what a frame costs when nothing else on the machine intervenes
     double oursPerFrame = 0;
@@ -279,16 +123,14 @@ AgentFigures MeasureAgents(int count, int frames) {
         agents.push_back(a);
     }
     nav.FrameStep(kFrame); // serves every path and takes the first step
-    std::vector<BareAgent> bare(agents.size());
-    std::vector<BareOut> out(agents.size());
-    for (size_t i = 0; i < agents.size(); ++i) {
-        bare[i].corners = agents[i]->path().corners;
-        bare[i].position = bare[i].corners.front();
-        bare[i].next = bare[i].corners.size() > 1 ? 1 : 0;
-        for (size_t k = bare[i].next + 1; k < bare[i].corners.size(); ++k)
-            bare[i].restAfterNext += glm::length(bare[i].corners[k] - bare[i].corners[k - 1]);
+    std::vector<bench::BareAgent> bare;
+    std::vector<std::vector<Vec3>> paths;
+    for (auto* a : agents) {
+        bare.push_back(bench::BareAgent::Along(a->path().corners, a->stoppingDistance));
+        paths.push_back(a->path().corners);
     }
-    CorridorFollowers corridors(*data->navMesh(), agents);
+    std::vector<bench::BareOut> out(agents.size());
+    bench::CorridorFollowers corridors(*data->navMesh(), paths, 0.5f);
     AgentFigures f;
     double ours = 0, base = 0, corridor = 0;
     std::vector<double> oursFrames;
@@ -296,7 +138,7 @@ AgentFigures MeasureAgents(int count, int frames) {
         auto t0 = Clock::now();
         nav.FrameStep(kFrame);
         auto t1 = Clock::now();
-        BareStep(bare, out, kFrame);
+        bench::BareStep(bare, out, kFrame);
         auto t2 = Clock::now();
         corridors.Step(out, kFrame);
         auto t3 = Clock::now();
