@@ -42,11 +42,7 @@ Mat4 Transform::localToWorld() const {
 
 Mat4 Transform::worldToLocal() const {
     Refresh();
-    if (inverseStamp_ != stamp_) {
-        inverse_ = glm::inverse(world_);
-        inverseStamp_ = stamp_;
-    }
-    return inverse_;
+    return identity_ ? Mat4(1) : glm::inverse(world_);
 }
 
 Vec3 Transform::position() const {
@@ -64,14 +60,17 @@ Vec3 Transform::lossyScale() const {
     return worldScale_;
 }
 
+// Under a plain parent (at the origin, unturned, unscaled) world values are local ones.
 void Transform::SetPosition(Vec3 world) {
     Transform* p = parent();
-    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
+    if (p) p->Refresh();
+    SetLocalPosition(p && !p->identity_ ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat q) {
     Transform* p = parent();
-    SetLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
+    if (p) p->Refresh();
+    SetLocalRotation(p && !p->identity_ ? glm::inverse(p->rotation()) * q : q);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

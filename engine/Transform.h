@@ -70,21 +70,20 @@ private:
     void Refresh() const;
     void ParentChanged() { localChanged_ = true; }
 
-    GameObject& owner_;
+    // What a walk writes every frame first and together (32 bytes), the rest after it.
     Vec3 localPosition_{0, 0, 0};
+    mutable bool localChanged_ = true;
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
-    mutable bool localChanged_ = true;
+    GameObject& owner_;
     // The world values and the stamps they were made under; stamps are unique over the run, so a new
     // parent never matches the old one's.
     mutable Mat4 world_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
-    mutable Mat4 inverse_{1};
     mutable bool identity_ = true; // the world matrix is the identity
     mutable uint64_t stamp_ = 0;
     mutable uint64_t parentStamp_ = 0;
-    mutable uint64_t inverseStamp_ = 0;
     static inline uint64_t nextStamp_ = 1;
 };
 
