@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/widgets/EventSystem.h"
@@ -41,6 +42,12 @@ constexpr float kFeelerMetres = 1.0f;
 constexpr float kFeelerHeight = 0.5f;
 constexpr float kBodyRadius = 0.4f;
 constexpr float kShoulderMetres = 0.3f;
+// The way felt out holds until the character has gone kFeelAgainMetres, the corner has turned by more
+// than kFeelAgainDegrees or kFeelAgainSeconds have passed: the rays a walk casts are the costliest
+// thing the player does in a full museum, and a step of a few centimetres changes nothing they see.
+constexpr float kFeelAgainMetres = 0.3f;
+constexpr float kFeelAgainDegrees = 10.0f;
+constexpr float kFeelAgainSeconds = 0.25f;
 // How far before the head of the entrance line a walk round it passes.
 constexpr float kLineClearance = 1.1f;
 constexpr float kCornerReached = 0.35f;
@@ -261,14 +268,32 @@ engine::Vec3 AutoPlayerWalker::Steer(engine::Vec3 from, engine::Vec3 towards) {
     const float distance = glm::length(towards);
     if (distance < 1e-4f) return towards;
     const engine::Vec3 d = towards / distance;
+    const float now = engine::Time::time();
+    if (FlatDistance(from, feltAt_) < kFeelAgainMetres && now - feltTime_ < kFeelAgainSeconds &&
+        glm::dot(d, feltTowards_) > std::cos(glm::radians(kFeelAgainDegrees)))
+        return feltWay_;
     // From inside the body, which rays do not see, so that an obstacle the body already touches is seen.
-    const float reach = std::min(distance, kFeelerMetres) + kBodyRadius;
+    feltWay_ = Feel(from, d, std::min(distance, kFeelerMetres) + kBodyRadius);
+    feltAt_ = from;
+    feltTowards_ = d;
+    feltTime_ = now;
+    return feltWay_;
+}
+
+engine::Vec3 AutoPlayerWalker::Feel(engine::Vec3 from, engine::Vec3 d, float reach) {
+    // Only what can stop the character: it walks through visitors, so they are not felt for.
+    uint32_t layers = engine::Physics::DefaultRaycastLayers;
+    auto* game = curator::GameManager::Instance;
+    auto* player = game ? game->GetPlayerController() : nullptr;
+    if (auto* body = player ? player->gameObject().GetComponent<engine::CharacterController>() : nullptr)
+        layers &= body->CollisionMask();
     // Three feelers, the middle one and one at either shoulder, so that the body's width passes too.
     auto free = [&](engine::Vec3 v) {
         engine::RaycastHit hit;
         const engine::Vec3 side{v.z * kShoulderMetres, 0, -v.x * kShoulderMetres};
         for (engine::Vec3 offset : {engine::Vec3{0, 0, 0}, side, -side})
-            if (engine::Physics::Raycast(from + engine::Vec3{0, kFeelerHeight, 0} + offset, v, hit, reach))
+            if (engine::Physics::Raycast(from + engine::Vec3{0, kFeelerHeight, 0} + offset, v, hit, reach,
+                                         layers))
                 return false;
         return true;
     };
