@@ -251,7 +251,7 @@ const SeenButton* AutoPlayer::PanelButtonFor(const std::vector<SeenButton>& seen
 }
 
 void AutoPlayer::BeforeFrame() {
-    diary_.Look(engine::Time::time());
+    diary_.Look(engine::Time::time(), Name(goal_));
     const GameState state = AutoPlayerSight::State();
     // Panels, the workshop and the examination room take over from whatever goal runs.
     if (goal_ != Goal::Interface && AutoPlayerButtons::PanelButton(Seen())) {
@@ -323,6 +323,8 @@ AutoPlayer::Goal AutoPlayer::Choose() {
     }
     if (pick(Goal::CollectGarbage, objectOf(garbage))) return goal_;
     if (pick(Goal::CleanPainting, objectOf(AutoPlayerSight::PaintingToClean(from, avoided)))) return goal_;
+    // Paintings before rooms and staff while there is wall space: each one brings visitors and cash at
+    // once, and a room is wanted when the walls are full.
     if (pick(Goal::BuyPainting, objectOf(AutoPlayerSight::PaintingToBuy(kReserve, avoided)))) return goal_;
     if (pick(Goal::BuySpot, objectOf(AutoPlayerSight::SpotToBuy()))) return goal_;
     if (pick(Goal::RaisePrice, AutoPlayerSight::OfficeManagerDesk())) return goal_;

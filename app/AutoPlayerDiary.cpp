@@ -32,7 +32,7 @@ void AutoPlayerDiary::Note(float time, std::string what, bool purchase) {
     entries_.push_back({time, std::move(what), purchase});
 }
 
-void AutoPlayerDiary::Look(float now) {
+void AutoPlayerDiary::Look(float now, const char* doing) {
     if (now < nextLook_) return;
     nextLook_ = now + 1.0f;
     auto* user = curator::UserManager::Instance;
@@ -47,12 +47,12 @@ void AutoPlayerDiary::Look(float now) {
     level_ = level;
     xp_ = xp;
     entrancePrice_ = price;
-    LookAtSpots(now);
+    LookAtSpots(now, doing);
     LookAtPaintings(now);
     lastLook_ = now;
 }
 
-void AutoPlayerDiary::LookAtSpots(float now) {
+void AutoPlayerDiary::LookAtSpots(float now, const char* doing) {
     auto* world = engine::World::Current();
     if (!world) return;
     std::set<std::string> waiting;
@@ -60,6 +60,17 @@ void AutoPlayerDiary::LookAtSpots(float now) {
         const std::string name = spot->gameObject().name();
         waiting.insert(name);
         if (!spots_.count(name)) spots_[name] = spot->price;
+        // Cash goes into a spot packet by packet while the player stands on it: spending, not idling.
+        auto owed = owed_.find(name);
+        if (owed != owed_.end() && spot->cashLeftUI < owed->second) {
+            paymentTimes_.push_back(now);
+            // Each new run of payments, and what the player was about when it began.
+            auto last = paidAt_.find(name);
+            if (last == paidAt_.end() || now - last->second > 10.0f)
+                Note(now, "paying into " + name + " (" + doing + ")", false);
+            paidAt_[name] = now;
+        }
+        owed_[name] = spot->cashLeftUI;
     }
     // A spot's object goes once it is paid off.
     for (auto it = spots_.begin(); it != spots_.end();) {
@@ -95,14 +106,17 @@ void AutoPlayerDiary::LookAtPaintings(float now) {
     }
 }
 
-std::pair<float, float> AutoPlayerDiary::LongestQuiet(bool orGain, float until) const {
+std::pair<float, float> AutoPlayerDiary::LongestQuiet(Quiet quiet, float until) const {
     if (tutorialEnd_ < 0) return {0, 0};
     std::vector<float> times{tutorialEnd_, until};
     for (const auto& e : entries_)
         if (e.purchase && e.time >= tutorialEnd_) times.push_back(e.time);
-    if (orGain)
-        for (float t : xpTimes_)
+    auto add = [&](const std::vector<float>& more) {
+        for (float t : more)
             if (t >= tutorialEnd_) times.push_back(t);
+    };
+    if (quiet != Quiet::NoPurchase) add(paymentTimes_);
+    if (quiet == Quiet::NoSpendingOrXp) add(xpTimes_);
     std::sort(times.begin(), times.end());
     std::pair<float, float> longest{tutorialEnd_, 0};
     for (size_t i = 1; i < times.size(); ++i)
@@ -114,13 +128,14 @@ nlohmann::json AutoPlayerDiary::Summary() const {
     nlohmann::json entries = nlohmann::json::array();
     for (const auto& e : entries_)
         entries.push_back({Rounded(e.time), e.what});
-    auto stretch = [&](bool orGain) {
-        auto [from, length] = LongestQuiet(orGain, lastLook_);
+    auto stretch = [&](Quiet quiet) {
+        auto [from, length] = LongestQuiet(quiet, lastLook_);
         return nlohmann::json{{"from", Rounded(from)}, {"seconds", Rounded(length)}};
     };
     return {{"entries", entries},
-            {"longestWithoutPurchase", stretch(false)},
-            {"longestWithoutPurchaseOrXp", stretch(true)}};
+            {"longestWithoutPurchase", stretch(Quiet::NoPurchase)},
+            {"longestWithoutSpending", stretch(Quiet::NoSpending)},
+            {"longestWithoutSpendingOrXp", stretch(Quiet::NoSpendingOrXp)}};
 }
 
 } // namespace app

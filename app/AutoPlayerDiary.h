@@ -14,8 +14,9 @@ namespace app {
 
 class AutoPlayerDiary {
 public:
-    // Looks at the game when a game second has passed since the last look.
-    void Look(float now);
+    // Looks at the game when a game second has passed since the last look; `doing` names what the
+    // player is about, for the entries.
+    void Look(float now, const char* doing);
     nlohmann::json Summary() const;
 
     struct Entry {
@@ -24,13 +25,15 @@ public:
         bool purchase; // cash was spent on it
     };
     const std::vector<Entry>& entries() const { return entries_; }
-    // The longest stretch without a purchase (with `orGain`, without a purchase or experience),
-    // from the end of the tutorial to `until`: its start and length in seconds.
-    std::pair<float, float> LongestQuiet(bool orGain, float until) const;
+    // The longest stretch, from the end of the tutorial to `until`, without a purchase completed;
+    // without cash spent (a spot paid off packet by packet counts from the first packet); or without
+    // cash spent or experience gained: its start and length in seconds.
+    enum class Quiet { NoPurchase, NoSpending, NoSpendingOrXp };
+    std::pair<float, float> LongestQuiet(Quiet quiet, float until) const;
 
 private:
     void Note(float time, std::string what, bool purchase);
-    void LookAtSpots(float now);
+    void LookAtSpots(float now, const char* doing);
     void LookAtPaintings(float now);
 
     float nextLook_ = 0;
@@ -40,10 +43,13 @@ private:
     int level_ = 0;
     int xp_ = 0;
     int entrancePrice_ = 0;
-    std::map<std::string, int> spots_; // spot -> its price, while it waits to be bought
+    std::map<std::string, int> spots_;    // spot -> its price, while it waits to be bought
+    std::map<std::string, int> owed_;     // spot -> cash still owed at the last look
+    std::map<std::string, float> paidAt_; // spot -> when cash last went into it
     std::set<std::string> owned_, hung_, dirty_;
     std::vector<Entry> entries_;
     std::vector<float> xpTimes_;
+    std::vector<float> paymentTimes_;
 };
 
 } // namespace app
