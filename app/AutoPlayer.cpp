@@ -159,6 +159,19 @@ void AutoPlayer::AvoidRowOf(const engine::GameObject* painting) {
             AvoidAfterFailure(&p->gameObject());
 }
 
+uint64_t AutoPlayer::PlaceKey(engine::Vec3 p) {
+    // A quarter-metre grid on the floor, in keys that no object handle has (the top bit set).
+    const auto x = static_cast<uint32_t>(static_cast<int32_t>(std::lround(p.x * 4))) & 0x7fffffffu;
+    const auto z = static_cast<uint32_t>(static_cast<int32_t>(std::lround(p.z * 4)));
+    return (uint64_t{1} << 63) | (static_cast<uint64_t>(x) << 32) | z;
+}
+
+bool AutoPlayer::PlaceAvoided(const engine::GameObject* pickup) const {
+    if (!pickup) return false;
+    auto it = avoidUntil_.find(PlaceKey(PositionOf(*pickup)));
+    return it != avoidUntil_.end() && it->second > engine::Time::time();
+}
+
 bool AutoPlayer::Avoided(const engine::GameObject* target) const {
     auto it = avoidUntil_.find(Key(target));
     return it != avoidUntil_.end() && it->second > engine::Time::time();
@@ -331,7 +344,10 @@ AutoPlayer::Goal AutoPlayer::Choose() {
     if (pick(Goal::Chest, objectOf(AutoPlayerSight::ChestToOpen()))) return goal_;
     // Serving and collecting take turns, so cash neither piles up nor keeps the line waiting.
     auto* entrance = objectOf(AutoPlayerSight::EntranceToServe());
-    auto* cash = objectOf(AutoPlayerSight::NearestPickup(from, avoided));
+    const AutoPlayerSight::Skip pickupAvoided = [this](const engine::GameObject* o) {
+        return Avoided(o) || PlaceAvoided(o);
+    };
+    auto* cash = objectOf(AutoPlayerSight::NearestPickup(from, pickupAvoided));
     if (servedLast_ && pick(Goal::CollectCash, cash)) return goal_;
     if (pick(Goal::ServeEntrance, entrance)) return goal_;
     if (pick(Goal::CollectCash, cash)) return goal_;
@@ -518,8 +534,8 @@ AutoPlayer::Status AutoPlayer::DoCollectCash() {
     const float now = engine::Time::time();
     if (!cash || !cash->isActive) {
         // The next pickup of the same pile, or of a pile close by.
-        auto* next =
-            AutoPlayerSight::NearestPickup(from, [this](const engine::GameObject* o) { return Avoided(o); });
+        auto* next = AutoPlayerSight::NearestPickup(
+            from, [this](const engine::GameObject* o) { return Avoided(o) || PlaceAvoided(o); });
         if (!next || AutoPlayerSight::FlatDistance(from, PositionOf(next->gameObject())) > kCashRoundMetres)
             return Status::Done;
         target_ = &next->gameObject();

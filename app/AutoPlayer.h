@@ -75,6 +75,10 @@ private:
     // Leaves a target that just failed alone, the longer the more often it failed in a row.
     void AvoidAfterFailure(const engine::GameObject* target);
     void AvoidRowOf(const engine::GameObject* painting);
+    // Pickups come and go, their places stay: a place whose pickup could not be taken (under a desk)
+    // is left alone like a target, for every pickup that lands there.
+    static uint64_t PlaceKey(engine::Vec3 p);
+    bool PlaceAvoided(const engine::GameObject* pickup) const;
     bool Avoided(const engine::GameObject* target) const;
     // The buttons a person could press now, less tutorial confirmations already pressed.
     std::vector<SeenButton> Seen();

@@ -79,6 +79,15 @@ const std::array<Doorway, 6> kDoorways{{{1, 2, {6, 0, 0}, {8, 0, 0}},
                                         {1, 6, {0, 0, -6}, {0, 0, -8}},
                                         {1, 7, {0, 0, 6}, {0, 0, 12}}}};
 
+// The store's free-standing racks, each a wall along z at x from z0 to z1, passed at z = pass beyond
+// its open end. The rack nearer the west wall leaves no gap the character fits through, so there is
+// no way round it to list.
+struct Rack {
+    float x, z0, z1, pass;
+};
+constexpr std::array<Rack, 1> kRacks{{{2.6f, 11.7f, 19.1f, 19.95f}}};
+constexpr float kRackClearance = 1.0f;
+
 int RegionOf(engine::Vec3 p) {
     for (const auto& r : kRegions)
         if (p.x >= r.x0 && p.x <= r.x1 && p.z >= r.z0 && p.z <= r.z1) return r.id;
@@ -148,6 +157,7 @@ void AutoPlayerWalker::Plan(engine::Vec3 from, engine::Vec3 target) {
         corners_ = path.corners;
     if (!corners_.empty() && FlatDistance(corners_.back(), target) > 0.05f) corners_.push_back(target);
     if (corners_.empty()) corners_ = DoorwayRoute(from, target);
+    AvoidRacks(from);
     AvoidEntranceLine(from);
     plannedTarget_ = target;
     plannedAt_ = engine::Time::time();
@@ -165,6 +175,21 @@ bool Crosses(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d) {
 }
 
 } // namespace
+
+void AutoPlayerWalker::AvoidRacks(engine::Vec3 from) {
+    // The navigation data knows nothing of the racks in the warehouse (no visitor walks there): a
+    // stretch that would cross one goes round its open end instead, from one side to the other.
+    for (const auto& rack : kRacks)
+        for (size_t i = 0; i < corners_.size(); ++i) {
+            engine::Vec3 a = i == 0 ? from : corners_[i - 1], b = corners_[i];
+            if (!Crosses(a, b, {rack.x, 0, rack.z0}, {rack.x, 0, rack.z1})) continue;
+            const float side = a.x < rack.x ? -1.0f : 1.0f;
+            const engine::Vec3 near{rack.x + side * kRackClearance, 0, rack.pass},
+                far{rack.x - side * kRackClearance, 0, rack.pass};
+            corners_.insert(corners_.begin() + static_cast<std::ptrdiff_t>(i), {near, far});
+            break;
+        }
+}
 
 void AutoPlayerWalker::AvoidEntranceLine(engine::Vec3 from) {
     // The entrance line stands across the way between the two halves of the first room, visitors

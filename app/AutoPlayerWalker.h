@@ -35,6 +35,7 @@ private:
     void Plan(engine::Vec3 from, engine::Vec3 target);
     engine::Vec3 NextCorner(engine::Vec3 from);
     void AvoidEntranceLine(engine::Vec3 from);
+    void AvoidRacks(engine::Vec3 from);
     // The floor direction to walk: towards the corner, or round an obstacle in the way.
     engine::Vec3 Steer(engine::Vec3 from, engine::Vec3 towards);
     engine::Vec3 Feel(engine::Vec3 from, engine::Vec3 d, float reach);
