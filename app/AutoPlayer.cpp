@@ -14,10 +14,12 @@
 #include "paintings/BonusChestController.h"
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingLocationController.h"
+#include "paintings/PaintingManager.h"
 #include "paintings/PaintingUIController.h"
 #include "player/PlayerController.h"
 #include "player/SpotController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +31,14 @@ namespace {
 using curator::GameState;
 
 // A walk that has not come nearer its end for this long fails, and its target is left alone for
-// kAvoidSeconds; no goal in the museum may take longer than kGoalSeconds.
+// kAvoidSeconds, twice as long after each further failure in a row up to kMaxAvoidSeconds (a place
+// the character cannot get to costs a try now and then, not a third of the game); no goal in the
+// museum may take longer than kGoalSeconds.
 constexpr float kStallSeconds = 12.0f;
 constexpr float kAvoidSeconds = 30.0f;
+constexpr float kMaxAvoidSeconds = 960.0f;
+// Paintings in storage this close in x hang in one row, along one wall or rack.
+constexpr float kRowMetres = 0.3f;
 constexpr float kGoalSeconds = 90.0f;
 // Panels animate in; a person waits a moment before pressing.
 constexpr float kTapPauseSeconds = 0.6f;
@@ -41,9 +48,14 @@ constexpr float kRetapSeconds = 8.0f;
 // still counts as part of the same round of collecting.
 constexpr float kServeSeconds = 15.0f;
 constexpr float kCashRoundMetres = 8.0f;
+// How long the character stands on a pickup that does not go before it steps off and on again.
+constexpr float kPickupWaitSeconds = 0.5f;
+constexpr float kPickupStepMetres = 1.5f;
 // How long the player waits beside a painting for its panel, and how far it steps back to be noticed.
 constexpr float kPanelWaitSeconds = 1.5f;
-constexpr float kRetreatMetres = 3.0f;
+// Far enough that the character is out of the painting's proximity volume, which reaches well
+// into the room.
+constexpr float kRetreatMetres = 4.5f;
 constexpr float kPanelGoalSeconds = 30.0f;
 // How long a square (the entrance, a spot, the bin) may show no effect before the player steps off
 // and on again.
@@ -117,7 +129,7 @@ nlohmann::json AutoPlayer::Summary() const {
     nlohmann::json goals = nlohmann::json::object();
     for (const auto& [name, counts] : ended_)
         goals[name] = {{"done", counts.first}, {"failed", counts.second}};
-    return {{"goal", Name(goal_)}, {"goals", goals}};
+    return {{"goal", Name(goal_)}, {"goals", goals}, {"diary", diary_.Summary()}};
 }
 
 uint64_t AutoPlayer::Key(const engine::GameObject* object) {
@@ -127,6 +139,37 @@ uint64_t AutoPlayer::Key(const engine::GameObject* object) {
 
 void AutoPlayer::Avoid(const engine::GameObject* target, float seconds) {
     if (target) avoidUntil_[Key(target)] = engine::Time::time() + seconds;
+}
+
+void AutoPlayer::AvoidAfterFailure(const engine::GameObject* target) {
+    if (!target) return;
+    const int failures = ++failures_[Key(target)];
+    Avoid(target, std::min(kMaxAvoidSeconds, kAvoidSeconds * std::exp2(static_cast<float>(failures - 1))));
+}
+
+void AutoPlayer::AvoidRowOf(const engine::GameObject* painting) {
+    // The store hangs its paintings in rows along x; one that cannot be walked up to stands in an
+    // aisle the character does not get into, and so do its neighbours in the row.
+    auto* manager = curator::PaintingManager::Instance;
+    if (!painting || !manager) return;
+    const float x = PositionOf(*painting).x;
+    for (auto& p : manager->paintingControllers)
+        if (p && &p->gameObject() != painting && !p->isAttached && !p->hasBeenRestored &&
+            std::abs(PositionOf(p->gameObject()).x - x) < kRowMetres)
+            AvoidAfterFailure(&p->gameObject());
+}
+
+uint64_t AutoPlayer::PlaceKey(engine::Vec3 p) {
+    // A quarter-metre grid on the floor, in keys that no object handle has (the top bit set).
+    const auto x = static_cast<uint32_t>(static_cast<int32_t>(std::lround(p.x * 4))) & 0x7fffffffu;
+    const auto z = static_cast<uint32_t>(static_cast<int32_t>(std::lround(p.z * 4)));
+    return (uint64_t{1} << 63) | (static_cast<uint64_t>(x) << 32) | z;
+}
+
+bool AutoPlayer::PlaceAvoided(const engine::GameObject* pickup) const {
+    if (!pickup) return false;
+    auto it = avoidUntil_.find(PlaceKey(PositionOf(*pickup)));
+    return it != avoidUntil_.end() && it->second > engine::Time::time();
 }
 
 bool AutoPlayer::Avoided(const engine::GameObject* target) const {
@@ -143,6 +186,7 @@ void AutoPlayer::Begin(Goal goal, engine::GameObject* target) {
     retreatUntil_ = 0;
     firstArrivedAt_ = -1;
     progressSince_ = -1;
+    cashTries_ = 0;
     if (goal != Goal::Idle) {
         std::string what = "begins";
         if (target) {
@@ -158,7 +202,11 @@ void AutoPlayer::End(Status status) {
     if (goal_ == Goal::None) return;
     auto& counts = ended_[Name(goal_)];
     (status == Status::Failed ? counts.second : counts.first) += 1;
-    if (status == Status::Failed) Avoid(target_.get(), kAvoidSeconds);
+    if (status == Status::Failed) AvoidAfterFailure(target_.get());
+    if (status == Status::Failed && goal_ == Goal::BuyPainting)
+        AvoidRowOf(target_.get());
+    else if (target_)
+        failures_.erase(Key(target_.get()));
     if (goal_ != Goal::Idle || status == Status::Failed) Trace(status == Status::Failed ? "failed" : "ends");
     if (goal_ == Goal::ServeEntrance) servedLast_ = true;
     if (goal_ == Goal::CollectCash) servedLast_ = false;
@@ -216,6 +264,7 @@ const SeenButton* AutoPlayer::PanelButtonFor(const std::vector<SeenButton>& seen
 }
 
 void AutoPlayer::BeforeFrame() {
+    diary_.Look(engine::Time::time(), Name(goal_));
     const GameState state = AutoPlayerSight::State();
     // Panels, the workshop and the examination room take over from whatever goal runs.
     if (goal_ != Goal::Interface && AutoPlayerButtons::PanelButton(Seen())) {
@@ -269,13 +318,14 @@ AutoPlayer::Goal AutoPlayer::Choose() {
     auto objectOf = [](auto* component) -> engine::GameObject* {
         return component ? &component->gameObject() : nullptr;
     };
+    const AutoPlayerSight::Skip avoided = [this](const engine::GameObject* o) { return Avoided(o); };
 
     if (player->IsCarryingPainting()) {
         if (pick(Goal::HangPainting, objectOf(AutoPlayerSight::FreeLocation(from)))) return goal_;
         return Goal::Idle;
     }
     if (pick(Goal::TakePainting, objectOf(AutoPlayerSight::PaintingToTake()))) return goal_;
-    auto* garbage = AutoPlayerSight::Garbage(from);
+    auto* garbage = AutoPlayerSight::Garbage(from, avoided);
     if (player->IsCarryingItems()) {
         if (garbage &&
             AutoPlayerSight::FlatDistance(from, PositionOf(garbage->gameObject())) < kCashRoundMetres &&
@@ -285,14 +335,19 @@ AutoPlayer::Goal AutoPlayer::Choose() {
             return goal_;
     }
     if (pick(Goal::CollectGarbage, objectOf(garbage))) return goal_;
-    if (pick(Goal::CleanPainting, objectOf(AutoPlayerSight::PaintingToClean(from)))) return goal_;
-    if (pick(Goal::BuyPainting, objectOf(AutoPlayerSight::PaintingToBuy(kReserve)))) return goal_;
+    if (pick(Goal::CleanPainting, objectOf(AutoPlayerSight::PaintingToClean(from, avoided)))) return goal_;
+    // Paintings before rooms and staff while there is wall space: each one brings visitors and cash at
+    // once, and a room is wanted when the walls are full.
+    if (pick(Goal::BuyPainting, objectOf(AutoPlayerSight::PaintingToBuy(kReserve, avoided)))) return goal_;
     if (pick(Goal::BuySpot, objectOf(AutoPlayerSight::SpotToBuy()))) return goal_;
     if (pick(Goal::RaisePrice, AutoPlayerSight::OfficeManagerDesk())) return goal_;
     if (pick(Goal::Chest, objectOf(AutoPlayerSight::ChestToOpen()))) return goal_;
     // Serving and collecting take turns, so cash neither piles up nor keeps the line waiting.
     auto* entrance = objectOf(AutoPlayerSight::EntranceToServe());
-    auto* cash = objectOf(AutoPlayerSight::NearestPickup(from));
+    const AutoPlayerSight::Skip pickupAvoided = [this](const engine::GameObject* o) {
+        return Avoided(o) || PlaceAvoided(o);
+    };
+    auto* cash = objectOf(AutoPlayerSight::NearestPickup(from, pickupAvoided));
     if (servedLast_ && pick(Goal::CollectCash, cash)) return goal_;
     if (pick(Goal::ServeEntrance, entrance)) return goal_;
     if (pick(Goal::CollectCash, cash)) return goal_;
@@ -476,16 +531,37 @@ AutoPlayer::Status AutoPlayer::DoCollectCash() {
     if (!AutoPlayerSight::PlayerPosition(from)) return Status::Done;
     auto* object = target_.get();
     auto* cash = object ? object->GetComponent<curator::CashController>() : nullptr;
+    const float now = engine::Time::time();
     if (!cash || !cash->isActive) {
         // The next pickup of the same pile, or of a pile close by.
-        auto* next = AutoPlayerSight::NearestPickup(from);
-        if (!next || AutoPlayerSight::FlatDistance(from, PositionOf(next->gameObject())) > kCashRoundMetres ||
-            Avoided(&next->gameObject()))
+        auto* next = AutoPlayerSight::NearestPickup(
+            from, [this](const engine::GameObject* o) { return Avoided(o) || PlaceAvoided(o); });
+        if (!next || AutoPlayerSight::FlatDistance(from, PositionOf(next->gameObject())) > kCashRoundMetres)
             return Status::Done;
         target_ = &next->gameObject();
         object = target_.get();
+        cashTries_ = 0;
     }
-    Walk(Floor(PositionOf(*object)), 0.3f);
+    if (retreatUntil_ > now) {
+        if (Walk(retreatPoint_, 0.4f)) retreatUntil_ = 0;
+        return Status::Running;
+    }
+    // A pickup stacked against a desk lies off the walkable floor: the character goes as near as the
+    // floor lets it, where its body takes the pickup if it takes it at all.
+    const engine::Vec3 at = Floor(PositionOf(*object));
+    engine::Vec3 near = AutoPlayerSight::StandPoint(at, 1.0f);
+    if (AutoPlayerSight::FlatDistance(near, at) < 0.3f) near = at;
+    if (!Walk(near, 0.3f) || now - arrivedAt_ < kPickupWaitSeconds) return Status::Running;
+    // Still there: it was dropped where the character already stood, and a pickup notices only a
+    // body that walks in. Step off and come again; a second miss leaves it for a while.
+    if (++cashTries_ > 1) return Status::Failed;
+    engine::Vec3 away{at.x - from.x, 0, at.z - from.z};
+    float length = std::hypot(away.x, away.z);
+    away = length > 0.1f ? away / -length
+                         : engine::Vec3{-at.x, 0, -at.z} / std::max(0.1f, std::hypot(at.x, at.z));
+    retreatPoint_ = AutoPlayerSight::StandPoint(at + away * kPickupStepMetres);
+    retreatUntil_ = now + 3.0f;
+    arrivedAt_ = -1;
     return Status::Running;
 }
 

@@ -11,6 +11,7 @@
 // random numbers or reads a clock: every choice follows from the game's state, its time and the scene's
 // order, so a seeded run repeats.
 #include "app/AutoPlayerButtons.h"
+#include "app/AutoPlayerDiary.h"
 #include "app/AutoPlayerPointer.h"
 #include "app/AutoPlayerWalker.h"
 #include "app/AutoPlayerWorkshop.h"
@@ -59,7 +60,7 @@ public:
 
     Goal goal() const { return goal_; }
     static const char* Name(Goal goal);
-    // Goals ended, by name: how many finished and how many failed; for the report.
+    // Goals ended, by name: how many finished and how many failed, and the diary; for the report.
     nlohmann::json Summary() const;
 
 private:
@@ -71,6 +72,13 @@ private:
     void End(Status status);
     static uint64_t Key(const engine::GameObject* object);
     void Avoid(const engine::GameObject* target, float seconds);
+    // Leaves a target that just failed alone, the longer the more often it failed in a row.
+    void AvoidAfterFailure(const engine::GameObject* target);
+    void AvoidRowOf(const engine::GameObject* painting);
+    // Pickups come and go, their places stay: a place whose pickup could not be taken (under a desk)
+    // is left alone like a target, for every pickup that lands there.
+    static uint64_t PlaceKey(engine::Vec3 p);
+    bool PlaceAvoided(const engine::GameObject* pickup) const;
     bool Avoided(const engine::GameObject* target) const;
     // The buttons a person could press now, less tutorial confirmations already pressed.
     std::vector<SeenButton> Seen();
@@ -109,6 +117,7 @@ private:
     AutoPlayerPointer pointer_;
     AutoPlayerWalker walker_{pointer_};
     AutoPlayerWorkshop workshop_{pointer_};
+    AutoPlayerDiary diary_;
     Goal goal_ = Goal::None;
     float goalSince_ = 0;
     float lastTap_ = -1e9f;
@@ -118,9 +127,11 @@ private:
     float firstArrivedAt_ = -1;
     float progressSince_ = -1;
     int lastProgress_ = 0;
+    int cashTries_ = 0; // times the character came onto the current pickup without taking it
     engine::Vec3 retreatPoint_{0, 0, 0};
     engine::Handle<engine::GameObject> target_;
     std::map<uint64_t, float> avoidUntil_;
+    std::map<uint64_t, int> failures_;          // target -> goals on it failed in a row
     std::map<std::string, float> tutorialTaps_; // confirmation operation -> game time of the tap
     bool servedLast_ = false;
     std::map<std::string, std::pair<int, int>> ended_; // goal name -> done, failed

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/SphereCollider.h"
 #include "museum/CashController.h"
 #include "museum/GarbageItemController.h"
 #include "museum/MuseumManager.h"
@@ -31,11 +32,14 @@ engine::Vec3 PositionOf(const engine::Component& c) {
     return c.gameObject().transform().position();
 }
 
-// The first of `items` nearest to `from` on the floor plane; ties keep the earlier one.
-template <class T> T* Nearest(const std::vector<T*>& items, engine::Vec3 from) {
+// The first of `items` nearest to `from` on the floor plane, less those to skip; ties keep the
+// earlier one.
+template <class T>
+T* Nearest(const std::vector<T*>& items, engine::Vec3 from, const AutoPlayerSight::Skip& skip = {}) {
     T* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (T* item : items) {
+        if (skip && skip(&item->gameObject())) continue;
         float d = AutoPlayerSight::FlatDistance(from, PositionOf(*item));
         if (d < bestDistance) {
             bestDistance = d;
@@ -43,6 +47,14 @@ template <class T> T* Nearest(const std::vector<T*>& items, engine::Vec3 from) {
         }
     }
     return best;
+}
+
+// A painting offers its buttons only to a player who walks into its proximity volume. One back from a
+// cleaning has that volume switched off until the next start of the game, so walking up to it
+// is no use.
+bool CanNotice(const curator::PaintingController& painting) {
+    auto* sphere = painting.sphereCollider.get();
+    return !sphere || sphere->enabled() || painting.isPlayerClose;
 }
 
 std::vector<curator::PaintingController*> AllPaintings() {
@@ -115,7 +127,7 @@ bool AutoPlayerSight::HasFreeLocation() {
     return FreeLocation({0, 0, 0}) != nullptr;
 }
 
-curator::PaintingController* AutoPlayerSight::PaintingToClean(engine::Vec3 from) {
+curator::PaintingController* AutoPlayerSight::PaintingToClean(engine::Vec3 from, const Skip& skip) {
     auto* museum = curator::MuseumManager::Instance;
     if (!museum) return nullptr;
     // The clean button asks for the price even while the tutorial makes the cleaning free.
@@ -123,18 +135,19 @@ curator::PaintingController* AutoPlayerSight::PaintingToClean(engine::Vec3 from)
     std::vector<curator::PaintingController*> dirty;
     for (auto* location : museum->GetOpenLocations())
         if (auto* painting = location->GetPaintingController())
-            if (painting->IsDirty() && painting->gameObject().activeInHierarchy()) dirty.push_back(painting);
-    return Nearest(dirty, from);
+            if (painting->IsDirty() && painting->gameObject().activeInHierarchy() && CanNotice(*painting))
+                dirty.push_back(painting);
+    return Nearest(dirty, from, skip);
 }
 
-curator::GarbageItemController* AutoPlayerSight::Garbage(engine::Vec3 from) {
+curator::GarbageItemController* AutoPlayerSight::Garbage(engine::Vec3 from, const Skip& skip) {
     auto* visitors = curator::VisitorManager::Instance;
     if (!visitors) return nullptr;
     std::vector<curator::GarbageItemController*> lying;
     for (auto& item : visitors->garbageItemControllers)
         if (item && item->hasBeenStopped && !item->HasBeenGrabbed() && item->gameObject().activeInHierarchy())
             lying.push_back(item.get());
-    return Nearest(lying, from);
+    return Nearest(lying, from, skip);
 }
 
 std::vector<curator::CashController*> AutoPlayerSight::Pickups() {
@@ -146,8 +159,8 @@ std::vector<curator::CashController*> AutoPlayerSight::Pickups() {
     return out;
 }
 
-curator::CashController* AutoPlayerSight::NearestPickup(engine::Vec3 from) {
-    return Nearest(Pickups(), from);
+curator::CashController* AutoPlayerSight::NearestPickup(engine::Vec3 from, const Skip& skip) {
+    return Nearest(Pickups(), from, skip);
 }
 
 curator::WaitingQueueController* AutoPlayerSight::EntranceToServe() {
@@ -169,13 +182,13 @@ curator::SpotController* AutoPlayerSight::SpotToBuy() {
     return best;
 }
 
-curator::PaintingController* AutoPlayerSight::PaintingToBuy(int reserve) {
+curator::PaintingController* AutoPlayerSight::PaintingToBuy(int reserve, const Skip& skip) {
     if (Tutorial() || !HasFreeLocation()) return nullptr;
     const int budget = Cash() - reserve;
     curator::PaintingController* best = nullptr;
     for (auto* p : AllPaintings()) {
         if (p->isAttached || p->hasBeenRestored || p->hasBeenBonusSelected || p->price > budget) continue;
-        if (!p->gameObject().activeInHierarchy()) continue;
+        if (!p->gameObject().activeInHierarchy() || (skip && skip(&p->gameObject()))) continue;
         // The rarer a painting, the more each visitor pays and the more popular the museum.
         if (!best || p->rarity > best->rarity || (p->rarity == best->rarity && p->price < best->price))
             best = p;

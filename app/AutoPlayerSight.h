@@ -6,6 +6,7 @@
 #include "core/GameState.h"
 #include "engine/Math.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -27,6 +28,9 @@ namespace app {
 
 class AutoPlayerSight {
 public:
+    // Targets the player has given up on for now; the choices below pass over them to the next best.
+    using Skip = std::function<bool(const engine::GameObject*)>;
+
     static curator::PlayerController* Player();
     // The character's feet; false without a player.
     static bool PlayerPosition(engine::Vec3& out);
@@ -42,17 +46,17 @@ public:
     static curator::PaintingLocationController* FreeLocation(engine::Vec3 from);
     static bool HasFreeLocation();
     // A hung painting that has turned dirty, when the player can pay for its cleaning.
-    static curator::PaintingController* PaintingToClean(engine::Vec3 from);
+    static curator::PaintingController* PaintingToClean(engine::Vec3 from, const Skip& skip = {});
     // Garbage lying still on the floor and not yet picked up.
-    static curator::GarbageItemController* Garbage(engine::Vec3 from);
+    static curator::GarbageItemController* Garbage(engine::Vec3 from, const Skip& skip = {});
     static std::vector<curator::CashController*> Pickups();
-    static curator::CashController* NearestPickup(engine::Vec3 from);
+    static curator::CashController* NearestPickup(engine::Vec3 from, const Skip& skip = {});
     // The entrance line when someone waits in it and no receptionist serves it.
     static curator::WaitingQueueController* EntranceToServe();
     // The cheapest unlocked spot the player can pay off at once.
     static curator::SpotController* SpotToBuy();
     // The best painting in storage the player can buy now, keeping `reserve` cash back.
-    static curator::PaintingController* PaintingToBuy(int reserve);
+    static curator::PaintingController* PaintingToBuy(int reserve, const Skip& skip = {});
     // The chest, when it is closed and the player can pay for it.
     static curator::BonusChestController* ChestToOpen();
     // The office manager's desk when the entrance price can be raised; null otherwise.

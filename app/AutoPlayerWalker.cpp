@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/widgets/EventSystem.h"
@@ -41,6 +42,12 @@ constexpr float kFeelerMetres = 1.0f;
 constexpr float kFeelerHeight = 0.5f;
 constexpr float kBodyRadius = 0.4f;
 constexpr float kShoulderMetres = 0.3f;
+// The way felt out holds until the character has gone kFeelAgainMetres, the corner has turned by more
+// than kFeelAgainDegrees or kFeelAgainSeconds have passed: the rays a walk casts are the costliest
+// thing the player does in a full museum, and a step of a few centimetres changes nothing they see.
+constexpr float kFeelAgainMetres = 0.3f;
+constexpr float kFeelAgainDegrees = 10.0f;
+constexpr float kFeelAgainSeconds = 0.25f;
 // How far before the head of the entrance line a walk round it passes.
 constexpr float kLineClearance = 1.1f;
 constexpr float kCornerReached = 0.35f;
@@ -71,6 +78,15 @@ const std::array<Doorway, 6> kDoorways{{{1, 2, {6, 0, 0}, {8, 0, 0}},
                                         {3, 5, {-20, 0, 0}, {-22, 0, 0}},
                                         {1, 6, {0, 0, -6}, {0, 0, -8}},
                                         {1, 7, {0, 0, 6}, {0, 0, 12}}}};
+
+// The store's free-standing racks, each a wall along z at x from z0 to z1, passed at z = pass beyond
+// its open end. The rack nearer the west wall leaves no gap the character fits through, so there is
+// no way round it to list.
+struct Rack {
+    float x, z0, z1, pass;
+};
+constexpr std::array<Rack, 1> kRacks{{{2.6f, 11.7f, 19.1f, 19.95f}}};
+constexpr float kRackClearance = 1.0f;
 
 int RegionOf(engine::Vec3 p) {
     for (const auto& r : kRegions)
@@ -141,6 +157,7 @@ void AutoPlayerWalker::Plan(engine::Vec3 from, engine::Vec3 target) {
         corners_ = path.corners;
     if (!corners_.empty() && FlatDistance(corners_.back(), target) > 0.05f) corners_.push_back(target);
     if (corners_.empty()) corners_ = DoorwayRoute(from, target);
+    AvoidRacks(from);
     AvoidEntranceLine(from);
     plannedTarget_ = target;
     plannedAt_ = engine::Time::time();
@@ -158,6 +175,21 @@ bool Crosses(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d) {
 }
 
 } // namespace
+
+void AutoPlayerWalker::AvoidRacks(engine::Vec3 from) {
+    // The navigation data knows nothing of the racks in the warehouse (no visitor walks there): a
+    // stretch that would cross one goes round its open end instead, from one side to the other.
+    for (const auto& rack : kRacks)
+        for (size_t i = 0; i < corners_.size(); ++i) {
+            engine::Vec3 a = i == 0 ? from : corners_[i - 1], b = corners_[i];
+            if (!Crosses(a, b, {rack.x, 0, rack.z0}, {rack.x, 0, rack.z1})) continue;
+            const float side = a.x < rack.x ? -1.0f : 1.0f;
+            const engine::Vec3 near{rack.x + side * kRackClearance, 0, rack.pass},
+                far{rack.x - side * kRackClearance, 0, rack.pass};
+            corners_.insert(corners_.begin() + static_cast<std::ptrdiff_t>(i), {near, far});
+            break;
+        }
+}
 
 void AutoPlayerWalker::AvoidEntranceLine(engine::Vec3 from) {
     // The entrance line stands across the way between the two halves of the first room, visitors
@@ -261,14 +293,32 @@ engine::Vec3 AutoPlayerWalker::Steer(engine::Vec3 from, engine::Vec3 towards) {
     const float distance = glm::length(towards);
     if (distance < 1e-4f) return towards;
     const engine::Vec3 d = towards / distance;
+    const float now = engine::Time::time();
+    if (FlatDistance(from, feltAt_) < kFeelAgainMetres && now - feltTime_ < kFeelAgainSeconds &&
+        glm::dot(d, feltTowards_) > std::cos(glm::radians(kFeelAgainDegrees)))
+        return feltWay_;
     // From inside the body, which rays do not see, so that an obstacle the body already touches is seen.
-    const float reach = std::min(distance, kFeelerMetres) + kBodyRadius;
+    feltWay_ = Feel(from, d, std::min(distance, kFeelerMetres) + kBodyRadius);
+    feltAt_ = from;
+    feltTowards_ = d;
+    feltTime_ = now;
+    return feltWay_;
+}
+
+engine::Vec3 AutoPlayerWalker::Feel(engine::Vec3 from, engine::Vec3 d, float reach) {
+    // Only what can stop the character: it walks through visitors, so they are not felt for.
+    uint32_t layers = engine::Physics::DefaultRaycastLayers;
+    auto* game = curator::GameManager::Instance;
+    auto* player = game ? game->GetPlayerController() : nullptr;
+    if (auto* body = player ? player->gameObject().GetComponent<engine::CharacterController>() : nullptr)
+        layers &= body->CollisionMask();
     // Three feelers, the middle one and one at either shoulder, so that the body's width passes too.
     auto free = [&](engine::Vec3 v) {
         engine::RaycastHit hit;
         const engine::Vec3 side{v.z * kShoulderMetres, 0, -v.x * kShoulderMetres};
         for (engine::Vec3 offset : {engine::Vec3{0, 0, 0}, side, -side})
-            if (engine::Physics::Raycast(from + engine::Vec3{0, kFeelerHeight, 0} + offset, v, hit, reach))
+            if (engine::Physics::Raycast(from + engine::Vec3{0, kFeelerHeight, 0} + offset, v, hit, reach,
+                                         layers))
                 return false;
         return true;
     };

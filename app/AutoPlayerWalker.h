@@ -35,8 +35,10 @@ private:
     void Plan(engine::Vec3 from, engine::Vec3 target);
     engine::Vec3 NextCorner(engine::Vec3 from);
     void AvoidEntranceLine(engine::Vec3 from);
+    void AvoidRacks(engine::Vec3 from);
     // The floor direction to walk: towards the corner, or round an obstacle in the way.
     engine::Vec3 Steer(engine::Vec3 from, engine::Vec3 towards);
+    engine::Vec3 Feel(engine::Vec3 from, engine::Vec3 d, float reach);
     engine::Vec2 JoystickStart(engine::World& world);
 
     AutoPlayerPointer& pointer_;
@@ -51,6 +53,11 @@ private:
     float jiggleUntil_ = 0;
     int jiggle_ = 0;
     int detourSide_ = 0; // the side an obstacle is being passed on, 0 while the way is free
+    // The last feeling-out of the way: where, towards what and when, and the direction it gave.
+    engine::Vec3 feltAt_{1e9f, 0, 0};
+    engine::Vec3 feltTowards_{0, 0, 0};
+    engine::Vec3 feltWay_{0, 0, 0};
+    float feltTime_ = -1e9f;
 };
 
 } // namespace app

@@ -150,6 +150,8 @@ bool AutoPlayerWorkshop::PressOnTable(engine::World& world, engine::Camera& came
             if (!OnScreen(p) || !OnReceiver(world, p) || !TableHit(camera, p, point, up)) continue;
             pointer_.PressOrDrag(p);
             finger_ = p;
+            fingerPoint_ = point;
+            fingerUp_ = up;
             return true;
         }
     }
@@ -165,10 +167,12 @@ void AutoPlayerWorkshop::Work(engine::World& world) {
         Stop();
         return;
     }
-    if (tool != tool_) {
+    if (tool != tool_ || painting != painting_) {
         tool_ = tool;
+        painting_ = painting;
         sweepIndex_ = 0;
         sweepPass_ = 0;
+        upKnown_ = false;
         Stop();
     }
     if (pointer_.isBusy()) return;
@@ -178,18 +182,32 @@ void AutoPlayerWorkshop::Work(engine::World& world) {
     }
     const engine::Vec3 centre = (lo + hi) * 0.5f;
     engine::Vec3 s = camera->WorldToScreenPoint(centre);
-    engine::Vec3 tablePoint, up;
-    if (!TableHit(*camera, {s.x, s.y}, tablePoint, up)) up = engine::math::Up();
+    // The table stands still under a still camera: its slope is looked up once per tool and painting,
+    // and the point under the finger is the one found when the finger got there.
+    if (!upKnown_) {
+        engine::Vec3 tablePoint;
+        if (!TableHit(*camera, {s.x, s.y}, tablePoint, tableUp_)) tableUp_ = engine::math::Up();
+        upKnown_ = true;
+    }
+    const engine::Vec3 up = tableUp_;
 
     const engine::Vec3 working = WorkingPoint(*tool, centre, up);
     engine::Vec3 target = centre;
     bool haveTarget = false;
-    if (dynamic_cast<curator::VacuumController*>(tool)) {
+    if (auto* vacuum = dynamic_cast<curator::VacuumController*>(tool)) {
         const float now = engine::Time::time();
+        // A speck in flight to the nozzle is the tool's already. One caught in an earlier session of
+        // the same painting (a restoration, a cleaning) keeps its caught mark when the dust comes back,
+        // yet lies on the canvas like any other: what counts is whether it is flying now.
+        auto flying = [&](const curator::DustController* dust) {
+            for (auto& listed : vacuum->dustControllers)
+                if (listed.get() == dust) return true;
+            return false;
+        };
         float best = std::numeric_limits<float>::max();
         const curator::DustController* chosen = nullptr;
         for (auto* dust : painting->GetComponentsInChildren<curator::DustController>()) {
-            if (!dust->isActive || dust->hasBeenCaptured) continue;
+            if (!dust->isActive || flying(dust)) continue;
             auto skip = skipUntil_.find(dust->handleIndex());
             if (skip != skipUntil_.end() && skip->second > now) continue;
             engine::Vec3 p = dust->gameObject().transform().position();
@@ -220,13 +238,8 @@ void AutoPlayerWorkshop::Work(engine::World& world) {
         PressOnTable(world, *camera, centre);
         return;
     }
-    engine::Vec3 fingerPoint, fingerUp;
-    if (!TableHit(*camera, finger_, fingerPoint, fingerUp)) {
-        Stop();
-        return;
-    }
     engine::Vec3 wanted =
-        fingerPoint + Flat(target - working, fingerUp) * curator::ToolController::MOTION_DIVIDER;
+        fingerPoint_ + Flat(target - working, fingerUp_) * curator::ToolController::MOTION_DIVIDER;
     engine::Vec3 ws = camera->WorldToScreenPoint(wanted);
     engine::Vec2 step = engine::Vec2{ws.x, ws.y} - finger_;
     float length = glm::length(step);
@@ -244,6 +257,8 @@ void AutoPlayerWorkshop::Work(engine::World& world) {
     }
     pointer_.PressOrDrag(next);
     finger_ = next;
+    fingerPoint_ = nextPoint;
+    fingerUp_ = nextUp;
 }
 
 } // namespace app

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Camera;
+class GameObject;
 class World;
 } // namespace engine
 
@@ -48,7 +49,12 @@ private:
     const curator::ToolController* tool_ = nullptr; // the tool the sweep belongs to
     int sweepIndex_ = 0;
     int sweepPass_ = 0;
+    const engine::GameObject* painting_ = nullptr;
     engine::Vec2 finger_{0, 0};
+    engine::Vec3 fingerPoint_{0, 0, 0}; // the table under the finger, and its slope there
+    engine::Vec3 fingerUp_{0, 1, 0};
+    engine::Vec3 tableUp_{0, 1, 0};
+    bool upKnown_ = false;
     const void* dustTarget_ = nullptr; // the speck aimed at, and since when
     float dustSince_ = 0;
     std::map<uint32_t, float> skipUntil_; // specks left alone for a moment, by handle slot

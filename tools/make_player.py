@@ -28,8 +28,8 @@ ROOM_SPOTS = [
     # name, from, to, doorway, spot centre (inside the "from" room, before the doorway), price, level
     ("NewRoom_1_2", 1, 2, "Door_1_2", (4.9, 0, 0), 250, 2),
     ("NewRoom_1_3", 1, 3, "Door_1_3", (-5.6, 0, 0), 600, 3),
-    ("NewRoom_2_4", 2, 4, "Door_2_4", (18.9, 0, 0), 1500, 5),
-    ("NewRoom_3_5", 3, 5, "Door_3_5", (-19.6, 0, 0), 3000, 7),
+    ("NewRoom_2_4", 2, 4, "Door_2_4", (18.9, 0, 0), 800, 5),
+    ("NewRoom_3_5", 3, 5, "Door_3_5", (-19.6, 0, 0), 1200, 6),
 ]
 
 HIRE_SPOTS = [
@@ -38,7 +38,7 @@ HIRE_SPOTS = [
      "/Game/Museum/Queues/EntranceQueue", ["/Game/Museum/Staff/Secretary"]),
     ("Robot", "robot", "the cleaner robot", "CleanerUnlocked", (3.8, 0, -2.2), 400, 3,
      "/Game/Museum/VacuumCleaner", []),
-    ("OfficeManager", "officeManager", "the office manager", "ManagerUnlocked", (-2.8, 0, 3.4), 800, 4,
+    ("OfficeManager", "officeManager", "the office manager", "ManagerUnlocked", (-2.8, 0, 3.4), 500, 4,
      "/Game/Museum/OfficeManager/Manager", []),
 ]
 

@@ -12,6 +12,7 @@
 #include "core/UserManager.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Layers.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -31,6 +32,7 @@
 #include "player/PlayerController.h"
 #include "tests/support/TempSettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -241,6 +243,29 @@ TEST_F(WalkScene, WalkGoesRoundADeskInTheWay) {
     // Five metres at full speed take under a second; going round costs a little more, pushing
     // against the desk until the character is taken for wedged much more.
     EXPECT_LT(frame, 60 * 2) << "took " << frame << " frames";
+}
+
+// A visitor in the way: the character walks through visitors, so the walk keeps its line instead of
+// feeling its way round as it does round a desk.
+TEST_F(WalkScene, WalkKeepsItsLineThroughWhatTheCharacterPassesThrough) {
+    player->gameObject().GetComponent<engine::CharacterController>()->ignoreLayers = {"Visitor"};
+    engine::GameObject* visitor = world.CreateObject("Visitor");
+    visitor->SetLayer(engine::Layers::Define("Visitor"));
+    visitor->transform().SetPosition({0, 1, -1.5f});
+    visitor->AddComponent<engine::BoxCollider>()->size = {0.8f, 2, 0.8f};
+    app::AutoPlayerPointer finger;
+    app::AutoPlayerWalker walker(finger);
+    const engine::Vec3 target{0, 0, 1};
+    bool arrived = false;
+    float widest = 0;
+    for (int frame = 0; frame < 60 * 5 && !arrived; ++frame) {
+        arrived = walker.WalkTo(world, Feet(), target, 0.3f);
+        widest = std::max(widest, std::abs(Feet().x));
+        finger.BeginFrame();
+        world.Frame(kFrame);
+    }
+    EXPECT_TRUE(arrived) << "stopped at " << Feet().x << ", " << Feet().z;
+    EXPECT_LT(widest, 0.05f) << "turned aside for a visitor";
 }
 
 TEST_F(WalkScene, ButtonsSeenAreTheOnesAPersonCouldPressAndRewardsAreTakenWithTheBonus) {
