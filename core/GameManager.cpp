@@ -162,6 +162,9 @@ void GameManager::EnterOrLeaveWorkshop(WorkshopTask workshopTask, engine::GameOb
         workshop->SetPainting(painting, workshopTask);
     } else {
         controller->RestoreTransform(true);
+        // A cleaned painting hangs on its wall again and must be found by the player the next time it
+        // gets dirty: left off, its proximity sphere never told the player to clean it again.
+        if (workshopTask == WorkshopTask::Clean) controller->EnableSphereCollider(true);
         TutorialUIController* tutorialUI = TutorialUIController::Instance;
         if (workshopTask == WorkshopTask::Clean && tutorial && tutorialUI) tutorialUI->ShowTutorial(4);
         if (workshopTask == WorkshopTask::Restore) {

@@ -57,6 +57,9 @@ TEST_F(Workshop, CleaningVisitEndsOnTheCleaningPanelWithThePaintingClean) {
     EXPECT_TRUE(p->hasBeenRestored);
     EXPECT_FALSE(portrait.root->activeSelf());
     EXPECT_FALSE(screen.cleaning->gameObject().activeSelf());
+    // Back on its wall it can be found again, for the next cleaning.
+    ASSERT_TRUE(p->sphereCollider);
+    EXPECT_TRUE(p->sphereCollider->enabled());
 }
 
 TEST_F(Workshop, RestorationStepsThroughTheThreeToolsSwappingStages) {
