@@ -258,11 +258,13 @@ def warehouse():
     west wall and five on each of two free-standing racks, with aisles between them."""
     yaw = 90 * FRONT  # the picture's side to +x
     places = [([WEST_WALL_X + 0.03, HANG_HEIGHT, 12.35 + 1.55 * k], yaw) for k in range(6)]
-    places += [([RACKS_X[0] + 0.09, HANG_HEIGHT, 12.9 + 1.7 * k], yaw) for k in range(5)]
+    places += [([RACKS_X[0] + 0.09, HANG_HEIGHT, 12.7 + 1.55 * k], yaw) for k in range(5)]
     places += [([RACKS_X[1] + 0.09, HANG_HEIGHT, 12.3 + 1.52 * k], yaw) for k in range(5)]
     children = [painting(i, e, *places[i], "Warehouse") for i, e in enumerate(STOCK)]
     wood = [0.42, 0.33, 0.25, 1]
-    for n, (rack_x, centre, length) in enumerate(((RACKS_X[0], 16.3, 8.8), (RACKS_X[1], 15.4, 7.4))):
+    # The west rack stops 1.15 m short of the north wall: the way into the west aisle for a character
+    # (0.86 m wide with its skin); the east rack leaves the same way at its north end.
+    for n, (rack_x, centre, length) in enumerate(((RACKS_X[0], 15.8, 7.8), (RACKS_X[1], 15.4, 7.4))):
         children.append(obj(f"Rack{n + 1}", [rack_x, 1.3, centre], [renderer("box", wood), {"type": "BoxCollider"}],
                             scale=[0.12, 2.6, length]))
         children.append(box(f"Rack{n + 1}Foot", [rack_x, 0.05, centre], [0.6, 0.1, length], wood))
