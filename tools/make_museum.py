@@ -132,6 +132,28 @@ def queue(path, position, yaw, kind, line_start, line_yaw, spot_size=(1.4, 1.0, 
     return o
 
 
+# Floor rectangles (x0, z0, x1, z1) of the furniture a cash stack must keep clear of: a note dropped
+# inside a desk can never be picked up.
+ENTRANCE_DESK = ((1.8, -4.1), (2.2, 0.6))  # centre and size on the floor
+FURNITURE = [(ENTRANCE_DESK[0][0] - ENTRANCE_DESK[1][0] / 2, ENTRANCE_DESK[0][1] - ENTRANCE_DESK[1][1] / 2,
+              ENTRANCE_DESK[0][0] + ENTRANCE_DESK[1][0] / 2, ENTRANCE_DESK[0][1] + ENTRANCE_DESK[1][1] / 2)]
+
+
+def StackMeetsFurniture(anchor, yaw, margin=0.35):
+    """Whether the 3 x 3 places of a cash stack (0.38 apart along the location's forward, 0.25 along its
+    right) come within margin of any furniture."""
+    f = (math.sin(math.radians(yaw)), math.cos(math.radians(yaw)))
+    r = (math.sin(math.radians(yaw + 90)), math.cos(math.radians(yaw + 90)))
+    for i in range(3):
+        for j in range(3):
+            x = anchor[0] + f[0] * 0.38 * i + r[0] * 0.25 * j
+            z = anchor[1] + f[1] * 0.38 * i + r[1] * 0.25 * j
+            for x0, z0, x1, z1 in FURNITURE:
+                if x0 - margin <= x <= x1 + margin and z0 - margin <= z <= z1 + margin:
+                    return True
+    return False
+
+
 def painting_locations(room, cx, cz, count):
     """Spread along the north and south walls (and east/west for larger rooms), facing into the room."""
     half = ROOM / 2 - WALL_T / 2
@@ -174,8 +196,11 @@ def painting_locations(room, cx, cz, count):
                     [renderer("plane", colour(1, 0.85, 0.1))], active=False, scale=[0.08, 1, 0.08])
         location = {"type": "PaintingLocationController", "identifier": f"location-{room}-{used}",
                     "locationTarget": path + "/Target", "arrowSign": path + "/Arrow"}
+        cash_at = (front[0] - fz * 1.2, front[1] + fx * 1.2)
+        if StackMeetsFurniture(cash_at, yaw):
+            cash_at = (front[0] + fz * 1.2, front[1] - fx * 1.2)  # the other side of the line
         loc = queue(path, (pos[0], pos[2]), yaw, "Painting", line_start, line_yaw, spot_size=(0.8, 1.0, 1.0),
-                    tag="PaintingLocation", cash_at=(front[0] - fz * 1.2, front[1] + fx * 1.2),
+                    tag="PaintingLocation", cash_at=cash_at,
                     extra_components=[location], extra_children=[target, arrow],
                     # Just off the wall (local +x is into the room), where the player walks up to hang.
                     trigger_centre=(0.45, 0, 0), spot=False,
@@ -508,7 +533,8 @@ def museum_template():
 
     forecourt = floor("Forecourt", 0, -11.5, 22, 9, colour(0.6, 0.62, 0.6))
     # Desks carve the walkable floor like walls do.
-    entrance_desk = box("EntranceDesk", (1.8, 0.5, -4.1), (2.2, 1.0, 0.6), colour(0.35, 0.25, 0.2), layer=NAV)
+    entrance_desk = box("EntranceDesk", (ENTRANCE_DESK[0][0], 0.5, ENTRANCE_DESK[0][1]),
+                        (ENTRANCE_DESK[1][0], 1.0, ENTRANCE_DESK[1][1]), colour(0.35, 0.25, 0.2), layer=NAV)
     # Served visitors look along -right(180) = +x: at the desk and the player on the entrance square.
     # The line runs along right(90) = -z, out through the entrance door into the forecourt.
     entrance = queue("Queues/EntranceQueue", ENTRANCE_SPOT, 180, "Entrance", (0, -5.5), 90, spot_size=(1.4, 1.0, 1.4),

@@ -118,10 +118,10 @@ struct ShippedMuseum {
     }
 };
 
-bool OnFloor(Vec3 point) {
+bool OnFloor(Vec3 point, float within = 0.05f) {
     engine::NavMeshHit hit;
-    return engine::NavMesh::SamplePosition(point, hit, 0.3f) &&
-           glm::distance(Vec3(hit.position.x, 0, hit.position.z), Vec3(point.x, 0, point.z)) < 0.05f;
+    return engine::NavMesh::SamplePosition(point, hit, 0.3f + within) &&
+           glm::distance(Vec3(hit.position.x, 0, hit.position.z), Vec3(point.x, 0, point.z)) < within;
 }
 
 TEST(MuseumScene, EveryLineStandsOnTheWalkableFloorAndServedVisitorsFaceWhatTheyQueueFor) {
@@ -144,6 +144,10 @@ TEST(MuseumScene, EveryLineStandsOnTheWalkableFloorAndServedVisitorsFaceWhatThey
         ASSERT_TRUE(location->locationTarget && location->arrowSign);
         for (int slot = 0; slot <= queue->maxWaitingVisitors; ++slot)
             EXPECT_TRUE(OnFloor(queue->GetDestination(slot))) << "slot " << slot;
+        // The cash stack's ground places lie within the player's reach of the walkable floor, never
+        // inside furniture, where a note could not be picked up.
+        for (int k = 0; k < 9; ++k)
+            EXPECT_TRUE(OnFloor(queue->GetCashPlace(k), 0.4f)) << "cash place " << k;
         Vec3 towardsPicture = location->locationTarget->transform().position() - queue->GetDestination(0);
         towardsPicture.y = 0;
         EXPECT_GT(glm::dot(-queue->transform().right(), glm::normalize(towardsPicture)), 0.95f);
