@@ -75,6 +75,7 @@ public:
     ShippedMuseum() {
         engine::Random::Seed(5);
         engine::Time::Reset();
+        engine::NavMeshBuilder::SetRepeatableBuilds(true); // so that every run measures the same walks
         std::remove(storePath_.c_str());
         store_.Open(storePath_);
         engine::SettingsStore::SetMain(&store_);
@@ -133,13 +134,29 @@ public:
     Figures Measure(int frames) {
         for (int i = 0; i < 120; ++i)
             world.Frame(kFrame);
-        // The references walk the paths the visitors are on now, with the visitors' own settings.
+        // The references start where the visitors stand, with the visitors' own settings, each on a
+        // path to a painting's line in another room: so they walk the whole measured stretch, as the
+        // touring visitors do, whatever each visitor happens to be doing when it starts.
+        std::vector<Vec3> lines;
+        for (auto& room : museum->museumRoomControllers)
+            for (auto& location : room->paintingLocationControllers)
+                lines.push_back(
+                    location->gameObject().GetComponent<WaitingQueueController>()->GetDestination(0));
         std::vector<bench::BareAgent> bare;
         std::vector<std::vector<Vec3>> paths;
         for (auto& handle : population->visitorControllers) {
             engine::NavMeshAgent* agent = handle->navMeshAgent.get();
-            std::vector<Vec3> corners = agent->path().corners;
-            if (corners.size() < 2) corners = {handle->transform().position(), agent->destination()};
+            const Vec3 at = handle->transform().position();
+            std::vector<Vec3> corners;
+            for (int tries = 0; tries < 20 && corners.size() < 2; ++tries) {
+                Vec3 to =
+                    lines[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lines.size())))];
+                engine::NavMeshPath path;
+                if (glm::distance(to, at) > 14 && engine::NavMesh::CalculatePath(at, to, path) &&
+                    path.status == engine::NavMeshPathStatus::PathComplete)
+                    corners = path.corners;
+            }
+            if (corners.size() < 2) corners = {at, agent->destination()};
             bench::BareAgent a = bench::BareAgent::Along(corners, agent->stoppingDistance);
             a.speed = agent->speed;
             a.acceleration = agent->acceleration;
