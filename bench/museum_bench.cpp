@@ -282,6 +282,10 @@ int main(int argc, char** argv) {
         "  against the Detour corridor loop %.3f ms: ratio %.2f (goal <= 1.25); %d of its agents walking "
         "at the end\n",
         small.corridorPerFrame * 1e3, small.framePerFrame / small.corridorPerFrame, small.corridorWalking);
+    if (small.corridorWalking < 900)
+        std::printf(
+            "  (most of the Detour loop's agents stopped before the end: this ratio compares a moving crowd "
+            "with a standing one; run again)\n");
     std::printf("  against the corner loop on flat arrays %.3f ms: ratio %.2f\n", small.barePerFrame * 1e3,
                 small.framePerFrame / small.barePerFrame);
     if (onlySmall) return 0;
