@@ -16,12 +16,6 @@ namespace app {
 
 namespace {
 
-int CurrentLevel() {
-    auto* levels = curator::LevelManager::Instance;
-    auto* level = levels ? levels->GetCurrentLevel() : nullptr;
-    return level ? level->id : 0;
-}
-
 float Rounded(float t) {
     return std::round(t * 10.0f) / 10.0f;
 }
@@ -40,7 +34,8 @@ void AutoPlayerDiary::Look(float now, const char* doing) {
     const bool first = !seenGame_;
     seenGame_ = true;
     if (tutorialEnd_ < 0 && !user->ShouldShowTutorial()) tutorialEnd_ = now;
-    const int level = CurrentLevel(), xp = user->GetXp(), price = user->GetEntrancePrice();
+    const int level = curator::LevelManager::CurrentLevelId(), xp = user->GetXp(),
+              price = user->GetEntrancePrice();
     if (!first && level > level_ && level_ > 0) Note(now, "level " + std::to_string(level), false);
     if (!first && xp > xp_) xpTimes_.push_back(now);
     if (!first && price > entrancePrice_) Note(now, "entrance price " + std::to_string(price), true);

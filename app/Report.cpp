@@ -21,12 +21,6 @@ namespace app {
 
 namespace {
 
-int CurrentLevel() {
-    auto* levels = curator::LevelManager::Instance;
-    auto* level = levels ? levels->GetCurrentLevel() : nullptr;
-    return level ? level->id : 0;
-}
-
 nlohmann::json OrNull(const std::optional<double>& t) {
     return t ? nlohmann::json(*t) : nlohmann::json();
 }
@@ -99,7 +93,8 @@ void Report::Sample(double seconds) {
     auto* user = curator::UserManager::Instance;
     if (user && !user->ShouldShowTutorial() && !milestones_.tutorialFinished)
         milestones_.tutorialFinished = seconds;
-    if (CurrentLevel() >= 5 && !milestones_.level5Reached) milestones_.level5Reached = seconds;
+    if (curator::LevelManager::CurrentLevelId() >= 5 && !milestones_.level5Reached)
+        milestones_.level5Reached = seconds;
     if (seconds + 1e-9 < nextStoreRead_) return;
     nextStoreRead_ = seconds + 0.5;
     ReadStore();
@@ -111,9 +106,10 @@ void Report::Sample(double seconds) {
 std::string Report::ProgressLine(double seconds) const {
     auto* user = curator::UserManager::Instance;
     std::ostringstream line;
-    line << "[" << static_cast<long long>(seconds + 1e-6) << " s] level " << CurrentLevel() << " cash "
-         << (user ? user->GetCash() : 0) << " visitors " << Visitors() << " rooms "
-         << progress_.openRooms.size() << " staff " << progress_.staff.size();
+    line << "[" << static_cast<long long>(seconds + 1e-6) << " s] level "
+         << curator::LevelManager::CurrentLevelId() << " cash " << (user ? user->GetCash() : 0)
+         << " visitors " << Visitors() << " rooms " << progress_.openRooms.size() << " staff "
+         << progress_.staff.size();
     return line.str();
 }
 
@@ -123,7 +119,7 @@ nlohmann::json Report::ToJson(double seconds, int64_t frames) const {
     r["seconds"] = seconds;
     r["frames"] = frames;
     r["tutorialFinished"] = user ? !user->ShouldShowTutorial() : progress_.tutorialDone;
-    r["level"] = CurrentLevel();
+    r["level"] = curator::LevelManager::CurrentLevelId();
     r["xp"] = user ? user->GetXp() : progress_.xp;
     r["cash"] = user ? user->GetCash() : progress_.cash;
     r["rooms"] = progress_.openRooms;

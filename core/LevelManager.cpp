@@ -44,6 +44,11 @@ Level* LevelManager::GetCurrentLevel() {
     return currentLevel;
 }
 
+int LevelManager::CurrentLevelId() {
+    Level* level = Instance ? Instance->GetCurrentLevel() : nullptr;
+    return level ? level->id : 0;
+}
+
 bool LevelManager::UpdateCurrentLevel() {
     if (levels.empty()) return false;
     int totalXp = UserManager::Instance ? UserManager::Instance->GetXp() : 0;

@@ -24,6 +24,8 @@ public:
     int GetLevelsCount() const { return static_cast<int>(levels.size()); }
     Level* GetLevel(int id);
     Level* GetCurrentLevel();
+    // The current level's id of the running game's manager; 0 without a manager or levels.
+    static int CurrentLevelId();
     // True when the current level changed (or was first found).
     bool UpdateCurrentLevel();
 };
