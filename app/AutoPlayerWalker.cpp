@@ -80,12 +80,11 @@ const std::array<Doorway, 6> kDoorways{{{1, 2, {6, 0, 0}, {8, 0, 0}},
                                         {1, 7, {0, 0, 6}, {0, 0, 12}}}};
 
 // The store's free-standing racks, each a wall along z at x from z0 to z1, passed at z = pass beyond
-// its open end. The rack nearer the west wall leaves no gap the character fits through, so there is
-// no way round it to list.
+// its open north end (their south ends leave no gap the character fits through).
 struct Rack {
     float x, z0, z1, pass;
 };
-constexpr std::array<Rack, 1> kRacks{{{2.6f, 11.7f, 19.1f, 19.95f}}};
+constexpr std::array<Rack, 2> kRacks{{{2.6f, 11.7f, 19.1f, 19.95f}, {-1.2f, 11.9f, 19.7f, 20.3f}}};
 constexpr float kRackClearance = 1.0f;
 
 int RegionOf(engine::Vec3 p) {
