@@ -245,6 +245,32 @@ TEST_F(WalkScene, WalkGoesRoundADeskInTheWay) {
     EXPECT_LT(frame, 60 * 2) << "took " << frame << " frames";
 }
 
+// The store's racks as they stand, which the navigation data does not know of: a walk from the middle
+// aisle to the west wall goes round the west rack's open north end.
+TEST_F(WalkScene, WalkIntoTheWarehouseWestAisleGoesRoundTheRackEnd) {
+    auto wall = [&](engine::Vec3 centre, engine::Vec3 size) {
+        engine::GameObject* o = world.CreateObject("Wall");
+        o->transform().SetPosition(centre);
+        o->AddComponent<engine::BoxCollider>()->size = size;
+    };
+    wall({-1.2f, 1.3f, 15.8f}, {0.12f, 2.6f, 7.8f}); // west rack, z 11.9 to 19.7
+    wall({2.6f, 1.3f, 15.4f}, {0.12f, 2.6f, 7.4f});  // east rack
+    wall({0, 1.5f, 21}, {10, 3, 0.3f});              // north wall
+    wall({-5, 1.5f, 16}, {0.3f, 3, 10});             // west wall
+    wall({0, 1.5f, 11}, {10, 3, 0.3f});              // south wall
+    player->gameObject().transform().SetPosition({0.6f, 0, 12.5f});
+    app::AutoPlayerPointer finger;
+    app::AutoPlayerWalker walker(finger);
+    const engine::Vec3 target{-4.2f, 0, 12.6f}; // before the first painting on the west wall
+    bool arrived = false;
+    for (int frame = 0; frame < 60 * 30 && !arrived; ++frame) {
+        arrived = walker.WalkTo(world, Feet(), target, 0.5f);
+        finger.BeginFrame();
+        world.Frame(kFrame);
+    }
+    EXPECT_TRUE(arrived) << "stopped at " << Feet().x << ", " << Feet().z;
+}
+
 // A visitor in the way: the character walks through visitors, so the walk keeps its line instead of
 // feeling its way round as it does round a desk.
 TEST_F(WalkScene, WalkKeepsItsLineThroughWhatTheCharacterPassesThrough) {
