@@ -132,26 +132,49 @@ def queue(path, position, yaw, kind, line_start, line_yaw, spot_size=(1.4, 1.0, 
     return o
 
 
-# Floor rectangles (x0, z0, x1, z1) of the furniture a cash stack must keep clear of: a note dropped
-# inside a desk can never be picked up.
+# Floor rectangles (x0, z0, x1, z1) a cash stack must keep clear of: a note inside a desk can never be
+# picked up, and one on a hire spot's square pays into the spot while the player collects it.
+def _rect(centre, size):
+    return (centre[0] - size[0] / 2, centre[1] - size[1] / 2, centre[0] + size[0] / 2, centre[1] + size[1] / 2)
+
+
 ENTRANCE_DESK = ((1.8, -4.1), (2.2, 0.6))  # centre and size on the floor
-FURNITURE = [(ENTRANCE_DESK[0][0] - ENTRANCE_DESK[1][0] / 2, ENTRANCE_DESK[0][1] - ENTRANCE_DESK[1][1] / 2,
-              ENTRANCE_DESK[0][0] + ENTRANCE_DESK[1][0] / 2, ENTRANCE_DESK[0][1] + ENTRANCE_DESK[1][1] / 2)]
+OFFICE_DESK_RECT = _rect((OFFICE_DESK[0] + 0.6, OFFICE_DESK[1]), (0.7, 2.0))
+# The hire spots' squares (1.6 m) as tools/make_player.py places them.
+HIRE_SPOTS = [(-0.5, -4.0), (3.8, -2.2), (-2.8, 3.4)]
+KEEP_CLEAR = [_rect(*ENTRANCE_DESK), OFFICE_DESK_RECT] + [_rect(c, (1.6, 1.6)) for c in HIRE_SPOTS]
 
 
-def StackMeetsFurniture(anchor, yaw, margin=0.35):
-    """Whether the 3 x 3 places of a cash stack (0.38 apart along the location's forward, 0.25 along its
-    right) come within margin of any furniture."""
+def StackPlaces(anchor, yaw):
+    """The ground places of a cash stack: 3 x 3, 0.38 apart along the location's forward, 0.25 along
+    its right."""
     f = (math.sin(math.radians(yaw)), math.cos(math.radians(yaw)))
     r = (math.sin(math.radians(yaw + 90)), math.cos(math.radians(yaw + 90)))
-    for i in range(3):
-        for j in range(3):
-            x = anchor[0] + f[0] * 0.38 * i + r[0] * 0.25 * j
-            z = anchor[1] + f[1] * 0.38 * i + r[1] * 0.25 * j
-            for x0, z0, x1, z1 in FURNITURE:
-                if x0 - margin <= x <= x1 + margin and z0 - margin <= z <= z1 + margin:
-                    return True
-    return False
+    return [(anchor[0] + f[0] * 0.38 * i + r[0] * 0.25 * j, anchor[1] + f[1] * 0.38 * i + r[1] * 0.25 * j)
+            for i in range(3) for j in range(3)]
+
+
+def StackIsClear(anchor, yaw, cx, cz, margin=0.5):
+    """Whether every place keeps margin (the player's reach) from what must stay clear and from the
+    room's walls."""
+    inner = ROOM / 2 - WALL_T - margin
+    for x, z in StackPlaces(anchor, yaw):
+        if abs(x - cx) > inner or abs(z - cz) > inner:
+            return False
+        for x0, z0, x1, z1 in KEEP_CLEAR:
+            if x0 - margin <= x <= x1 + margin and z0 - margin <= z <= z1 + margin:
+                return False
+    return True
+
+
+def CashAnchor(front, fx, fz, yaw, cx, cz):
+    """Beside the head of the line, on whichever side is clear, moved towards the wall if neither is."""
+    for back in (0.0, 0.8):
+        for side in (1, -1):
+            anchor = (front[0] - side * fz * 1.2 - fx * back, front[1] + side * fx * 1.2 - fz * back)
+            if StackIsClear(anchor, yaw, cx, cz):
+                return anchor
+    raise SystemExit(f"no clear place for the cash stack of the line at {front}")
 
 
 def painting_locations(room, cx, cz, count):
@@ -196,9 +219,7 @@ def painting_locations(room, cx, cz, count):
                     [renderer("plane", colour(1, 0.85, 0.1))], active=False, scale=[0.08, 1, 0.08])
         location = {"type": "PaintingLocationController", "identifier": f"location-{room}-{used}",
                     "locationTarget": path + "/Target", "arrowSign": path + "/Arrow"}
-        cash_at = (front[0] - fz * 1.2, front[1] + fx * 1.2)
-        if StackMeetsFurniture(cash_at, yaw):
-            cash_at = (front[0] + fz * 1.2, front[1] - fx * 1.2)  # the other side of the line
+        cash_at = CashAnchor(front, fx, fz, yaw, cx, cz)
         loc = queue(path, (pos[0], pos[2]), yaw, "Painting", line_start, line_yaw, spot_size=(0.8, 1.0, 1.0),
                     tag="PaintingLocation", cash_at=cash_at,
                     extra_components=[location], extra_children=[target, arrow],

@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "museum/GarbageController.h"
 #include "museum/GarbageItemController.h"
@@ -24,6 +25,7 @@
 #include "museum/WarehouseDoorController.h"
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingLocationController.h"
+#include "player/HireSpotController.h"
 #include "player/PlayerController.h"
 #include "player/SpotController.h"
 #include "services/LightManager.h"
@@ -32,6 +34,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -135,6 +138,12 @@ TEST(MuseumScene, EveryLineStandsOnTheWalkableFloorAndServedVisitorsFaceWhatThey
 
     auto locations = m.Locations(false);
     ASSERT_EQ(locations.size(), 4u + 5 + 5 + 6 + 6);
+    // The hire spots' squares, which take the player's cash while it stands on them.
+    std::vector<std::pair<Vec3, Vec3>> spots; // centre, half size
+    for (auto* spot : m.world.FindObjectsOfType<HireSpotController>())
+        if (auto* box = spot->gameObject().GetComponent<engine::BoxCollider>())
+            spots.emplace_back(spot->transform().TransformPoint(box->center), box->size * 0.5f);
+    ASSERT_EQ(spots.size(), 3u);
     std::map<std::string, int> identifiers;
     for (PaintingLocationController* location : locations) {
         SCOPED_TRACE(location->gameObject().name());
@@ -146,8 +155,17 @@ TEST(MuseumScene, EveryLineStandsOnTheWalkableFloorAndServedVisitorsFaceWhatThey
             EXPECT_TRUE(OnFloor(queue->GetDestination(slot))) << "slot " << slot;
         // The cash stack's ground places lie within the player's reach of the walkable floor, never
         // inside furniture, where a note could not be picked up.
-        for (int k = 0; k < 9; ++k)
-            EXPECT_TRUE(OnFloor(queue->GetCashPlace(k), 0.4f)) << "cash place " << k;
+        for (int k = 0; k < 9; ++k) {
+            Vec3 place = queue->GetCashPlace(k);
+            EXPECT_TRUE(OnFloor(place, 0.4f)) << "cash place " << k;
+            // Collecting it never puts the player on a hire spot's square.
+            for (auto& [centre, half] : spots) {
+                float dx = std::max(0.0f, std::abs(place.x - centre.x) - half.x);
+                float dz = std::max(0.0f, std::abs(place.z - centre.z) - half.z);
+                EXPECT_GT(std::hypot(dx, dz), 0.45f)
+                    << "cash place " << k << " by the spot at " << centre.x << ", " << centre.z;
+            }
+        }
         Vec3 towardsPicture = location->locationTarget->transform().position() - queue->GetDestination(0);
         towardsPicture.y = 0;
         EXPECT_GT(glm::dot(-queue->transform().right(), glm::normalize(towardsPicture)), 0.95f);
