@@ -22,6 +22,13 @@ using engine::Quat;
 using engine::Vec2;
 using engine::Vec3;
 
+// The agents' speed rule: speed up towards full speed, never faster than allows braking to a stop
+// within the distance allowed.
+inline float NextSpeed(float current, float speed, float acceleration, float allowed, float dt) {
+    float wanted = std::min(speed, std::sqrt(2 * acceleration * allowed));
+    return wanted > current ? std::min(wanted, current + acceleration * dt) : wanted;
+}
+
 struct BareAgent {
     std::vector<Vec3> corners;
     size_t next = 1;
@@ -63,10 +70,8 @@ inline void BareStep(std::vector<BareAgent>& agents, std::vector<BareOut>& out, 
             a.walking = false;
             continue;
         }
-        float current = glm::length(a.velocity);
-        float wanted = std::min(a.speed, std::sqrt(2 * a.acceleration * allowed));
-        float next = wanted > current ? std::min(wanted, current + a.acceleration * dt) : wanted;
-        float step = std::min(next * dt, allowed);
+        float step =
+            std::min(NextSpeed(glm::length(a.velocity), a.speed, a.acceleration, allowed, dt) * dt, allowed);
         Vec3 start = p;
         while (step > 0) {
             Vec3 to = a.corners[a.next] - p;
@@ -166,9 +171,7 @@ private:
             a.walking = false;
             return;
         }
-        float current = glm::length(a.velocity);
-        float wanted = std::min(a.speed, std::sqrt(2 * a.acceleration * allowed));
-        float next = wanted > current ? std::min(wanted, current + a.acceleration * dt) : wanted;
+        float next = NextSpeed(glm::length(a.velocity), a.speed, a.acceleration, allowed, dt);
         Vec3 target = p + to * (std::min(next * dt, std::min(allowed, d)) / d);
         a.corridor.movePosition(&target.x, query_.get(), &filter_);
         const float* moved = a.corridor.getPos();
