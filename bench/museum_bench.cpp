@@ -36,6 +36,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -266,12 +267,13 @@ Figures Run(int visitors, const std::vector<int>& rooms, int frames) {
 
 int main(int argc, char** argv) {
     // "museum_bench small" measures only the 1,000-visitor frame, "large" only the 10,000 (for a
-    // profiler).
+    // profiler; "large 900" measures 900 frames, so that they outweigh the setup in a profile).
     const std::string only = argc > 1 ? argv[1] : "";
+    const int largeFrames = argc > 2 ? std::max(15, std::atoi(argv[2])) : 60;
     const bool onlySmall = only == "small";
     const std::vector<int> all = {1, 2, 3, 4, 5};
     if (only == "large") {
-        Figures large = Run(10000, all, 60);
+        Figures large = Run(10000, all, largeFrames);
         std::printf("museum, 10,000 visitors: frame %.3f ms\n", large.framePerFrame * 1e3);
         return 0;
     }
