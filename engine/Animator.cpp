@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <unordered_map>
 
 namespace engine {
 
@@ -137,6 +139,241 @@ void Animator::ValueList::resize(size_t n) {
     size_ = n;
 }
 
+// What the steps read, bound to indices once. Shared by every animator with the same lists, and never
+// changed after it is built.
+struct Animator::Graph {
+    struct Parameter {
+        std::string name;
+        uint32_t hash = 0;
+        AnimatorControllerParameterType type = AnimatorControllerParameterType::Trigger;
+        uint64_t bit = 0; // its bit in the states' `reads`; from the 64th parameter on they share one
+        // The thresholds of the float comparisons on it: a new value matters only when it moves to
+        // the other side of one of them.
+        size_t firstThreshold = 0, thresholdCount = 0;
+    };
+    struct Condition {
+        AnimatorConditionMode mode = AnimatorConditionMode::If;
+        float threshold = 0;
+        int parameter = -1; // the first parameter of the condition's name, any type
+        int trigger = -1;   // the trigger of that name, which firing consumes
+    };
+    struct Transition {
+        int target = -1; // state index; -1 when `to` names no state
+        bool hasExitTime = false;
+        bool canTransitionToSelf = false;
+        float exitTime = 1;
+        size_t firstCondition = 0, conditionCount = 0;
+    };
+    struct Curve {
+        std::string path;
+        AnimatedProperty property = AnimatedProperty::LocalPosition;
+        AnimationCurve keys; // its keys (path and property unused)
+    };
+    struct State {
+        std::string name;
+        float length = 1;
+        float speed = 1;
+        bool loop = false;
+        bool animated = false; // some curve's keys differ, so that the clip's values move in time
+        std::string endOperation;
+        std::vector<int> transitions; // the state's own, in list order
+        std::vector<float> exitTimes; // of every transition that can leave it on an exit time
+        size_t firstCurve = 0, curveCount = 0;
+        uint64_t reads = 0; // bits of the parameters its own and the any-state transitions read
+    };
+
+    std::vector<Parameter> parameters;
+    std::vector<float> thresholds;
+    std::vector<State> states;
+    std::vector<Transition> transitions;
+    std::vector<Condition> conditions;
+    std::vector<Curve> curves;
+    std::vector<int> anyStateTransitions;
+    uint64_t anyReads = 0; // the bits the any-state transitions read, for an animator without a state
+
+    static std::shared_ptr<const Graph> Of(const Animator& a);
+
+private:
+    static std::shared_ptr<const Graph> Build(const Animator& a);
+    static std::string Key(const Animator& a);
+};
+
+namespace {
+
+// Everything a graph is built from, in one string: animators with the same key share a graph.
+class KeyWriter {
+public:
+    void Text(std::string_view s) {
+        Add(static_cast<uint32_t>(s.size()));
+        out_.append(s);
+    }
+    template <class T> void Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        out_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    std::string Take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
+} // namespace
+
+std::string Animator::Graph::Key(const Animator& a) {
+    KeyWriter w;
+    w.Add(a.parameters.size());
+    for (const auto& p : a.parameters) {
+        w.Text(p.name);
+        w.Add(p.type);
+    }
+    w.Add(a.states.size());
+    for (const auto& st : a.states) {
+        w.Text(st.name);
+        w.Add(st.length);
+        w.Add(st.loop);
+        w.Add(st.speed);
+        w.Text(st.endOperation);
+        w.Add(st.curves.size());
+        for (const auto& c : st.curves) {
+            w.Text(c.path);
+            w.Add(c.property);
+            w.Add(c.keys.size());
+            for (const auto& k : c.keys) {
+                w.Add(k.time);
+                w.Add(k.value);
+            }
+        }
+    }
+    w.Add(a.transitions.size());
+    for (const auto& t : a.transitions) {
+        w.Text(t.from);
+        w.Text(t.to);
+        w.Add(t.hasExitTime);
+        w.Add(t.exitTime);
+        w.Add(t.canTransitionToSelf);
+        w.Add(t.conditions.size());
+        for (const auto& c : t.conditions) {
+            w.Add(c.mode);
+            w.Text(c.parameter);
+            w.Add(c.threshold);
+        }
+    }
+    return w.Take();
+}
+
+std::shared_ptr<const Animator::Graph> Animator::Graph::Of(const Animator& a) {
+    // Animators live on the main thread only. Entries whose graph is gone are swept now and then.
+    static std::unordered_map<std::string, std::weak_ptr<const Graph>> known;
+    static size_t sinceSweep = 0;
+    std::string key = Key(a);
+    auto it = known.find(key);
+    if (it != known.end())
+        if (auto shared = it->second.lock()) return shared;
+    if (++sinceSweep >= 64) {
+        sinceSweep = 0;
+        std::erase_if(known, [](const auto& entry) { return entry.second.expired(); });
+    }
+    std::shared_ptr<const Graph> built = Build(a);
+    known[std::move(key)] = built;
+    return built;
+}
+
+std::shared_ptr<const Animator::Graph> Animator::Graph::Build(const Animator& a) {
+    auto g = std::make_shared<Graph>();
+    const auto& params = a.parameters;
+    g->parameters.resize(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+        g->parameters[i].name = params[i].name;
+        g->parameters[i].hash = Fnv1a(params[i].name);
+        g->parameters[i].type = params[i].type;
+        g->parameters[i].bit = uint64_t{1} << std::min<size_t>(i, 63);
+    }
+    auto firstNamed = [&](const std::string& name, bool triggerOnly) {
+        for (size_t i = 0; i < params.size(); ++i)
+            if (params[i].name == name &&
+                (!triggerOnly || params[i].type == AnimatorControllerParameterType::Trigger))
+                return static_cast<int>(i);
+        return -1;
+    };
+    auto stateNamed = [&](const std::string& name) {
+        for (size_t i = 0; i < a.states.size(); ++i)
+            if (a.states[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+
+    g->states.resize(a.states.size());
+    g->transitions.resize(a.transitions.size());
+    std::vector<float> anyExitTimes;
+    for (size_t ti = 0; ti < a.transitions.size(); ++ti) {
+        const AnimatorStateTransition& t = a.transitions[ti];
+        Transition& b = g->transitions[ti];
+        b.target = stateNamed(t.to);
+        b.hasExitTime = t.hasExitTime;
+        b.exitTime = t.exitTime;
+        b.canTransitionToSelf = t.canTransitionToSelf;
+        b.firstCondition = g->conditions.size();
+        b.conditionCount = t.conditions.size();
+        for (const AnimatorCondition& c : t.conditions)
+            g->conditions.push_back(
+                {c.mode, c.threshold, firstNamed(c.parameter, false), firstNamed(c.parameter, true)});
+        const bool exits = t.hasExitTime && b.target >= 0;
+        if (t.fromAnyState()) {
+            g->anyStateTransitions.push_back(static_cast<int>(ti));
+            if (exits) anyExitTimes.push_back(t.exitTime);
+            continue;
+        }
+        for (size_t si = 0; si < a.states.size(); ++si) {
+            if (a.states[si].name != t.from) continue;
+            g->states[si].transitions.push_back(static_cast<int>(ti));
+            if (exits) g->states[si].exitTimes.push_back(t.exitTime);
+        }
+    }
+
+    // Float thresholds, parameter by parameter.
+    for (size_t p = 0; p < params.size(); ++p) {
+        g->parameters[p].firstThreshold = g->thresholds.size();
+        for (const Condition& c : g->conditions)
+            if (c.parameter == static_cast<int>(p) &&
+                params[p].type == AnimatorControllerParameterType::Float)
+                g->thresholds.push_back(c.threshold);
+        g->parameters[p].thresholdCount = g->thresholds.size() - g->parameters[p].firstThreshold;
+    }
+
+    auto reads = [&](const std::vector<int>& list) {
+        uint64_t bits = 0;
+        for (int ti : list) {
+            const Transition& b = g->transitions[static_cast<size_t>(ti)];
+            for (size_t k = 0; k < b.conditionCount; ++k)
+                if (int p = g->conditions[b.firstCondition + k].parameter; p >= 0)
+                    bits |= g->parameters[static_cast<size_t>(p)].bit;
+        }
+        return bits;
+    };
+    g->anyReads = reads(g->anyStateTransitions);
+    for (size_t si = 0; si < a.states.size(); ++si) {
+        const AnimatorState& from = a.states[si];
+        State& b = g->states[si];
+        b.name = from.name;
+        b.length = from.length;
+        b.speed = from.speed;
+        b.loop = from.loop;
+        b.endOperation = from.endOperation;
+        b.reads = g->anyReads | reads(b.transitions);
+        b.exitTimes.insert(b.exitTimes.end(), anyExitTimes.begin(), anyExitTimes.end());
+        b.firstCurve = g->curves.size();
+        b.curveCount = from.curves.size();
+        b.animated = !std::all_of(from.curves.begin(), from.curves.end(), Constant);
+        for (const AnimationCurve& c : from.curves) {
+            Curve copy;
+            copy.path = c.path;
+            copy.property = c.property;
+            copy.keys.keys = c.keys;
+            g->curves.push_back(std::move(copy));
+        }
+    }
+    return g;
+}
+
 void Animator::Awake() {
     world().System<AnimatorSystem>().Add(*this);
     Rebind();
@@ -166,82 +403,15 @@ void Animator::Rebind() {
 }
 
 bool Animator::IsBound() const {
-    return bound_ && boundParameters_.size() == parameters.size() && boundStates_.size() == states.size() &&
-           boundTransitions_.size() == transitions.size();
+    return graph_ && graph_->parameters.size() == parameters.size() &&
+           graph_->states.size() == states.size() && graph_->transitions.size() == transitions.size();
 }
 
 void Animator::Bind() {
-    boundParameters_.assign(parameters.size(), BoundParameter{});
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        boundParameters_[i].hash = Fnv1a(parameters[i].name);
-        boundParameters_[i].type = parameters[i].type;
-    }
-    for (size_t i = 0; i < parameters.size(); ++i)
-        boundParameters_[i].bit = uint64_t{1} << std::min<size_t>(i, 63);
-    auto firstNamed = [&](const std::string& name, bool triggerOnly) {
-        for (size_t i = 0; i < parameters.size(); ++i)
-            if (parameters[i].name == name &&
-                (!triggerOnly || parameters[i].type == AnimatorControllerParameterType::Trigger))
-                return static_cast<int>(i);
-        return -1;
-    };
-
-    boundStates_.assign(states.size(), BoundState{});
-    boundTransitions_.assign(transitions.size(), BoundTransition{});
-    anyStateTransitions_.clear();
-    anyStateExitTimes_.clear();
-    conditionParameter_.clear();
-    conditionTrigger_.clear();
-    for (size_t ti = 0; ti < transitions.size(); ++ti) {
-        const AnimatorStateTransition& t = transitions[ti];
-        BoundTransition& b = boundTransitions_[ti];
-        b.target = FindState(t.to);
-        b.firstCondition = conditionParameter_.size();
-        b.conditionCount = t.conditions.size();
-        for (const AnimatorCondition& c : t.conditions) {
-            int p = firstNamed(c.parameter, false);
-            conditionParameter_.push_back(p);
-            conditionTrigger_.push_back(firstNamed(c.parameter, true));
-        }
-        const bool exits = t.hasExitTime && b.target >= 0;
-        if (t.fromAnyState()) {
-            anyStateTransitions_.push_back(static_cast<int>(ti));
-            if (exits) anyStateExitTimes_.push_back(t.exitTime);
-            continue;
-        }
-        for (size_t si = 0; si < states.size(); ++si) {
-            if (states[si].name != t.from) continue;
-            boundStates_[si].transitions.push_back(static_cast<int>(ti));
-            if (exits) boundStates_[si].exitTimes.push_back(t.exitTime);
-        }
-    }
-
-    auto reads = [&](const std::vector<int>& list) {
-        uint64_t bits = 0;
-        for (int ti : list) {
-            const BoundTransition& b = boundTransitions_[static_cast<size_t>(ti)];
-            for (size_t k = 0; k < b.conditionCount; ++k)
-                if (int p = conditionParameter_[b.firstCondition + k]; p >= 0)
-                    bits |= boundParameters_[static_cast<size_t>(p)].bit;
-        }
-        return bits;
-    };
-    anyReads_ = reads(anyStateTransitions_);
-    size_t slots = 0;
-    for (size_t si = 0; si < states.size(); ++si) {
-        BoundState& b = boundStates_[si];
-        b.reads = anyReads_ | reads(b.transitions);
-        b.exitTimes.insert(b.exitTimes.end(), anyStateExitTimes_.begin(), anyStateExitTimes_.end());
-        b.firstCurve = slots;
-        b.curveCount = states[si].curves.size();
-        b.animated = !std::all_of(states[si].curves.begin(), states[si].curves.end(), Constant);
-        slots += b.curveCount;
-    }
-    curveTargets_.assign(slots, Handle<GameObject>());
-    curveValues_.assign(slots, Vec3(0));
-    curveWritten_.assign(slots, 0);
-
-    bound_ = true;
+    graphOwner_ = Graph::Of(*this);
+    graph_ = graphOwner_.get();
+    curveSlots_.assign(graph_->curves.size(), CurveSlot{});
+    if (current_ >= static_cast<int>(graph_->states.size())) current_ = -1;
     transitionsDirty_ = true;
     curvesPending_ = true;
     foundIndex_ = -1;
@@ -249,18 +419,15 @@ void Animator::Bind() {
 }
 
 void Animator::CopyCurrentLookups() {
-    const auto state = static_cast<size_t>(current_);
-    if (current_ < 0 || state >= boundStates_.size()) {
-        currentReads_ = anyReads_;
+    if (current_ < 0) {
+        currentReads_ = graph_->anyReads;
         currentExits_ = currentAnimated_ = false;
-        currentCurveCount_ = 0;
         return;
     }
-    const BoundState& b = boundStates_[state];
+    const Graph::State& b = graph_->states[static_cast<size_t>(current_)];
     currentReads_ = b.reads;
     currentExits_ = !b.exitTimes.empty();
     currentAnimated_ = b.animated;
-    currentCurveCount_ = b.curveCount;
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -272,15 +439,15 @@ int Animator::FindState(std::string_view name) const {
 int Animator::FindParameter(std::string_view name, AnimatorControllerParameterType type) const {
     // The value list follows the parameter list; a scene loaded after Awake may have grown it.
     const size_t n = std::min(parameters.size(), values_.size());
-    if (boundParameters_.size() != parameters.size()) {
+    if (!graph_ || graph_->parameters.size() != parameters.size()) {
         for (size_t i = 0; i < n; ++i)
             if (parameters[i].name == name && parameters[i].type == type) return static_cast<int>(i);
         return -1;
     }
     const uint32_t hash = Fnv1a(name);
     for (size_t i = 0; i < n; ++i) {
-        const BoundParameter& b = boundParameters_[i];
-        if (b.hash == hash && b.type == type && parameters[i].name == name) return static_cast<int>(i);
+        const Graph::Parameter& b = graph_->parameters[i];
+        if (b.hash == hash && b.type == type && b.name == name) return static_cast<int>(i);
     }
     return -1;
 }
@@ -288,12 +455,12 @@ int Animator::FindParameter(std::string_view name, AnimatorControllerParameterTy
 int Animator::FindParameter(int id, AnimatorControllerParameterType type) const {
     const uint32_t hash = static_cast<uint32_t>(id);
     const size_t n = std::min(parameters.size(), values_.size());
-    const bool bound = boundParameters_.size() == parameters.size();
+    const bool bound = graph_ && graph_->parameters.size() == parameters.size();
     if (bound && foundIndex_ >= 0 && foundHash_ == hash && foundType_ == type &&
         static_cast<size_t>(foundIndex_) < n)
         return foundIndex_;
     for (size_t i = 0; i < n; ++i) {
-        bool same = bound ? boundParameters_[i].hash == hash && boundParameters_[i].type == type
+        bool same = bound ? graph_->parameters[i].hash == hash && graph_->parameters[i].type == type
                           : parameters[i].type == type && Fnv1a(parameters[i].name) == hash;
         if (!same) continue;
         if (bound) {
@@ -316,8 +483,8 @@ bool Animator::HasParameter(std::string_view name) const {
 
 void Animator::ValueChanged(int index) {
     const auto i = static_cast<size_t>(index);
-    if (i < boundParameters_.size())
-        changed_ |= boundParameters_[i].bit;
+    if (graph_ && i < graph_->parameters.size())
+        changed_ |= graph_->parameters[i].bit;
     else
         transitionsDirty_ = true;
 }
@@ -325,9 +492,21 @@ void Animator::ValueChanged(int index) {
 void Animator::SetFloatAt(int index, float value) {
     if (index < 0) return;
     float& f = values_[static_cast<size_t>(index)].f;
-    const bool changed = f != value;
+    const float before = f;
     f = value;
-    if (changed) ValueChanged(index);
+    if (before == value) return;
+    const auto i = static_cast<size_t>(index);
+    if (graph_ && i < graph_->parameters.size()) {
+        // A float is only ever compared with thresholds: while it stays on the same side of each, no
+        // condition's outcome changes (a NaN is on no side, and so changes nothing either).
+        const Graph::Parameter& p = graph_->parameters[i];
+        const float* t = graph_->thresholds.data() + p.firstThreshold;
+        bool crosses = false;
+        for (size_t k = 0; k < p.thresholdCount && !crosses; ++k)
+            crosses = (before > t[k]) != (value > t[k]) || (before < t[k]) != (value < t[k]);
+        if (!crosses) return;
+    }
+    ValueChanged(index);
 }
 
 void Animator::SetIntAt(int index, int value) {
@@ -428,8 +607,8 @@ bool Animator::GetTrigger(int id) const {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
     AnimatorStateInfo info;
-    if (current_ < 0) return info;
-    const AnimatorState& s = states[current_];
+    if (current_ < 0 || !graph_) return info;
+    const Graph::State& s = graph_->states[static_cast<size_t>(current_)];
     info.name = s.name;
     info.length = s.length;
     info.loop = s.loop;
@@ -439,11 +618,12 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
 
 float Animator::NormalizedTime() const {
     if (current_ < 0) return 0;
-    const AnimatorState& s = states[current_];
+    const Graph::State& s = graph_->states[static_cast<size_t>(current_)];
     return s.length > 0 ? time_ / s.length : 0;
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
+    if (!IsBound()) Bind();
     int s = FindState(stateName);
     if (s >= 0) Enter(s, normalizedTime);
 }
@@ -451,16 +631,17 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 void Animator::Enter(int state, float normalizedTime) {
     if (!IsBound()) Bind();
     current_ = state;
-    time_ = std::max(0.0f, normalizedTime) * states[state].length;
+    time_ = std::max(0.0f, normalizedTime) * graph_->states[static_cast<size_t>(state)].length;
     transitionsDirty_ = true;
     CopyCurrentLookups();
     ApplyCurves(true);
 }
 
-bool Animator::ConditionHolds(const AnimatorCondition& c, int parameter) const {
-    if (parameter < 0) return false; // a condition on a parameter this animator lacks never holds
-    const Value& v = values_[static_cast<size_t>(parameter)];
-    switch (parameters[static_cast<size_t>(parameter)].type) {
+bool Animator::ConditionHolds(int condition) const {
+    const Graph::Condition& c = graph_->conditions[static_cast<size_t>(condition)];
+    if (c.parameter < 0) return false; // a condition on a parameter this animator lacks never holds
+    const Value& v = values_[static_cast<size_t>(c.parameter)];
+    switch (graph_->parameters[static_cast<size_t>(c.parameter)].type) {
     case AnimatorControllerParameterType::Trigger:
     case AnimatorControllerParameterType::Bool:
         if (c.mode == AnimatorConditionMode::If) return v.b;
@@ -490,31 +671,20 @@ bool Animator::ConditionHolds(const AnimatorCondition& c, int parameter) const {
 }
 
 bool Animator::TransitionReady(int index) const {
-    const AnimatorStateTransition& t = transitions[static_cast<size_t>(index)];
-    if (t.conditions.empty() && !t.hasExitTime) return false; // would fire every frame
+    const Graph::Transition& t = graph_->transitions[static_cast<size_t>(index)];
+    if (t.conditionCount == 0 && !t.hasExitTime) return false; // would fire every frame
     if (t.hasExitTime && NormalizedTime() < t.exitTime) return false;
-    const BoundTransition& b = boundTransitions_[static_cast<size_t>(index)];
-    for (size_t k = 0; k < t.conditions.size(); ++k) {
-        const AnimatorCondition& c = t.conditions[k];
-        int p = k < b.conditionCount ? conditionParameter_[b.firstCondition + k] : -1;
-        if (k >= b.conditionCount) // added since the lists were bound
-            for (size_t i = 0; i < parameters.size() && p < 0; ++i)
-                if (parameters[i].name == c.parameter) p = static_cast<int>(i);
-        if (!ConditionHolds(c, p)) return false;
-    }
+    for (size_t k = 0; k < t.conditionCount; ++k)
+        if (!ConditionHolds(static_cast<int>(t.firstCondition + k))) return false;
     return true;
 }
 
 void Animator::Fire(int index) {
-    const AnimatorStateTransition& t = transitions[static_cast<size_t>(index)];
-    const BoundTransition& b = boundTransitions_[static_cast<size_t>(index)];
-    for (size_t k = 0; k < t.conditions.size(); ++k) {
-        if (k < b.conditionCount)
-            SetBoolAt(conditionTrigger_[b.firstCondition + k], false);
-        else
-            ResetTrigger(t.conditions[k].parameter);
-    }
-    Enter(b.target, 0);
+    const Graph::Transition& t = graph_->transitions[static_cast<size_t>(index)];
+    const int target = t.target;
+    for (size_t k = 0; k < t.conditionCount; ++k)
+        SetBoolAt(graph_->conditions[t.firstCondition + k].trigger, false);
+    Enter(target, 0);
 }
 
 // The outcome of the last check holds while the state is the same, no parameter a transition that
@@ -523,7 +693,7 @@ bool Animator::TransitionsMayFire() const {
     if (transitionsDirty_ || (changed_ & currentReads_)) return true;
     if (!currentExits_) return false; // without a state there are none: the normalized time stays 0
     const float n = NormalizedTime();
-    for (float exit : boundStates_[static_cast<size_t>(current_)].exitTimes)
+    for (float exit : graph_->states[static_cast<size_t>(current_)].exitTimes)
         if ((checkedNormalizedTime_ < exit) != (n < exit)) return true;
     return false;
 }
@@ -534,17 +704,17 @@ bool Animator::TryTransitions() {
     transitionsDirty_ = false;
     changed_ = 0;
     checkedNormalizedTime_ = NormalizedTime();
-    for (int index : anyStateTransitions_) {
-        const int target = boundTransitions_[static_cast<size_t>(index)].target;
-        if (target < 0) continue;
-        if (target == current_ && !transitions[static_cast<size_t>(index)].canTransitionToSelf) continue;
+    for (int index : graph_->anyStateTransitions) {
+        const Graph::Transition& t = graph_->transitions[static_cast<size_t>(index)];
+        if (t.target < 0) continue;
+        if (t.target == current_ && !t.canTransitionToSelf) continue;
         if (!TransitionReady(index)) continue;
         Fire(index);
         return true;
     }
     if (current_ < 0) return false;
-    for (int index : boundStates_[static_cast<size_t>(current_)].transitions) {
-        if (boundTransitions_[static_cast<size_t>(index)].target < 0) continue;
+    for (int index : graph_->states[static_cast<size_t>(current_)].transitions) {
+        if (graph_->transitions[static_cast<size_t>(index)].target < 0) continue;
         if (!TransitionReady(index)) continue;
         Fire(index);
         return true;
@@ -557,12 +727,12 @@ void Animator::Advance(float dt) {
     if (!IsBound()) Bind();
     if (TransitionsMayFire()) TryTransitions();
     if (current_ < 0) return;
-    AdvanceTime(dt * speed * states[current_].speed);
+    AdvanceTime(dt * speed * graph_->states[static_cast<size_t>(current_)].speed);
 }
 
 void Animator::AdvanceTime(float dt) {
     const int state = current_;
-    const AnimatorState& s = states[state];
+    const Graph::State& s = graph_->states[static_cast<size_t>(state)];
     const float length = std::max(s.length, 1e-4f);
     const float before = time_;
     time_ += std::max(dt, 0.0f);
@@ -572,29 +742,29 @@ void Animator::AdvanceTime(float dt) {
         bool ended = before < length && time_ >= length;
         ApplyCurves(false);
         if (!ended || s.endOperation.empty()) return;
-        std::string op = s.endOperation; // the operation may change the lists
+        std::string op = s.endOperation; // the operation may rebind the animator
         gameObject().SendMessage(op);
         return;
     }
     int passes = static_cast<int>(std::floor(time_ / length)) - static_cast<int>(std::floor(before / length));
     ApplyCurves(false);
     if (passes <= 0 || s.endOperation.empty()) return;
-    std::string op = s.endOperation; // the operation may change the animator's lists
+    std::string op = s.endOperation; // the operation may rebind the animator
     for (int i = 0; i < std::min(passes, kMaxEndCallsPerStep); ++i) {
         if (destroyed() || current_ != state) break;
         gameObject().SendMessage(op);
     }
 }
 
-GameObject* Animator::CurveTarget(size_t slot, const AnimationCurve& c) {
-    if (c.path.empty()) return &gameObject();
+GameObject* Animator::CurveTarget(CurveSlot& slot, const std::string& path) {
+    if (path.empty()) return &gameObject();
     // A target found once is kept while it lives: reading its name chain again every frame cost a
     // cache miss per curve. Limit: a target renamed or moved elsewhere keeps being animated until
     // Rebind().
-    if (GameObject* cached = curveTargets_[slot].get()) return cached;
-    GameObject* found = gameObject().Find(c.path);
-    curveWritten_[slot] = 0;
-    curveTargets_[slot] = found;
+    if (GameObject* cached = slot.target.get()) return cached;
+    GameObject* found = gameObject().Find(path);
+    slot.written = false;
+    slot.target = found;
     return found;
 }
 
@@ -602,34 +772,27 @@ GameObject* Animator::CurveTarget(size_t slot, const AnimationCurve& c) {
 // what it wrote last, and a pass is skipped whole when nothing can differ.
 void Animator::ApplyCurves(bool entering) {
     if (current_ < 0) return;
-    const AnimatorState& s = states[current_];
-    if (s.curves.empty()) return;
+    const Graph::State& s = graph_->states[static_cast<size_t>(current_)];
+    if (s.curveCount == 0) return;
     float length = std::max(s.length, 1e-4f);
     float t = s.loop ? std::fmod(time_, length) : std::min(time_, length);
-    const bool sameCurves = s.curves.size() == currentCurveCount_;
-    if (!entering && !curvesPending_ && sameCurves && (!currentAnimated_ || t == appliedClipTime_)) return;
-    const BoundState& b = boundStates_[static_cast<size_t>(current_)];
+    if (!entering && !curvesPending_ && (!currentAnimated_ || t == appliedClipTime_)) return;
     appliedClipTime_ = t;
-    curvesPending_ = !sameCurves;
-    for (size_t k = 0; k < s.curves.size(); ++k) {
-        const AnimationCurve& c = s.curves[k];
-        if (k >= b.curveCount) { // added since the lists were bound
-            GameObject* target = c.path.empty() ? &gameObject() : gameObject().Find(c.path);
-            if (target && !c.keys.empty()) Write(target->transform(), c.property, c.Evaluate(t));
-            continue;
-        }
-        if (c.keys.empty()) continue;
-        const size_t slot = b.firstCurve + k;
-        GameObject* target = CurveTarget(slot, c);
+    curvesPending_ = false;
+    for (size_t k = 0; k < s.curveCount; ++k) {
+        const Graph::Curve& c = graph_->curves[s.firstCurve + k];
+        if (c.keys.keys.empty()) continue;
+        CurveSlot& slot = curveSlots_[s.firstCurve + k];
+        GameObject* target = CurveTarget(slot, c.path);
         if (!target) {
             curvesPending_ = true; // it may appear later
             continue;
         }
-        Vec3 value = c.Evaluate(t);
-        if (!entering && curveWritten_[slot] && curveValues_[slot] == value) continue;
+        Vec3 value = c.keys.Evaluate(t);
+        if (!entering && slot.written && slot.value == value) continue;
         Write(target->transform(), c.property, value);
-        curveValues_[slot] = value;
-        curveWritten_[slot] = 1;
+        slot.value = value;
+        slot.written = true;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,16 +137,19 @@ public:
     void Rebind();
 
     // One step of dt game seconds; the animator system calls it for every active, enabled animator.
-    // The lists are read into lookups by index at Awake and Rebind, and again whenever one of the
-    // three lists changes size; code that renames or rewires entries in place after that calls
-    // Rebind. A step checks the transitions only when the state, a parameter one of its transitions
-    // reads or the passing of one of their exit times may have changed the outcome. A clip writes a
-    // property on entering its state and then only when the value moves: in between, another writer
-    // of the same property keeps its value. A curve's child, once found, is kept while it lives; one
-    // renamed or moved elsewhere goes on being animated until Rebind.
+    // The lists are read at Awake and Rebind, and again whenever one of the three lists changes size;
+    // code that renames, rewires or extends entries in place after that (a condition or a curve added
+    // to an entry) calls Rebind. Animators whose lists are the same (every visitor of one kind) share
+    // one read-only copy of what the steps read, so that ten thousand of them cost the cache one copy.
+    // A step checks the transitions only when the state, the outcome of a condition of one of its
+    // transitions or the passing of one of their exit times may have changed. A clip writes a property
+    // on entering its state and then only when the value moves: in between, another writer of the same
+    // property keeps its value. A curve's child, once found, is kept while it lives; one renamed or
+    // moved elsewhere goes on being animated until Rebind.
     void Advance(float dt);
 
 private:
+    struct Graph; // the shared, read-only form of the three lists
     struct Value {
         float f = 0;
         int i = 0;
@@ -167,23 +171,11 @@ private:
         std::vector<Value> heap_;
         size_t size_ = 0;
     };
-    struct BoundParameter {
-        uint32_t hash = 0;
-        AnimatorControllerParameterType type = AnimatorControllerParameterType::Trigger;
-        uint64_t bit = 0; // its bit in the states' `reads`; from the 64th parameter on they share one
-    };
-    struct BoundTransition {
-        int target = -1;           // state index; -1 when `to` names no state
-        size_t firstCondition = 0; // into conditionParameter_ / conditionTrigger_
-        size_t conditionCount = 0; // as bound; conditions added later are looked up by name
-    };
-    struct BoundState {
-        std::vector<int> transitions; // the state's own, in list order
-        std::vector<float> exitTimes; // of every transition that can leave it on an exit time
-        size_t firstCurve = 0;        // into curveTargets_ / curveValues_ / curveWritten_
-        size_t curveCount = 0;
-        bool animated = false; // some curve's keys differ, so that the clip's values move in time
-        uint64_t reads = 0;    // bits of the parameters its own and the any-state transitions read
+    // What this animator last wrote through one curve of the graph, and to whom.
+    struct CurveSlot {
+        Handle<GameObject> target;
+        Vec3 value{0, 0, 0};
+        bool written = false;
     };
 
     int FindState(std::string_view name) const;
@@ -196,7 +188,7 @@ private:
     void Bind();
     bool IsBound() const;
     float NormalizedTime() const;
-    bool ConditionHolds(const AnimatorCondition& c, int parameter) const;
+    bool ConditionHolds(int condition) const;
     bool TransitionReady(int index) const;
     bool TransitionsMayFire() const;
     bool TryTransitions();
@@ -204,15 +196,15 @@ private:
     void Enter(int state, float normalizedTime);
     void CopyCurrentLookups();
     void AdvanceTime(float dt);
-    GameObject* CurveTarget(size_t slot, const AnimationCurve& c);
+    GameObject* CurveTarget(CurveSlot& slot, const std::string& path);
     void ApplyCurves(bool entering);
 
     // What a step reads comes first, so that an idle animator costs few cache lines.
-    ValueList values_; // parallel to parameters
+    ValueList values_;             // parallel to parameters
+    const Graph* graph_ = nullptr; // held by graphOwner_
     int current_ = -1;
     float time_ = 0; // seconds in the current state
     bool initialised_ = false;
-    bool bound_ = false;
     // What the last transition check saw: it runs again once something it reads may have changed.
     bool transitionsDirty_ = true;
     // What the last curve pass wrote: clip time, and whether some target was missing.
@@ -220,28 +212,16 @@ private:
     float appliedClipTime_ = 0;
     float checkedNormalizedTime_ = 0;
     uint64_t changed_ = 0; // bits of the parameters changed since; past 64 parameters they share one
-    // The current state's lookups that every step reads, copied out of boundStates_.
+    // The current state's lookups that every step reads, copied out of the graph.
     uint64_t currentReads_ = 0;
     bool currentExits_ = false;
     bool currentAnimated_ = false;
-    size_t currentCurveCount_ = 0;
     // The last parameter found by id: a caller setting one parameter each frame finds it here.
     mutable uint32_t foundHash_ = 0;
     mutable int foundIndex_ = -1;
     mutable AnimatorControllerParameterType foundType_ = AnimatorControllerParameterType::Trigger;
-
-    // Lookups by index, built by Bind.
-    std::vector<BoundParameter> boundParameters_;
-    std::vector<BoundState> boundStates_;
-    std::vector<BoundTransition> boundTransitions_;
-    uint64_t anyReads_ = 0; // the bits the any-state transitions read, for an animator without a state
-    std::vector<int> anyStateTransitions_;
-    std::vector<float> anyStateExitTimes_;
-    std::vector<int> conditionParameter_; // the first parameter of the condition's name, any type
-    std::vector<int> conditionTrigger_;   // the trigger of that name, which firing consumes
-    std::vector<Handle<GameObject>> curveTargets_;
-    std::vector<Vec3> curveValues_; // last written by this animator
-    std::vector<char> curveWritten_;
+    std::vector<CurveSlot> curveSlots_; // one per curve of the graph, in its order
+    std::shared_ptr<const Graph> graphOwner_;
 };
 
 } // namespace engine

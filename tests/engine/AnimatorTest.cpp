@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace engine;
@@ -135,6 +136,36 @@ TEST_F(AnimatorTest, DisabledAnimatorStandsStillAndStartsOverWhenEnabled) {
     animator->SetEnabled(false);
     animator->SetEnabled(true);
     EXPECT_EQ(State(), "Open");
+}
+
+// Lids of one template share what their steps read; each keeps its own state, values and children,
+// and one whose lists change goes its own way without touching the others.
+TEST_F(AnimatorTest, AnimatorsWithTheSameListsStayApart) {
+    std::string error;
+    GameObject* other = SceneIO::InstantiateJson(world, json::parse(kLid), nullptr, "lid", &error);
+    ASSERT_NE(other, nullptr) << error;
+    auto* second = other->GetComponent<Animator>();
+    auto hinge = [](GameObject* o) { return o->Find("Hinge")->transform().localEulerAngles().x; };
+    world.Frame(0.02f);
+    animator->SetTrigger("open");
+    second->SetFloat("Movement Magnitude", 2);
+    Run(0.3f);
+    EXPECT_EQ(State(), "Open");
+    EXPECT_EQ(second->GetCurrentAnimatorStateInfo().name, "Idle");
+    EXPECT_EQ(animator->GetFloat("Movement Magnitude"), 0);
+    EXPECT_GT(std::abs(hinge(lid)), 1.0f) << "the lid opens";
+    EXPECT_EQ(hinge(other), 0.0f) << "the other lid's hinge is its own";
+
+    // The second lid learns a new way out of Idle; the first keeps the old lists.
+    second->transitions[0].conditions[0].parameter = "shake";
+    second->transitions[2].conditions[0].parameter = "open";
+    second->Rebind();
+    animator->Play("Idle");
+    animator->SetTrigger("open");
+    second->SetTrigger("open");
+    world.Frame(0.02f);
+    EXPECT_EQ(State(), "Open");
+    EXPECT_EQ(second->GetCurrentAnimatorStateInfo().name, "Shake");
 }
 
 // A three-state machine built in code: A leaves for B on "go" once its exit time has passed, B leaves
