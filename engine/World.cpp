@@ -373,6 +373,10 @@ void World::RunPhase(PhaseList& list) {
     list.running = true;
     // Components attached during the phase wait for the next one (they have not started yet).
     for (size_t i = 0, n = list.items.size(); i < n; ++i) {
+        // Components and their objects lie all over the heap: with thousands in a list each one is a
+        // wait for memory unless asked for a few steps ahead (the owner only once its component came).
+        if (i + 8 < n) __builtin_prefetch(list.items[i + 8]);
+        if (i + 4 < n) __builtin_prefetch(list.items[i + 4]->owner_);
         Component* c = list.items[i];
         if (c->destroyed_) continue;
         if (!c->isActiveAndEnabled()) {
