@@ -765,7 +765,30 @@ GameObject* Animator::CurveTarget(CurveSlot& slot, const std::string& path) {
     GameObject* found = gameObject().Find(path);
     slot.written = false;
     slot.target = found;
+    slot.transform = found ? &found->transform() : nullptr;
     return found;
+}
+
+void Animator::Prefetch(int stage) const {
+    switch (stage) {
+    case 0:
+        __builtin_prefetch(this);
+        __builtin_prefetch(&graph_);
+        __builtin_prefetch(&curveSlots_);
+        break;
+    case 1:
+        __builtin_prefetch(&gameObject());
+        if (current_ >= 0 && graph_)
+            __builtin_prefetch(curveSlots_.data() + graph_->states[static_cast<size_t>(current_)].firstCurve);
+        break;
+    default: {
+        if (current_ < 0 || !graph_ || !currentAnimated_) break;
+        const Graph::State& s = graph_->states[static_cast<size_t>(current_)];
+        for (size_t k = 0; k < s.curveCount && k < 4; ++k)
+            if (Transform* t = curveSlots_[s.firstCurve + k].transform) __builtin_prefetch(t);
+        break;
+    }
+    }
 }
 
 // On entering a state every curve writes; after that a curve writes only when its value differs from

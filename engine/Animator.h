@@ -147,6 +147,10 @@ public:
     // property keeps its value. A curve's child, once found, is kept while it lives; one renamed or
     // moved elsewhere goes on being animated until Rebind.
     void Advance(float dt);
+    // Asks for the memory a step will read, in three stages that the animator system issues a few
+    // animators ahead of the one it steps: 0 the animator itself, 1 its object and curve slots
+    // (read from what stage 0 brought), 2 the transforms its current clip writes. Nothing is changed.
+    void Prefetch(int stage) const;
 
 private:
     struct Graph; // the shared, read-only form of the three lists
@@ -174,6 +178,7 @@ private:
     // What this animator last wrote through one curve of the graph, and to whom.
     struct CurveSlot {
         Handle<GameObject> target;
+        Transform* transform = nullptr; // the target's, only ever read through `target` (or prefetched)
         Vec3 value{0, 0, 0};
         bool written = false;
     };

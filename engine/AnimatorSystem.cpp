@@ -33,6 +33,10 @@ void AnimatorSystem::FrameStep(float dt) {
     stepping_ = true;
     // End operations may add animators (new objects); those start stepping next frame.
     for (size_t i = 0, n = animators_.size(); i < n; ++i) {
+        // Thousands of animators lie all over the heap: what each step reads is asked for ahead.
+        if (i + 12 < n && animators_[i + 12]) animators_[i + 12]->Prefetch(0);
+        if (i + 8 < n && animators_[i + 8]) animators_[i + 8]->Prefetch(1);
+        if (i + 4 < n && animators_[i + 4]) animators_[i + 4]->Prefetch(2);
         Animator* a = animators_[i];
         if (a && !a->destroyed() && a->isActiveAndEnabled()) a->Advance(dt);
     }
