@@ -274,7 +274,8 @@ int main(int argc, char** argv) {
     const std::vector<int> all = {1, 2, 3, 4, 5};
     if (only == "large") {
         Figures large = Run(10000, all, largeFrames);
-        std::printf("museum, 10,000 visitors: frame %.3f ms\n", large.framePerFrame * 1e3);
+        std::printf("museum, 10,000 visitors: frame %.3f ms; %d walking at the end\n",
+                    large.framePerFrame * 1e3, large.walking);
         return 0;
     }
     Figures small = Run(1000, all, 300);
@@ -295,8 +296,8 @@ int main(int argc, char** argv) {
     double perSmall = small.framePerFrame / 1000, perLarge = large.framePerFrame / 10000;
     std::printf(
         "museum, 10,000 visitors: frame %.3f ms, per visitor %.3f us against %.3f us at 1,000, ratio %.2f "
-        "(goal <= 1.2)\n",
-        large.framePerFrame * 1e3, perLarge * 1e6, perSmall * 1e6, perLarge / perSmall);
+        "(goal <= 1.2); %d walking at the end\n",
+        large.framePerFrame * 1e3, perLarge * 1e6, perSmall * 1e6, perLarge / perSmall, large.walking);
     Figures crowd = Run(1000, {1}, 300);
     std::printf(
         "museum, 1,000 visitors crowding room 1: frame %.3f ms against %.3f ms spread, ratio %.2f (goal <= "
