@@ -7,6 +7,11 @@
 
 namespace engine {
 
+TriggerTracker::Pair TriggerTracker::Ordered(Collider* a, Collider* b) {
+    const uint64_t ka = a->attachOrder(), kb = b->attachOrder();
+    return ka < kb ? Pair{a, b, ka, kb} : Pair{b, a, kb, ka};
+}
+
 void TriggerTracker::Touching(Collider* a, Collider* b) {
     if (a != b) now_.push_back(Ordered(a, b));
 }

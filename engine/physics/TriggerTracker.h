@@ -1,6 +1,6 @@
 #pragma once
 #include <cstddef>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -11,7 +11,17 @@ class Collider;
 // from the step before gives the enters and leaves. Pairs are unordered: (a, b) and (b, a) are one.
 class TriggerTracker {
 public:
-    using Pair = std::pair<Collider*, Collider*>;
+    // Ordered by the colliders' attachment order, never by address: the order of enters and leaves,
+    // and which of the two hears first, must not change from run to run of a seeded game.
+    struct Pair {
+        Collider* first = nullptr;
+        Collider* second = nullptr;
+        uint64_t firstOrder = 0, secondOrder = 0;
+        bool operator==(const Pair& o) const { return first == o.first && second == o.second; }
+        bool operator<(const Pair& o) const {
+            return firstOrder != o.firstOrder ? firstOrder < o.firstOrder : secondOrder < o.secondOrder;
+        }
+    };
 
     void BeginStep() { now_.clear(); }
     void Touching(Collider* a, Collider* b);
@@ -26,7 +36,7 @@ public:
     size_t size() const { return current_.size(); }
 
 private:
-    static Pair Ordered(Collider* a, Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+    static Pair Ordered(Collider* a, Collider* b);
     static void Send(const Pair& p, bool enter);
 
     std::vector<Pair> current_; // sorted

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -130,6 +131,14 @@ TEST(PhysicsTest, ForceAndTorqueActForOneStepAndKinematicBodiesStayPut) {
     EXPECT_EQ(o->transform().position(), held);
 }
 
+// The attachment order of every collider its object hears entering.
+class EnterOrder : public Component {
+    ENGINE_COMPONENT(EnterOrder)
+public:
+    std::vector<uint64_t> orders;
+    void OnTriggerEnter(Collider& other) override { orders.push_back(other.attachOrder()); }
+};
+
 struct Volume {
     GameObject* object;
     TriggerCounter* counter;
@@ -214,6 +223,26 @@ TEST(PhysicsTest, TriggerEnterAndLeaveBalance) {
         }
         EXPECT_EQ(world.System<PhysicsWorld>().triggerPairCount(), 0);
     }
+}
+
+// Enters are handed out in the colliders' attachment order, whatever their addresses: volumes made
+// after others were freed take the freed memory, so that address order and attachment order differ.
+TEST(PhysicsTest, TriggerEventsComeInAttachmentOrder) {
+    World world;
+    std::vector<GameObject*> volumes;
+    for (int i = 0; i < 24; ++i)
+        volumes.push_back(MakeVolume(world, {0, 0, 0}).object);
+    for (size_t i = 0; i < volumes.size(); i += 2)
+        world.Destroy(volumes[i]);
+    world.Frame(kStep);
+    for (int i = 0; i < 12; ++i)
+        MakeVolume(world, {0, 0, 0});
+    GameObject* w = MakeWalker(world, "static");
+    auto* heard = w->AddComponent<EnterOrder>();
+    w->transform().SetPosition({0, 0, 0});
+    world.Frame(kStep);
+    ASSERT_EQ(heard->orders.size(), 24u);
+    EXPECT_TRUE(std::is_sorted(heard->orders.begin(), heard->orders.end()));
 }
 
 TEST(PhysicsTest, TriggerNeedsRealContactNotJustOverlappingBoxes) {
