@@ -373,10 +373,14 @@ void NavigationSystem::FrameStep(float dt) {
 
 void NavigationSystem::Prefetch(const NavMeshAgentState& s) {
     // The component's flag and settings share one line (see NavMeshAgent's allocation).
-    __builtin_prefetch(reinterpret_cast<const char*>(s.agent) + NavMeshAgent::kHotOffset);
-    // The transform and, just before it in its object, the parent link.
-    __builtin_prefetch(s.transform);
-    __builtin_prefetch(reinterpret_cast<const char*>(s.transform) - 56);
+    __builtin_prefetch(reinterpret_cast<const char*>(s.agent) + NavMeshAgent::kHotLine);
+    // What the walk touches of the transform's object: the parent link 56 bytes before the transform,
+    // the position, flag and rotation at its start, and the owner link 48 bytes in, which parent()
+    // follows. The object lies wherever the heap put it, so those span two or three lines.
+    const char* t = reinterpret_cast<const char*>(s.transform);
+    __builtin_prefetch(t - 56);
+    __builtin_prefetch(t);
+    __builtin_prefetch(t + 48);
 }
 
 } // namespace engine
