@@ -210,10 +210,16 @@ void NavMeshBuildJob::BuildTile(int index) {
         return;
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, localTris.data(), nt,
                             areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, localTris.data(), areas.data(), nt, *solid,
-                              cfg.walkableClimb))
-        return;
-    NavMeshWorkers::StepAside();
+    // In runs, stepping aside between them: the longest step of a tile otherwise. The same triangles in
+    // the same order make the same heightfield.
+    constexpr int kRun = 64;
+    for (int first = 0; first < nt; first += kRun) {
+        const size_t at = static_cast<size_t>(first);
+        if (!rcRasterizeTriangles(&ctx, verts.data(), nv, localTris.data() + at * 3, areas.data() + at,
+                                  std::min(kRun, nt - first), *solid, cfg.walkableClimb))
+            return;
+        NavMeshWorkers::StepAside();
+    }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
