@@ -23,9 +23,8 @@ void* NavMeshAgent::operator new(size_t size) {
     // out of reach here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    constexpr size_t lineStart = 64 - kHotOffset; // where the object's second cache line begins
-    static_assert(offsetof(NavMeshAgent, speed) >= lineStart &&
-                  offsetof(NavMeshAgent, isStopped) < lineStart + 64);
+    static_assert(offsetof(NavMeshAgent, speed) >= kHotLine &&
+                  offsetof(NavMeshAgent, isStopped) < kHotLine + 64);
 #pragma GCC diagnostic pop
     void* p = ::operator new (size + kHotOffset, std::align_val_t{64});
     return static_cast<char*>(p) + kHotOffset;

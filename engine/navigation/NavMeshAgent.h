@@ -62,6 +62,7 @@ private:
     // 42 to 100 bytes into it. Placed 24 bytes past a cache line, all of them share the line that
     // starts 40 bytes in, not two.
     static constexpr size_t kHotOffset = 24;
+    static constexpr size_t kHotLine = 64 - kHotOffset; // where that line begins, from the object's start
     // The walking state lives in the system's array while registered, here otherwise.
     NavMeshAgentState& state();
     const NavMeshAgentState& state() const;

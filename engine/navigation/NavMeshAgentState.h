@@ -5,8 +5,8 @@
 
 namespace engine {
 
+class GameObject;
 class NavMeshAgent;
-class Transform;
 
 // What an agent's walk reads and writes each frame. The navigation system keeps these of all its agents
 // side by side in one array, so that a frame streams through them instead of visiting each component
@@ -14,7 +14,7 @@ class Transform;
 // thousand agents every byte here is one the frame streams from memory.
 struct NavMeshAgentState {
     NavMeshAgent* agent = nullptr;
-    Transform* transform = nullptr;
+    GameObject* object = nullptr; // the agent's, its transform inside it
     Vec3 position{0, 0, 0};       // simulated position on the surface
     float remainingAfterNext = 0; // path length from the next corner to the end
     // A copy of the next corner: a frame on a straight stretch then reads the state alone, not the

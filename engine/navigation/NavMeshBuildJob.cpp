@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuildJob.h"
 
 #include "engine/Mesh.h"
+#include "engine/navigation/NavMeshWorkers.h"
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
@@ -89,6 +90,7 @@ void NavMeshBuildJob::Run() {
         if (k >= static_cast<int>(order.size())) break;
         BuildTile(order[static_cast<size_t>(k)]);
         tilesDone.fetch_add(1);
+        NavMeshWorkers::StepAside();
     }
     if (workersLeft.fetch_sub(1) == 1) {
         Assemble();
@@ -208,28 +210,43 @@ void NavMeshBuildJob::BuildTile(int index) {
         return;
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, localTris.data(), nt,
                             areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, localTris.data(), areas.data(), nt, *solid,
-                              cfg.walkableClimb))
-        return;
+    // In runs, stepping aside between them: the longest step of a tile otherwise. The same triangles in
+    // the same order make the same heightfield.
+    constexpr int kRun = 64;
+    for (int first = 0; first < nt; first += kRun) {
+        const size_t at = static_cast<size_t>(first);
+        if (!rcRasterizeTriangles(&ctx, verts.data(), nv, localTris.data() + at * 3, areas.data() + at,
+                                  std::min(kRun, nt - first), *solid, cfg.walkableClimb))
+            return;
+        NavMeshWorkers::StepAside();
+    }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    NavMeshWorkers::StepAside();
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return;
     solid.reset();
+    NavMeshWorkers::StepAside();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return;
+    NavMeshWorkers::StepAside();
     if (!rcBuildDistanceField(&ctx, *chf)) return;
+    NavMeshWorkers::StepAside();
     if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return;
+    NavMeshWorkers::StepAside();
     RcPtr<rcContourSet> cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return;
     if (cset->nconts == 0) return;
+    NavMeshWorkers::StepAside();
     RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return;
+    NavMeshWorkers::StepAside();
     RcPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh ||
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return;
     if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) return;
+    NavMeshWorkers::StepAside();
     for (int i = 0; i < pmesh->npolys; ++i) {
         pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
         if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = 0;

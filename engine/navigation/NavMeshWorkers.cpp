@@ -42,6 +42,15 @@ void NavMeshWorkers::Post(std::function<void()> task, int copies) {
     wake_.notify_one();
 }
 
+void NavMeshWorkers::StepAside() {
+    // The idle policy does not keep a worker off the main thread's core: the system counts a core that
+    // runs only idle-policy threads as free and wakes the main thread there, and now and again it gives
+    // the worker its turn while the main thread waits. Without a yield that turn lasts until the next
+    // timer tick (4 ms on a 250 Hz kernel); it cost a frame 2 to 7 ms in most rebuilds. Between steps of
+    // a tile the wait is at most a step, and a worker alone on its core returns from here at once.
+    sched_yield();
+}
+
 void NavMeshWorkers::Loop() {
     // Builds are background work: a busy machine must slow the build, not the frame. Under the idle
     // policy a waking main thread takes the core back at once; with only a high nice value it could

@@ -20,6 +20,9 @@ public:
     // worker that takes a copy wakes the next: a wake-up costs the waker a system call (and on a
     // virtual machine an interrupt to another core), which the frame should not pay a dozen times.
     void Post(std::function<void()> task, int copies = 1);
+    // Called by a task between steps of its work, each well under a millisecond: hands the core to any
+    // thread waiting for it (see the .cpp), at the price of a system call when none is.
+    static void StepAside();
 
 private:
     explicit NavMeshWorkers(int count);

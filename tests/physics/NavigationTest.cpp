@@ -294,6 +294,24 @@ TEST(NavigationTest, RebuildAfterAWallIsRemovedOpensAPath) {
     EXPECT_NEAR(p.z, to.z, 0.1f);
 }
 
+TEST(NavigationTest, EveryCrateOfACrowdedTileIsCarvedOut) {
+    // Twelve crates in one tile: with the floor, 156 triangles, which the build rasterizes in several
+    // runs; a crate of any run must leave a hole, and the floor between them must stay.
+    World world;
+    Block(world, "Floor", {4, -0.5f, 4}, {12, 1, 12});
+    std::vector<Vec3> crates;
+    for (float z : {1.5f, 3.7f, 5.9f})
+        for (float x : {1.5f, 3.7f, 5.9f, 8.1f}) {
+            crates.push_back({x, 0, z});
+            Block(world, "Crate", {x, 0.5f, z}, {1, 1, 1});
+        }
+    NavMesh::AddNavMeshData(Build());
+    NavMeshHit hit;
+    for (Vec3 c : crates)
+        EXPECT_FALSE(NavMesh::SamplePosition(c, hit, 0.6f)) << c.x << ", " << c.z;
+    EXPECT_TRUE(NavMesh::SamplePosition({4, 0, 8.5f}, hit, 0.3f));
+}
+
 TEST(NavigationTest, RepeatableBuildsLandOnTheFirstPoll) {
     // A seeded headless run must see new data on the same frame however busy the machine is.
     struct Repeatable {
