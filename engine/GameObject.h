@@ -120,7 +120,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Transform transform_;
+    alignas(32) Transform transform_; // its first 32 bytes, which a walk touches, in one cache line
 };
 
 } // namespace engine

@@ -18,6 +18,9 @@ public:
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
+    // Whether there is a parent, without visiting it: a walk that finds none takes its local values as
+    // its world values.
+    bool hasParent() const { return hasParent_; }
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
@@ -67,12 +70,15 @@ public:
 
 private:
     friend class GameObject;
+    friend class World;
     void Refresh() const;
     void ParentChanged() { localChanged_ = true; }
 
-    // What a walk writes every frame first and together (32 bytes), the rest after it.
+    // What a walk reads and writes every frame first and together (32 bytes, in one line: the object
+    // keeps its transform 32-byte aligned), the rest after it.
     Vec3 localPosition_{0, 0, 0};
     mutable bool localChanged_ = true;
+    bool hasParent_ = false; // kept by the world with the object's parent link
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     GameObject& owner_;

@@ -262,10 +262,9 @@ void NavigationSystem::Walk(NavMeshAgentState& s, float dt) {
     NavMeshAgent& a = *s.agent;
     Transform& t = s.object->transform();
     // Most agents hang from no parent: their local values are their world values, and reading those
-    // directly spares walking the parent chain several times an agent, every frame. Asked of the object,
-    // whose parent link lies just before its transform, rather than of the transform, which would first
-    // follow its owner link on another line.
-    const bool root = s.object->parent() == nullptr;
+    // directly spares walking the parent chain several times an agent, every frame. The transform
+    // knows whether it has a parent without visiting it, on the line the walk reads anyway.
+    const bool root = !t.hasParent();
     Vec3 where = root ? t.localPosition() : t.position();
     // Moved by someone else (spawned at a spot, say): continue from there.
     if (where != s.written) {
@@ -376,13 +375,9 @@ void NavigationSystem::FrameStep(float dt) {
 void NavigationSystem::Prefetch(const NavMeshAgentState& s) {
     // The component's flag and settings share one line (see NavMeshAgent's allocation).
     __builtin_prefetch(reinterpret_cast<const char*>(s.agent) + NavMeshAgent::kHotLine);
-    // What the walk touches of the agent's object: the parent link 56 bytes before the transform, and the
-    // position, flag and rotation in the transform's first 32 bytes. The object lies wherever the heap
-    // put it, so those span two or three lines.
-    const char* t = reinterpret_cast<const char*>(&s.object->transform());
-    __builtin_prefetch(t - 56);
-    __builtin_prefetch(t);
-    __builtin_prefetch(t + 31);
+    // What the walk touches of the agent's object: the position, flags and rotation in the transform's
+    // first 32 bytes, one line (the object keeps its transform 32-byte aligned).
+    __builtin_prefetch(&s.object->transform());
 }
 
 } // namespace engine
