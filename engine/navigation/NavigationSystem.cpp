@@ -150,16 +150,20 @@ NavigationSystem::TypeQuery* NavigationSystem::QueryFor(int agentTypeID) {
     }
     if (q->version != dataVersion_) {
         q->version = dataVersion_;
-        q->query.reset();
         q->mesh.reset();
         for (auto it = data_.rbegin(); it != data_.rend(); ++it)
             if (it->data->agentTypeID() == agentTypeID && it->data->navMesh()) {
                 q->mesh = it->data->navMesh();
                 break;
             }
-        if (q->mesh) {
-            q->query.reset(dtAllocNavMeshQuery());
-            if (!q->query || dtStatusFailed(q->query->init(q->mesh.get(), kQueryNodes))) q->query.reset();
+        // The query is pointed at the new data rather than made again: its node pool (a few hundred
+        // kilobytes, fresh pages to fault in) is kept, so the first path after a rebuild costs no more
+        // than any other.
+        if (!q->mesh) {
+            q->query.reset();
+        } else {
+            if (!q->query) q->query.reset(dtAllocNavMeshQuery());
+            if (q->query && dtStatusFailed(q->query->init(q->mesh.get(), kQueryNodes))) q->query.reset();
         }
         const NavMeshBuildSettings* s = settingsByID(agentTypeID);
         float r = s ? s->agentRadius : 0.5f, h = s ? s->agentHeight : 2.0f;
