@@ -65,6 +65,21 @@ void PhysicsWorld::Impl::MarkBodyOf(GameObject& o) {
         bodies[static_cast<size_t>(rb->physicsSlot)].dirty = true;
 }
 
+void PhysicsWorld::Impl::SetColliderBody(int slot, int body) {
+    ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+    if (e.body == body) return;
+    if (e.body >= 0) {
+        std::vector<int>& old = bodies[static_cast<size_t>(e.body)].members;
+        auto it = std::lower_bound(old.begin(), old.end(), slot);
+        if (it != old.end() && *it == slot) old.erase(it);
+    }
+    if (body >= 0) {
+        std::vector<int>& now = bodies[static_cast<size_t>(body)].members;
+        now.insert(std::lower_bound(now.begin(), now.end(), slot), slot);
+    }
+    e.body = body;
+}
+
 void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
     RemoveFromWorld(e);
     e.standalone.reset();
@@ -82,7 +97,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
     } else if (bodySlot >= 0) {
         bodies[static_cast<size_t>(bodySlot)].dirty = true;
     }
-    e.body = bodySlot;
+    SetColliderBody(static_cast<int>(&e - colliders.data()), bodySlot);
     bool dynamic = rb && !rb->isKinematic;
     e.built = BuildShape(e.desc, e.scale, dynamic);
     e.built_ = true;
@@ -151,11 +166,11 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.body.reset();
     b.compound = std::make_unique<btCompoundShape>();
     b.children.clear();
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderEntry& e = colliders[i];
-        if (!e.collider || e.body != slot || e.built.empty()) continue;
+    for (int i : b.members) {
+        ColliderEntry& e = colliders[static_cast<size_t>(i)];
+        if (!e.collider || e.built.empty()) continue;
         b.compound->addChildShape(e.built.offset, e.built.shape.get());
-        b.children.push_back(static_cast<int>(i));
+        b.children.push_back(i);
     }
     b.kinematic = rb.isKinematic;
     b.mass = std::max(rb.mass, 1e-4f);
@@ -400,6 +415,7 @@ void PhysicsWorld::Remove(Collider& c) {
     ColliderEntry& e = impl_->colliders[static_cast<size_t>(c.physicsSlot)];
     impl_->RemoveFromWorld(e);
     if (e.body >= 0) impl_->bodies[static_cast<size_t>(e.body)].dirty = true;
+    impl_->SetColliderBody(c.physicsSlot, -1);
     e = ColliderEntry();
     impl_->freeColliders.push_back(c.physicsSlot);
     c.physicsSlot = -1;
@@ -435,11 +451,11 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         rb.pendingAngularVelocity = ToVec3(b.body->getAngularVelocity());
     }
     impl_->RemoveFromWorld(b);
-    for (ColliderEntry& e : impl_->colliders)
-        if (e.collider && e.body == rb.physicsSlot) {
-            e.body = -1;
-            e.built_ = false;
-        }
+    for (int i : b.members) {
+        ColliderEntry& e = impl_->colliders[static_cast<size_t>(i)];
+        e.body = -1;
+        e.built_ = false;
+    }
     b = BodyEntry();
     impl_->freeBodies.push_back(rb.physicsSlot);
     rb.physicsSlot = -1;

@@ -58,7 +58,10 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<int> children; // collider slots, in compound child order
-    uint32_t layerMask = ~0u;  // the object's layer (its colliders are on the same object)
+    // Slots of the colliders that name this body (built or not), rising: a rebuild reads these
+    // instead of every collider of the world, and rising order keeps the compound's child order.
+    std::vector<int> members;
+    uint32_t layerMask = ~0u; // the object's layer (its colliders are on the same object)
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
     float mass = -1, drag = -1, angularDrag = -1;
@@ -122,6 +125,8 @@ struct PhysicsWorld::Impl {
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
     void TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
     void MarkBodyOf(GameObject& o);
+    // Moves collider `slot` to body `body` (-1: none), keeping both bodies' member lists.
+    void SetColliderBody(int slot, int body);
 
     uint32_t MoveCharacter(CharacterController& cc, Vec3 displacement, bool& grounded);
 };

@@ -298,6 +298,61 @@ TEST(PhysicsTest, RaysHitTheClosestColliderOfTheirLayers) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("Default")));
 }
 
+// A body's shape is made of the colliders on its object as they come and go, with freed slots reused
+// in between and another object's collider among them: each ray names the collider it really hit.
+TEST(PhysicsTest, BodyShapeFollowsItsCollidersAsTheyComeAndGo) {
+    World world;
+    GameObject* rack = world.CreateObject("Rack");
+    rack->AddComponent<Rigidbody>()->isKinematic = true;
+    auto box = [&](float x) {
+        auto* b = rack->AddComponent<BoxCollider>();
+        b->center = {x, 0, 0};
+        return b;
+    };
+    BoxCollider* a = box(-3);
+    BoxCollider* b = box(0);
+    GameObject* other = world.CreateObject("Other");
+    other->transform().SetPosition({0, 0, 50});
+    other->AddComponent<BoxCollider>();
+    BoxCollider* c = box(3);
+    world.Frame(kStep);
+    auto hitAt = [&](float x) -> Collider* {
+        RaycastHit hit;
+        return Physics::Raycast({x, 0, -5}, {0, 0, 1}, hit, 20, Physics::AllLayers) ? hit.collider : nullptr;
+    };
+    EXPECT_EQ(hitAt(-3), a);
+    EXPECT_EQ(hitAt(0), b);
+    EXPECT_EQ(hitAt(3), c);
+
+    world.Destroy(b);
+    world.Frame(kStep);
+    EXPECT_EQ(hitAt(0), nullptr);
+    other->AddComponent<SphereCollider>(); // in the slot b left: the rack's shape must not take it in
+    world.Frame(kStep);
+    EXPECT_EQ(hitAt(0), nullptr);
+    BoxCollider* d = box(6);
+    world.Frame(kStep);
+    EXPECT_EQ(hitAt(0), nullptr);
+    EXPECT_EQ(hitAt(-3), a);
+    EXPECT_EQ(hitAt(3), c);
+    EXPECT_EQ(hitAt(6), d);
+
+    // Without the body the colliders stand alone; a new body takes them all in again.
+    world.Destroy(rack->GetComponent<Rigidbody>());
+    world.Frame(kStep);
+    EXPECT_EQ(hitAt(6), d);
+    EXPECT_EQ(hitAt(-3), a);
+    rack->AddComponent<Rigidbody>()->isKinematic = true;
+    world.Frame(kStep);
+    rack->transform().SetPosition({0, 0, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 0, -5}, {0, 0, 1}, hit, 20, Physics::AllLayers));
+    EXPECT_EQ(hit.collider, c);
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f) << "the colliders move with their body";
+    EXPECT_EQ(hitAt(6), d);
+    EXPECT_EQ(hitAt(0), nullptr);
+}
+
 TEST(PhysicsTest, DegenerateShapesTouchNothing) {
     World world;
     GameObject* o = world.CreateObject("Nothing");
