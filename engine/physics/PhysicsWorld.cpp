@@ -50,14 +50,19 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyEntry& b) {
     b.inWorld = false;
 }
 
-Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIndex) const {
-    if (o->getUserIndex() >= 0) return colliders[static_cast<size_t>(o->getUserIndex())].collider;
+const ColliderEntry* PhysicsWorld::Impl::EntryOf(const btCollisionObject* o, int childIndex) const {
+    if (o->getUserIndex() >= 0) return &colliders[static_cast<size_t>(o->getUserIndex())];
     int b = o->getUserIndex2();
     if (b < 0) return nullptr;
     const BodyEntry& body = bodies[static_cast<size_t>(b)];
     if (body.children.empty()) return nullptr;
     size_t i = childIndex >= 0 && static_cast<size_t>(childIndex) < body.children.size() ? childIndex : 0;
-    return colliders[static_cast<size_t>(body.children[i])].collider;
+    return &colliders[static_cast<size_t>(body.children[i])];
+}
+
+Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIndex) const {
+    const ColliderEntry* e = EntryOf(o, childIndex);
+    return e ? e->collider : nullptr;
 }
 
 void PhysicsWorld::Impl::MarkBodyOf(GameObject& o) {
@@ -138,6 +143,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
     Collider& c = *e.collider;
     if (c.destroyed()) {
         // Destroyed during this frame: it leaves now, before its memory goes at the frame's end.
+        e.gone = true;
         RemoveFromWorld(e);
         triggers.Forget(&c);
         return;
@@ -324,15 +330,19 @@ void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject* a, const btCol
             auto* compound = static_cast<const btCompoundShape*>(shape);
             for (int k = 0; k < compound->getNumChildShapes(); ++k)
                 fn(compound->getChildShape(k), o->getWorldTransform() * compound->getChildTransform(k),
-                   ColliderOf(o, k));
+                   EntryOf(o, k));
         } else {
-            fn(shape, o->getWorldTransform(), ColliderOf(o, 0));
+            fn(shape, o->getWorldTransform(), EntryOf(o, 0));
         }
     };
-    each(a, [&](const btCollisionShape* sa, const btTransform& ta, Collider* ca) {
-        if (!ca || ca->destroyed()) return;
-        each(b, [&](const btCollisionShape* sb, const btTransform& tb, Collider* cb) {
-            if (cb && !cb->destroyed() && ShapesTouch(sa, ta, sb, tb)) triggers.Touching(ca, cb);
+    // Called right after the step's sync, which saw every collider on a layer: the entry knows.
+    auto alive = [](const ColliderEntry* e) {
+        return e && e->collider && !(e->layerMask ? e->gone : e->collider->destroyed());
+    };
+    each(a, [&](const btCollisionShape* sa, const btTransform& ta, const ColliderEntry* ea) {
+        if (!alive(ea)) return;
+        each(b, [&](const btCollisionShape* sb, const btTransform& tb, const ColliderEntry* eb) {
+            if (alive(eb) && ShapesTouch(sa, ta, sb, tb)) triggers.Touching(ea->collider, eb->collider);
         });
     });
 }

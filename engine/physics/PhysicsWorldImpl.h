@@ -50,6 +50,10 @@ struct ColliderEntry {
     bool character = false;
     bool built_ = false;
     bool inWorld = false;
+    // The collider was found destroyed by a sync. Every step syncs every collider first and nothing
+    // runs between that and the trigger tests, so there this says what the collider itself would,
+    // without a read of it.
+    bool gone = false;
 };
 
 struct BodyEntry {
@@ -123,6 +127,7 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     void GatherTriggers();
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
+    const ColliderEntry* EntryOf(const btCollisionObject* o, int childIndex) const;
     void TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
     void MarkBodyOf(GameObject& o);
     // Moves collider `slot` to body `body` (-1: none), keeping both bodies' member lists.

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/Layers.h"
 #include "engine/Mesh.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -176,6 +177,8 @@ TEST(PhysicsTest, TriggerEnterAndLeaveBalance) {
          [](World&, GameObject* w) { w->GetComponent<Collider>()->SetEnabled(false); }, 1},
         {"destroyed inside", "static", [](World& world, GameObject* w) { world.Destroy(w); }, 0},
         {"destroyed character inside", "character", [](World& world, GameObject* w) { world.Destroy(w); }, 0},
+        {"destroyed kinematic body inside", "kinematic",
+         [](World& world, GameObject* w) { world.Destroy(w); }, 0},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +217,27 @@ TEST(PhysicsTest, TriggerEnterAndLeaveBalance) {
         }
         EXPECT_EQ(world.System<PhysicsWorld>().triggerPairCount(), 0);
     }
+}
+
+// Destroys the collider that enters it, not its object: a body it belonged to stays.
+class ColliderBreaker : public Component {
+    ENGINE_COMPONENT(ColliderBreaker)
+public:
+    void OnTriggerEnter(Collider& other) override { world().Destroy(&other); }
+};
+
+// The collider goes while the frame's later steps still see its shape in its body's.
+TEST(PhysicsTest, ColliderDestroyedBetweenTheStepsOfAFrameLeavesOnceAndDoesNotComeBack) {
+    World world;
+    Volume v = MakeVolume(world, {0, 0, 0});
+    v.object->AddComponent<ColliderBreaker>();
+    GameObject* w = MakeWalker(world, "kinematic");
+    w->transform().SetPosition({0, 0, 0});
+    world.Frame(4 * Time::fixedDeltaTime());
+    EXPECT_EQ(v.counter->enters, 1);
+    EXPECT_EQ(v.counter->exits, 1);
+    world.Frame(kStep);
+    EXPECT_EQ(v.counter->enters, 1);
 }
 
 TEST(PhysicsTest, TriggerNeedsRealContactNotJustOverlappingBoxes) {
