@@ -342,7 +342,8 @@ void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject* a, const btCol
     each(a, [&](const btCollisionShape* sa, const btTransform& ta, const ColliderEntry* ea) {
         if (!alive(ea)) return;
         each(b, [&](const btCollisionShape* sb, const btTransform& tb, const ColliderEntry* eb) {
-            if (alive(eb) && ShapesTouch(sa, ta, sb, tb)) triggers.Touching(ea->collider, eb->collider);
+            if (alive(eb) && ShapesTouch(sa, ta, sb, tb))
+                triggers.Touching(ea->collider, ea->order, eb->collider, eb->order);
         });
     });
 }
@@ -415,6 +416,7 @@ void PhysicsWorld::Add(Collider& c) {
     ColliderEntry& e = impl_->colliders[static_cast<size_t>(slot)];
     e = ColliderEntry();
     e.collider = &c;
+    e.order = c.handleIndex();
     e.object = &c.gameObject();
     e.layerMask = Layers::Mask(e.object->layer());
     c.physicsSlot = slot;

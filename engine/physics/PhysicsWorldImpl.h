@@ -44,6 +44,7 @@ struct ColliderEntry {
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
     uint32_t layerMask = ~0u; // the object's layer, kept here so a query's sync can skip it unread
+    uint32_t order = 0;       // the collider's handle index: trigger pairs are ordered by it
     int body = -1;            // body slot when the shape is a child of a rigid body
     int group = 0;
     bool trigger = false;
