@@ -8,21 +8,29 @@
 namespace engine {
 
 void AnimatorSystem::Add(Animator& a) {
-    if (std::find(animators_.begin(), animators_.end(), &a) == animators_.end()) animators_.push_back(&a);
+    if (slots_.contains(&a)) return;
+    slots_.emplace(&a, animators_.size());
+    animators_.push_back(&a);
 }
 
 void AnimatorSystem::Remove(Animator& a) {
-    auto it = std::find(animators_.begin(), animators_.end(), &a);
-    if (it == animators_.end()) return;
-    if (stepping_)
-        *it = nullptr;
-    else
-        animators_.erase(it);
+    auto it = slots_.find(&a);
+    if (it == slots_.end()) return;
+    animators_[it->second] = nullptr;
+    slots_.erase(it);
+    ++holes_;
+}
+
+void AnimatorSystem::CloseHoles() {
+    if (holes_ == 0 || holes_ * 2 < animators_.size()) return;
+    std::erase(animators_, nullptr);
+    for (size_t i = 0; i < animators_.size(); ++i)
+        slots_[animators_[i]] = i;
+    holes_ = 0;
 }
 
 size_t AnimatorSystem::count() const {
-    return static_cast<size_t>(
-        std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
+    return slots_.size();
 }
 
 void AnimatorSystem::OnComponentRemoved(Component& c) {
@@ -30,7 +38,6 @@ void AnimatorSystem::OnComponentRemoved(Component& c) {
 }
 
 void AnimatorSystem::FrameStep(float dt) {
-    stepping_ = true;
     // End operations may add animators (new objects); those start stepping next frame.
     for (size_t i = 0, n = animators_.size(); i < n; ++i) {
         // Thousands of animators lie all over the heap: what each step reads is asked for ahead.
@@ -40,8 +47,7 @@ void AnimatorSystem::FrameStep(float dt) {
         Animator* a = animators_[i];
         if (a && !a->destroyed() && a->isActiveAndEnabled()) a->Advance(dt);
     }
-    stepping_ = false;
-    std::erase(animators_, nullptr);
+    CloseHoles();
 }
 
 } // namespace engine

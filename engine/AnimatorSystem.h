@@ -2,6 +2,7 @@
 #include "engine/WorldSystem.h"
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -23,10 +24,16 @@ public:
     size_t count() const;
 
 private:
+    void CloseHoles();
+
     World& world_;
-    // Removal during a step leaves a hole that is closed after the pass.
+    // In the order they were added. A removal leaves a hole; holes are closed after a pass once
+    // they are half the list, so that neither one visitor leaving nor thousands leaving at once
+    // shift and renumber the whole list each time.
     std::vector<Animator*> animators_;
-    bool stepping_ = false;
+    // Where each animator stands in animators_: an add or removal among thousands finds it at once.
+    std::unordered_map<const Animator*, size_t> slots_;
+    size_t holes_ = 0;
 };
 
 } // namespace engine

@@ -31,9 +31,6 @@ public:
     void SetEnabled(bool e);
     bool isActiveAndEnabled() const;
     bool destroyed() const { return destroyed_; }
-    // When it was attached, counted over the world's life: unique, and the same in every run of a
-    // seeded game (unlike its address).
-    uint64_t attachOrder() const { return order_; }
 
     // The name the scene files and the field list use for this kind of component.
     virtual const char* TypeName() const = 0;

@@ -25,7 +25,11 @@ public:
     void Wake();
 
 private:
-    bool IsShowingAnything() const;
+    bool IsShowingAnything(const engine::GameObject& shown);
+
+    // The part of the panel found showing last: asked first, it answers for most frames of a
+    // reaction or a progress bar without a walk over the panel's parts.
+    engine::Handle<engine::GameObject> shownPart_;
 };
 
 } // namespace curator

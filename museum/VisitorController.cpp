@@ -95,11 +95,15 @@ bool VisitorController::HasArrived() const {
     return !agent.hasPath() || agent.velocity() == Vec3(0, 0, 0);
 }
 
-void VisitorController::SetDestination(Vec3 destination) {
-    if (!navMeshAgent || state == State::Processing) return;
+bool VisitorController::IsHeadingTo(Vec3 destination) const {
     // lastDestination starts at the origin: without the flag a first destination there (a queue slot
     // at the world origin) would be taken for a repeat and the visitor would never set off.
-    if (hasLastDestination && glm::length2(destination - lastDestination) < 1e-10f) return;
+    return hasLastDestination && glm::length2(destination - lastDestination) < 1e-10f;
+}
+
+void VisitorController::SetDestination(Vec3 destination) {
+    // The repeat first: it is the common case and needs no look-up of the agent.
+    if (IsHeadingTo(destination) || state == State::Processing || !navMeshAgent) return;
     StartWalking();
     navMeshAgent->SetEnabled(true);
     lastDestination = destination;

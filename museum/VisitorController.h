@@ -81,6 +81,8 @@ public:
     engine::Routine AnimateWaitingTimeProgress(float duration);
     void EnableNavMeshAgent(bool enable);
     void SetDestination(engine::Vec3 destination);
+    // Whether SetDestination(destination) would be turned down as the walk already under way.
+    bool IsHeadingTo(engine::Vec3 destination) const;
     // Length of the path the navigation would take from here to the destination; 0 when there is
     // none. A visitor standing still is asked the same again and again (each time its line takes in
     // a newcomer): the last answer is kept while the visitor, the destination and the navigation

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace curator {
 
@@ -50,6 +51,7 @@ void WaitingQueueController::Describe(engine::FieldVisitor& v) {
 void WaitingQueueController::Awake() {
     cashIndexes.clear();
     waitingVisitors.clear();
+    sent_.clear();
     completedVisitors_.clear();
     engine::GameObject* queue = gameObject().Find("Queue");
     queueTransform = queue ? queue : &gameObject();
@@ -78,21 +80,48 @@ void WaitingQueueController::Enqueue(VisitorController* visitor) {
         Vec3 slot = SlotAt(slots, static_cast<int>(i));
         if (visitor->GetDistance(from, slot) < other->GetDistance(slot)) {
             waitingVisitors.insert(waitingVisitors.begin() + static_cast<long>(i), visitor);
+            if (sent_.size() >= i) sent_.insert(sent_.begin() + static_cast<long>(i), Sent{});
             inserted = true;
             break;
         }
     }
-    if (!inserted) waitingVisitors.emplace_back(visitor);
+    if (!inserted) {
+        waitingVisitors.emplace_back(visitor);
+        sent_.emplace_back();
+    }
     UpdateWaitingVisitorDestinations();
+}
+
+bool WaitingQueueController::IsCurrent(const Sent& sent, const engine::Handle<VisitorController>& visitor,
+                                       Vec3 slot) const {
+    return sent.taken && sent.visitor == visitor.identity() &&
+           std::memcmp(&sent.slot, &slot, sizeof slot) == 0;
 }
 
 void WaitingQueueController::UpdateWaitingVisitorDestinations() {
     std::lock_guard lock(lineLock_);
-    // Copied first: a destination can finish a walk at once and change the line under the loop.
-    auto line = waitingVisitors;
+    // A line changed from outside loses what was sent: everyone is sent again.
+    sent_.resize(waitingVisitors.size());
     const Slots slots = LineSlots();
-    for (size_t i = 0; i < line.size(); ++i)
-        if (VisitorController* v = line[i].get()) v->SetDestination(SlotAt(slots, static_cast<int>(i)));
+    // Gathered first: a destination could change the line under the loop.
+    struct Due {
+        size_t place;
+        engine::Handle<VisitorController> visitor;
+        Vec3 slot;
+    };
+    std::vector<Due> due;
+    for (size_t i = 0; i < waitingVisitors.size(); ++i) {
+        Vec3 slot = SlotAt(slots, static_cast<int>(i));
+        if (!IsCurrent(sent_[i], waitingVisitors[i], slot)) due.push_back({i, waitingVisitors[i], slot});
+    }
+    for (const Due& d : due) {
+        VisitorController* v = d.visitor.get();
+        if (!v) continue;
+        v->SetDestination(d.slot);
+        bool taken = v->IsHeadingTo(d.slot);
+        if (d.place < sent_.size() && waitingVisitors[d.place].identity() == d.visitor.identity())
+            sent_[d.place] = {d.visitor.identity(), d.slot, taken};
+    }
 }
 
 Vec3 WaitingQueueController::GetDestination(int index) const {
@@ -185,7 +214,9 @@ bool WaitingQueueController::RemoveFromLine(VisitorController* visitor) {
     auto it = std::find_if(waitingVisitors.begin(), waitingVisitors.end(),
                            [visitor](const auto& h) { return h.identity() == visitor; });
     if (it == waitingVisitors.end()) return false;
+    size_t place = static_cast<size_t>(it - waitingVisitors.begin());
     waitingVisitors.erase(it);
+    if (place < sent_.size()) sent_.erase(sent_.begin() + static_cast<long>(place));
     return true;
 }
 

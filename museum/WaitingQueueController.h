@@ -96,9 +96,22 @@ private:
     int CashRewardCount() const;
     void SetSpotSprite(bool activated);
 
+    // What each place of the line was last sent to, kept in step with waitingVisitors: a long line
+    // shifts only near its front (every place past the last slot shares the overflow slot), so an
+    // update sends only the visitors whose slot moved or whose last destination did not take.
+    // Limit: a visitor's destination is the business of the line it stands in alone.
+    struct Sent {
+        const void* visitor = nullptr; // identity of the handle at this place
+        engine::Vec3 slot{0, 0, 0};
+        bool taken = false; // the visitor is known to be heading there (a repeat would change nothing)
+    };
+    bool IsCurrent(const Sent& sent, const engine::Handle<VisitorController>& visitor,
+                   engine::Vec3 slot) const;
+
     // Enqueue, both Dequeue forms, Release and the destination update nest into one another.
     mutable std::recursive_mutex lineLock_;
     std::unordered_set<uint64_t> completedVisitors_;
+    std::vector<Sent> sent_;
 };
 
 } // namespace curator

@@ -50,19 +50,39 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyEntry& b) {
     b.inWorld = false;
 }
 
-Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIndex) const {
-    if (o->getUserIndex() >= 0) return colliders[static_cast<size_t>(o->getUserIndex())].collider;
+const ColliderEntry* PhysicsWorld::Impl::EntryOf(const btCollisionObject* o, int childIndex) const {
+    if (o->getUserIndex() >= 0) return &colliders[static_cast<size_t>(o->getUserIndex())];
     int b = o->getUserIndex2();
     if (b < 0) return nullptr;
     const BodyEntry& body = bodies[static_cast<size_t>(b)];
     if (body.children.empty()) return nullptr;
     size_t i = childIndex >= 0 && static_cast<size_t>(childIndex) < body.children.size() ? childIndex : 0;
-    return colliders[static_cast<size_t>(body.children[i])].collider;
+    return &colliders[static_cast<size_t>(body.children[i])];
+}
+
+Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIndex) const {
+    const ColliderEntry* e = EntryOf(o, childIndex);
+    return e ? e->collider : nullptr;
 }
 
 void PhysicsWorld::Impl::MarkBodyOf(GameObject& o) {
     if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0)
         bodies[static_cast<size_t>(rb->physicsSlot)].dirty = true;
+}
+
+void PhysicsWorld::Impl::SetColliderBody(int slot, int body) {
+    ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+    if (e.body == body) return;
+    if (e.body >= 0) {
+        std::vector<int>& old = bodies[static_cast<size_t>(e.body)].members;
+        auto it = std::lower_bound(old.begin(), old.end(), slot);
+        if (it != old.end() && *it == slot) old.erase(it);
+    }
+    if (body >= 0) {
+        std::vector<int>& now = bodies[static_cast<size_t>(body)].members;
+        now.insert(std::lower_bound(now.begin(), now.end(), slot), slot);
+    }
+    e.body = body;
 }
 
 void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
@@ -82,7 +102,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
     } else if (bodySlot >= 0) {
         bodies[static_cast<size_t>(bodySlot)].dirty = true;
     }
-    e.body = bodySlot;
+    SetColliderBody(static_cast<int>(&e - colliders.data()), bodySlot);
     bool dynamic = rb && !rb->isKinematic;
     e.built = BuildShape(e.desc, e.scale, dynamic);
     e.built_ = true;
@@ -123,6 +143,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
     Collider& c = *e.collider;
     if (c.destroyed()) {
         // Destroyed during this frame: it leaves now, before its memory goes at the frame's end.
+        e.gone = true;
         RemoveFromWorld(e);
         triggers.Forget(&c);
         return;
@@ -151,11 +172,11 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.body.reset();
     b.compound = std::make_unique<btCompoundShape>();
     b.children.clear();
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderEntry& e = colliders[i];
-        if (!e.collider || e.body != slot || e.built.empty()) continue;
+    for (int i : b.members) {
+        ColliderEntry& e = colliders[static_cast<size_t>(i)];
+        if (!e.collider || e.built.empty()) continue;
         b.compound->addChildShape(e.built.offset, e.built.shape.get());
-        b.children.push_back(static_cast<int>(i));
+        b.children.push_back(i);
     }
     b.kinematic = rb.isKinematic;
     b.mass = std::max(rb.mass, 1e-4f);
@@ -309,15 +330,20 @@ void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject* a, const btCol
             auto* compound = static_cast<const btCompoundShape*>(shape);
             for (int k = 0; k < compound->getNumChildShapes(); ++k)
                 fn(compound->getChildShape(k), o->getWorldTransform() * compound->getChildTransform(k),
-                   ColliderOf(o, k));
+                   EntryOf(o, k));
         } else {
-            fn(shape, o->getWorldTransform(), ColliderOf(o, 0));
+            fn(shape, o->getWorldTransform(), EntryOf(o, 0));
         }
     };
-    each(a, [&](const btCollisionShape* sa, const btTransform& ta, Collider* ca) {
-        if (!ca || ca->destroyed()) return;
-        each(b, [&](const btCollisionShape* sb, const btTransform& tb, Collider* cb) {
-            if (cb && !cb->destroyed() && ShapesTouch(sa, ta, sb, tb)) triggers.Touching(ca, cb);
+    // Called right after the step's sync, which saw every collider on a layer: the entry knows.
+    auto alive = [](const ColliderEntry* e) {
+        return e && e->collider && !(e->layerMask ? e->gone : e->collider->destroyed());
+    };
+    each(a, [&](const btCollisionShape* sa, const btTransform& ta, const ColliderEntry* ea) {
+        if (!alive(ea)) return;
+        each(b, [&](const btCollisionShape* sb, const btTransform& tb, const ColliderEntry* eb) {
+            if (alive(eb) && ShapesTouch(sa, ta, sb, tb))
+                triggers.Touching(ea->collider, ea->order, eb->collider, eb->order);
         });
     });
 }
@@ -390,6 +416,7 @@ void PhysicsWorld::Add(Collider& c) {
     ColliderEntry& e = impl_->colliders[static_cast<size_t>(slot)];
     e = ColliderEntry();
     e.collider = &c;
+    e.order = c.handleIndex();
     e.object = &c.gameObject();
     e.layerMask = Layers::Mask(e.object->layer());
     c.physicsSlot = slot;
@@ -400,6 +427,7 @@ void PhysicsWorld::Remove(Collider& c) {
     ColliderEntry& e = impl_->colliders[static_cast<size_t>(c.physicsSlot)];
     impl_->RemoveFromWorld(e);
     if (e.body >= 0) impl_->bodies[static_cast<size_t>(e.body)].dirty = true;
+    impl_->SetColliderBody(c.physicsSlot, -1);
     e = ColliderEntry();
     impl_->freeColliders.push_back(c.physicsSlot);
     c.physicsSlot = -1;
@@ -435,11 +463,11 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         rb.pendingAngularVelocity = ToVec3(b.body->getAngularVelocity());
     }
     impl_->RemoveFromWorld(b);
-    for (ColliderEntry& e : impl_->colliders)
-        if (e.collider && e.body == rb.physicsSlot) {
-            e.body = -1;
-            e.built_ = false;
-        }
+    for (int i : b.members) {
+        ColliderEntry& e = impl_->colliders[static_cast<size_t>(i)];
+        e.body = -1;
+        e.built_ = false;
+    }
     b = BodyEntry();
     impl_->freeBodies.push_back(rb.physicsSlot);
     rb.physicsSlot = -1;

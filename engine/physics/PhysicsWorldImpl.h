@@ -44,12 +44,17 @@ struct ColliderEntry {
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
     uint32_t layerMask = ~0u; // the object's layer, kept here so a query's sync can skip it unread
+    uint32_t order = 0;       // the collider's handle index: trigger pairs are ordered by it
     int body = -1;            // body slot when the shape is a child of a rigid body
     int group = 0;
     bool trigger = false;
     bool character = false;
     bool built_ = false;
     bool inWorld = false;
+    // The collider was found destroyed by a sync. Every step syncs every collider first and nothing
+    // runs between that and the trigger tests, so there this says what the collider itself would,
+    // without a read of it.
+    bool gone = false;
 };
 
 struct BodyEntry {
@@ -58,7 +63,10 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<int> children; // collider slots, in compound child order
-    uint32_t layerMask = ~0u;  // the object's layer (its colliders are on the same object)
+    // Slots of the colliders that name this body (built or not), rising: a rebuild reads these
+    // instead of every collider of the world, and rising order keeps the compound's child order.
+    std::vector<int> members;
+    uint32_t layerMask = ~0u; // the object's layer (its colliders are on the same object)
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
     float mass = -1, drag = -1, angularDrag = -1;
@@ -120,8 +128,11 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     void GatherTriggers();
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
+    const ColliderEntry* EntryOf(const btCollisionObject* o, int childIndex) const;
     void TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
     void MarkBodyOf(GameObject& o);
+    // Moves collider `slot` to body `body` (-1: none), keeping both bodies' member lists.
+    void SetColliderBody(int slot, int body);
 
     uint32_t MoveCharacter(CharacterController& cc, Vec3 displacement, bool& grounded);
 };

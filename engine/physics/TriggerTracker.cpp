@@ -7,13 +7,13 @@
 
 namespace engine {
 
-TriggerTracker::Pair TriggerTracker::Ordered(Collider* a, Collider* b) {
-    const uint64_t ka = a->attachOrder(), kb = b->attachOrder();
-    return ka < kb ? Pair{a, b, ka, kb} : Pair{b, a, kb, ka};
-}
-
-void TriggerTracker::Touching(Collider* a, Collider* b) {
-    if (a != b) now_.push_back(Ordered(a, b));
+void TriggerTracker::Touching(Collider* a, uint32_t ka, Collider* b, uint32_t kb) {
+    if (a == b) return;
+    if (kb < ka) {
+        std::swap(a, b);
+        std::swap(ka, kb);
+    }
+    now_.push_back({(static_cast<uint64_t>(ka) << 32) | kb, {a, b}});
 }
 
 void TriggerTracker::EndStep() {
@@ -27,9 +27,9 @@ void TriggerTracker::EndStep() {
 }
 
 void TriggerTracker::Forget(Collider* c) {
-    auto involves = [c](const Pair& p) { return p.first == c || p.second == c; };
-    for (const Pair& p : current_)
-        if (involves(p)) leaves_.push_back(p);
+    auto involves = [c](const Touch& t) { return t.Involves(c); };
+    for (const Touch& t : current_)
+        if (involves(t)) leaves_.push_back(t);
     std::erase_if(current_, involves);
     // An enter not yet handed out is cancelled rather than followed by a leave.
     for (auto it = enters_.begin(); it != enters_.end();) {
@@ -65,21 +65,21 @@ void TriggerTracker::Send(const Pair& p, bool enter) {
 }
 
 void TriggerTracker::Dispatch() {
-    std::vector<Pair> leaves, enters;
+    std::vector<Touch> leaves, enters;
     leaves.swap(leaves_);
     enters.swap(enters_);
-    for (const Pair& p : leaves)
-        Send(p, false);
-    for (const Pair& p : enters)
-        Send(p, true);
+    for (const Touch& t : leaves)
+        Send(t.pair, false);
+    for (const Touch& t : enters)
+        Send(t.pair, true);
 }
 
 void TriggerTracker::DispatchFor(Collider* c) {
     Forget(c);
     std::vector<Pair> mine;
-    std::erase_if(leaves_, [&](const Pair& p) {
-        if (p.first != c && p.second != c) return false;
-        mine.push_back(p);
+    std::erase_if(leaves_, [&](const Touch& t) {
+        if (!t.Involves(c)) return false;
+        mine.push_back(t.pair);
         return true;
     });
     for (const Pair& p : mine)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -9,22 +10,16 @@ class Collider;
 
 // Which trigger pairs touch, step by step. Each step hands in the pairs touching now; the difference
 // from the step before gives the enters and leaves. Pairs are unordered: (a, b) and (b, a) are one.
+// Pairs are kept and handed out in the order of their colliders' handle indexes, which a seeded run
+// repeats; the colliders' addresses, which depend on how the heap happened to be laid out, would
+// not, and the order of trigger events decides much of what the game does next.
 class TriggerTracker {
 public:
-    // Ordered by the colliders' attachment order, never by address: the order of enters and leaves,
-    // and which of the two hears first, must not change from run to run of a seeded game.
-    struct Pair {
-        Collider* first = nullptr;
-        Collider* second = nullptr;
-        uint64_t firstOrder = 0, secondOrder = 0;
-        bool operator==(const Pair& o) const { return first == o.first && second == o.second; }
-        bool operator<(const Pair& o) const {
-            return firstOrder != o.firstOrder ? firstOrder < o.firstOrder : secondOrder < o.secondOrder;
-        }
-    };
+    using Pair = std::pair<Collider*, Collider*>;
 
     void BeginStep() { now_.clear(); }
-    void Touching(Collider* a, Collider* b);
+    // ka and kb: the colliders' handle indexes (unique among live colliders).
+    void Touching(Collider* a, uint32_t ka, Collider* b, uint32_t kb);
     // Compares with the previous step; enters and leaves are appended to the pending lists.
     void EndStep();
     // A collider is leaving the world: every pair it is in becomes a pending leave.
@@ -36,14 +31,19 @@ public:
     size_t size() const { return current_.size(); }
 
 private:
-    static Pair Ordered(Collider* a, Collider* b);
+    struct Touch {
+        uint64_t key; // the lower handle index above the higher one
+        Pair pair;    // the collider with the lower index first
+        bool operator<(const Touch& o) const { return key < o.key; }
+        bool operator==(const Touch& o) const { return key == o.key; }
+        bool Involves(const Collider* c) const { return pair.first == c || pair.second == c; }
+    };
     static void Send(const Pair& p, bool enter);
 
-    std::vector<Pair> current_; // sorted
-    std::vector<Pair> now_;
-    std::vector<Pair> merged_;
-    std::vector<Pair> enters_;
-    std::vector<Pair> leaves_;
+    std::vector<Touch> current_; // sorted
+    std::vector<Touch> now_;
+    std::vector<Touch> enters_;
+    std::vector<Touch> leaves_;
 };
 
 } // namespace engine

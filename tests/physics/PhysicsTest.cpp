@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/Layers.h"
 #include "engine/Mesh.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -131,12 +132,12 @@ TEST(PhysicsTest, ForceAndTorqueActForOneStepAndKinematicBodiesStayPut) {
     EXPECT_EQ(o->transform().position(), held);
 }
 
-// The attachment order of every collider its object hears entering.
+// The handle index of every collider its object hears entering.
 class EnterOrder : public Component {
     ENGINE_COMPONENT(EnterOrder)
 public:
     std::vector<uint64_t> orders;
-    void OnTriggerEnter(Collider& other) override { orders.push_back(other.attachOrder()); }
+    void OnTriggerEnter(Collider& other) override { orders.push_back(other.handleIndex()); }
 };
 
 struct Volume {
@@ -185,6 +186,8 @@ TEST(PhysicsTest, TriggerEnterAndLeaveBalance) {
          [](World&, GameObject* w) { w->GetComponent<Collider>()->SetEnabled(false); }, 1},
         {"destroyed inside", "static", [](World& world, GameObject* w) { world.Destroy(w); }, 0},
         {"destroyed character inside", "character", [](World& world, GameObject* w) { world.Destroy(w); }, 0},
+        {"destroyed kinematic body inside", "kinematic",
+         [](World& world, GameObject* w) { world.Destroy(w); }, 0},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,9 +228,9 @@ TEST(PhysicsTest, TriggerEnterAndLeaveBalance) {
     }
 }
 
-// Enters are handed out in the colliders' attachment order, whatever their addresses: volumes made
-// after others were freed take the freed memory, so that address order and attachment order differ.
-TEST(PhysicsTest, TriggerEventsComeInAttachmentOrder) {
+// Enters are handed out in the order of the colliders' handles, whatever their addresses: volumes made
+// after others were freed take the freed memory and handles, in different orders.
+TEST(PhysicsTest, TriggerEventsComeInHandleOrderNotAddressOrder) {
     World world;
     std::vector<GameObject*> volumes;
     for (int i = 0; i < 24; ++i)
@@ -243,6 +246,27 @@ TEST(PhysicsTest, TriggerEventsComeInAttachmentOrder) {
     world.Frame(kStep);
     ASSERT_EQ(heard->orders.size(), 24u);
     EXPECT_TRUE(std::is_sorted(heard->orders.begin(), heard->orders.end()));
+}
+
+// Destroys the collider that enters it, not its object: a body it belonged to stays.
+class ColliderBreaker : public Component {
+    ENGINE_COMPONENT(ColliderBreaker)
+public:
+    void OnTriggerEnter(Collider& other) override { world().Destroy(&other); }
+};
+
+// The collider goes while the frame's later steps still see its shape in its body's.
+TEST(PhysicsTest, ColliderDestroyedBetweenTheStepsOfAFrameLeavesOnceAndDoesNotComeBack) {
+    World world;
+    Volume v = MakeVolume(world, {0, 0, 0});
+    v.object->AddComponent<ColliderBreaker>();
+    GameObject* w = MakeWalker(world, "kinematic");
+    w->transform().SetPosition({0, 0, 0});
+    world.Frame(4 * Time::fixedDeltaTime());
+    EXPECT_EQ(v.counter->enters, 1);
+    EXPECT_EQ(v.counter->exits, 1);
+    world.Frame(kStep);
+    EXPECT_EQ(v.counter->enters, 1);
 }
 
 TEST(PhysicsTest, TriggerNeedsRealContactNotJustOverlappingBoxes) {
@@ -325,6 +349,61 @@ TEST(PhysicsTest, RaysHitTheClosestColliderOfTheirLayers) {
     EXPECT_EQ(hit.gameObject, body);
     EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::Mask("Default")));
+}
+
+// A body's shape is made of the colliders on its object as they come and go, with freed slots reused
+// in between and another object's collider among them: each ray names the collider it really hit.
+TEST(PhysicsTest, BodyShapeFollowsItsCollidersAsTheyComeAndGo) {
+    World world;
+    GameObject* rack = world.CreateObject("Rack");
+    rack->AddComponent<Rigidbody>()->isKinematic = true;
+    auto box = [&](float x) {
+        auto* b = rack->AddComponent<BoxCollider>();
+        b->center = {x, 0, 0};
+        return b;
+    };
+    BoxCollider* a = box(-3);
+    BoxCollider* b = box(0);
+    GameObject* other = world.CreateObject("Other");
+    other->transform().SetPosition({0, 0, 50});
+    other->AddComponent<BoxCollider>();
+    BoxCollider* c = box(3);
+    world.Frame(kStep);
+    auto hitAt = [&](float x) -> Collider* {
+        RaycastHit hit;
+        return Physics::Raycast({x, 0, -5}, {0, 0, 1}, hit, 20, Physics::AllLayers) ? hit.collider : nullptr;
+    };
+    EXPECT_EQ(hitAt(-3), a);
+    EXPECT_EQ(hitAt(0), b);
+    EXPECT_EQ(hitAt(3), c);
+
+    world.Destroy(b);
+    world.Frame(kStep);
+    EXPECT_EQ(hitAt(0), nullptr);
+    other->AddComponent<SphereCollider>(); // in the slot b left: the rack's shape must not take it in
+    world.Frame(kStep);
+    EXPECT_EQ(hitAt(0), nullptr);
+    BoxCollider* d = box(6);
+    world.Frame(kStep);
+    EXPECT_EQ(hitAt(0), nullptr);
+    EXPECT_EQ(hitAt(-3), a);
+    EXPECT_EQ(hitAt(3), c);
+    EXPECT_EQ(hitAt(6), d);
+
+    // Without the body the colliders stand alone; a new body takes them all in again.
+    world.Destroy(rack->GetComponent<Rigidbody>());
+    world.Frame(kStep);
+    EXPECT_EQ(hitAt(6), d);
+    EXPECT_EQ(hitAt(-3), a);
+    rack->AddComponent<Rigidbody>()->isKinematic = true;
+    world.Frame(kStep);
+    rack->transform().SetPosition({0, 0, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 0, -5}, {0, 0, 1}, hit, 20, Physics::AllLayers));
+    EXPECT_EQ(hit.collider, c);
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f) << "the colliders move with their body";
+    EXPECT_EQ(hitAt(6), d);
+    EXPECT_EQ(hitAt(0), nullptr);
 }
 
 TEST(PhysicsTest, DegenerateShapesTouchNothing) {
