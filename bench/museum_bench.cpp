@@ -285,10 +285,13 @@ int main(int argc, char** argv) {
         "  against the Detour corridor loop %.3f ms: ratio %.2f (goal <= 1.25); %d of its agents walking "
         "at the end\n",
         small.corridorPerFrame * 1e3, small.framePerFrame / small.corridorPerFrame, small.corridorWalking);
+    // A corridor agent stops for good when Detour finds no corners for it (it happens to some in this
+    // museum); a reference that walks fewer agents is cheaper, so the ratio then errs against us.
     if (small.corridorWalking < 900)
-        std::printf(
-            "  (most of the Detour loop's agents stopped before the end: this ratio compares a moving crowd "
-            "with a standing one; run again)\n");
+        std::printf("  (%d of the Detour loop's agents stopped before the end, where Detour found no corners "
+                    "for them: "
+                    "the reference is cheaper than a crowd that walks, and the ratio errs against us)\n",
+                    1000 - small.corridorWalking);
     std::printf("  against the corner loop on flat arrays %.3f ms: ratio %.2f\n", small.barePerFrame * 1e3,
                 small.framePerFrame / small.barePerFrame);
     if (onlySmall) return 0;
