@@ -165,7 +165,9 @@ public:
             bare.push_back(std::move(a));
             paths.push_back(std::move(corners));
         }
-        bench::CorridorFollowers corridors(*ReferenceNavMesh()->navMesh(), paths, 0);
+        // Kept for the whole measurement: the Detour loop's query points into it.
+        const std::shared_ptr<engine::NavMeshData> reference = ReferenceNavMesh();
+        bench::CorridorFollowers corridors(*reference->navMesh(), paths, 0);
         for (size_t i = 0; i < bare.size(); ++i) {
             corridors.agent(i).speed = bare[i].speed;
             corridors.agent(i).acceleration = bare[i].acceleration;
@@ -285,12 +287,9 @@ int main(int argc, char** argv) {
         "  against the Detour corridor loop %.3f ms: ratio %.2f (goal <= 1.25); %d of its agents walking "
         "at the end\n",
         small.corridorPerFrame * 1e3, small.framePerFrame / small.corridorPerFrame, small.corridorWalking);
-    // A corridor agent stops for good when Detour finds no corners for it (it happens to some in this
-    // museum); a reference that walks fewer agents is cheaper, so the ratio then errs against us.
+    // A reference that walks fewer agents is cheaper: the ratio would then err against us.
     if (small.corridorWalking < 900)
-        std::printf("  (%d of the Detour loop's agents stopped before the end, where Detour found no corners "
-                    "for them: "
-                    "the reference is cheaper than a crowd that walks, and the ratio errs against us)\n",
+        std::printf("  (%d of the Detour loop's agents stopped before the end: the ratio errs against us)\n",
                     1000 - small.corridorWalking);
     std::printf("  against the corner loop on flat arrays %.3f ms: ratio %.2f\n", small.barePerFrame * 1e3,
                 small.framePerFrame / small.barePerFrame);
