@@ -92,7 +92,10 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    Vec3 v = WorldToViewportPoint(world);
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
     Vec2 s = ScreenSize();
     return {(viewportRect.x + v.x * viewportRect.z) * s.x, (viewportRect.y + v.y * viewportRect.w) * s.y,
             v.z};

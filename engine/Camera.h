@@ -20,8 +20,8 @@ public:
     float nearClipPlane = 0.1f;
     float farClipPlane = 500;
     Color backgroundColor{0.1f, 0.1f, 0.12f, 1};
-    int depth = 0;          // cameras draw in order of depth
-    bool isMainCamera = false; // the scene's "MainCamera"
+    int depth = 0;                 // cameras draw in order of depth
+    bool isMainCamera = false;     // the scene's "MainCamera"
     Vec4 viewportRect{0, 0, 1, 1}; // x, y, w, h in 0..1 of the screen
 
     void Describe(FieldVisitor& v) override;
@@ -39,6 +39,8 @@ public:
     Mat4 ProjectionMatrix() const; // camera space to clip space
     Vec3 WorldToViewportPoint(Vec3 world) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
+    // Pixels of a viewport point (z passed through): the second half of WorldToScreenPoint.
+    Vec3 ViewportToScreenPoint(Vec3 viewport) const;
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Ray ScreenPointToRay(Vec2 screen) const;

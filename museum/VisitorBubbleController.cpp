@@ -1,6 +1,5 @@
 #include "museum/VisitorBubbleController.h"
 
-#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/widgets/ScreenProjection.h"
@@ -50,25 +49,13 @@ void VisitorBubbleController::LateUpdate() {
         return;
     }
     transform().SetRotation(engine::Quat(1, 0, 0, 0));
-    const engine::Camera* eye = engine::Camera::main();
-    if (!eye) {
+    auto point =
+        engine::ScreenProjection::OfWorldPoint(head->transform().position() + engine::Vec3(0, height, 0));
+    if (!point || !point->Visible()) {
         place.SetPosition(kParked);
         return;
     }
-    // The point through the camera once: the pixels follow from the viewport point as the camera
-    // maps them, where a second projection would invert the camera's matrix again.
-    const engine::Vec3 viewport =
-        eye->WorldToViewportPoint(head->transform().position() + engine::Vec3(0, height, 0));
-    const engine::Vec4 rect = eye->viewportRect;
-    const engine::Vec2 pixels = engine::Camera::ScreenSize();
-    const engine::ScreenProjection point{
-        viewport,
-        {(rect.x + viewport.x * rect.z) * pixels.x, (rect.y + viewport.y * rect.w) * pixels.y, viewport.z}};
-    if (!point.Visible()) {
-        place.SetPosition(kParked);
-        return;
-    }
-    place.SetPosition(engine::Vec3(point.screen.x, point.screen.y, 0));
+    place.SetPosition(engine::Vec3(point->screen.x, point->screen.y, 0));
 }
 
 } // namespace curator

@@ -5,7 +5,9 @@
 namespace engine {
 
 ScreenProjection ScreenProjection::Through(const Camera& camera, Vec3 world) {
-    return {camera.WorldToViewportPoint(world), camera.WorldToScreenPoint(world)};
+    // The point goes through the camera's matrix once; the pixels follow from the viewport point.
+    const Vec3 viewport = camera.WorldToViewportPoint(world);
+    return {viewport, camera.ViewportToScreenPoint(viewport)};
 }
 
 std::optional<ScreenProjection> ScreenProjection::OfWorldPoint(Vec3 world) {
