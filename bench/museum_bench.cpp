@@ -269,11 +269,21 @@ Figures Run(int visitors, const std::vector<int>& rooms, int frames) {
 
 int main(int argc, char** argv) {
     // "museum_bench small" measures only the 1,000-visitor frame, "large" only the 10,000 (for a
-    // profiler; "large 900" measures 900 frames, so that they outweigh the setup in a profile).
+    // profiler; "large 900" measures 900 frames, so that they outweigh the setup in a profile);
+    // "sizes" the cost per visitor from 500 to 10,000 visitors, which shows where it starts to grow.
     const std::string only = argc > 1 ? argv[1] : "";
     const int largeFrames = argc > 2 ? std::max(15, std::atoi(argv[2])) : 60;
     const bool onlySmall = only == "small";
     const std::vector<int> all = {1, 2, 3, 4, 5};
+    if (only == "sizes") { // per-visitor cost against the number of visitors
+        for (int n : {500, 1000, 2000, 3000, 4000, 6000, 8000, 10000}) {
+            Figures f = Run(n, all, std::max(60, 300000 / n));
+            std::printf("%6d visitors: frame %.3f ms, per visitor %.3f us\n", n, f.framePerFrame * 1e3,
+                        f.framePerFrame / n * 1e6);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
     if (only == "large") {
         Figures large = Run(10000, all, largeFrames);
         std::printf("museum, 10,000 visitors: frame %.3f ms; %d walking at the end\n",

@@ -1,6 +1,7 @@
 #pragma once
 // Inside of PhysicsWorld, shared by its source files only.
 #include "engine/physics/Collider.h"
+#include "engine/physics/CrowdBroadphase.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TriggerTracker.h"
 
@@ -95,13 +96,12 @@ bool ShapesTouch(const btCollisionShape* a, const btTransform& ta, const btColli
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     SolidOnlyDispatcher dispatcher{&config};
-    // Sweep and prune: crowds that move a little every step cost only the few box ends that pass
-    // each other, where a tree would search every moved box again. Without the ray accelerator (a
-    // second tree kept up to date on every move) a ray or sweep checks every box: microseconds for
-    // the few thousand objects of a scene, against a cost on every move of every object.
-    // Limit: 65,535 objects.
-    bt32BitAxisSweep3 broadphase{btVector3(-10000, -10000, -10000), btVector3(10000, 10000, 10000), 65535,
-                                 nullptr, true};
+    // Sweep and prune for the world's solids, triggers and moving bodies: what moves moves a little each
+    // step and costs only the few box ends it passes. Without the ray accelerator (a second tree kept up
+    // to date on every move) a ray or sweep checks each of those boxes: microseconds for the few
+    // thousand objects of a scene. Crowds of kinematic bodies and characters, which never pair with
+    // each other, stand in a grid beside it. Limit: 65,535 objects besides the crowd.
+    CrowdBroadphase broadphase{physics_groups::Kinematic | physics_groups::Character};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<ColliderEntry> colliders;

@@ -269,6 +269,69 @@ TEST(PhysicsTest, ColliderDestroyedBetweenTheStepsOfAFrameLeavesOnceAndDoesNotCo
     EXPECT_EQ(v.counter->enters, 1);
 }
 
+// A crowd of kinematic bodies packed far tighter than the grid's cells walks through two volumes and
+// pushing a ball through them; half of it is destroyed inside the second volume. Every volume hears each
+// member come and go once, the ball is pushed, rays find the nearest member, and nothing is left
+// paired at the end.
+TEST(PhysicsTest, DenseKinematicCrowdMeetsVolumesBodiesAndRays) {
+    World world;
+    Floor(world);
+    auto volume = [&](float x) {
+        Volume v = MakeVolume(world, {x, 1.05f, 0}); // clear of the floor
+        v.object->GetComponent<BoxCollider>()->size = {2, 2, 12};
+        return v;
+    };
+    Volume first = volume(2), second = volume(8);
+    GameObject* ball = world.CreateObject("Ball");
+    ball->AddComponent<SphereCollider>()->radius = 0.3f;
+    ball->AddComponent<Rigidbody>();
+    ball->transform().SetPosition({4.5f, 0.3f, 0.1f});
+    std::vector<Handle<GameObject>> crowd;
+    for (int i = 0; i < 20; ++i)
+        for (int k = 0; k < 16; ++k) {
+            GameObject* m = world.CreateObject("Member");
+            m->transform().SetPosition(
+                {-4.0f + 0.2f * static_cast<float>(i), 0.5f, -3.0f + 0.4f * static_cast<float>(k)});
+            m->AddComponent<BoxCollider>()->size = {0.3f, 1, 0.3f};
+            m->AddComponent<Rigidbody>()->isKinematic = true;
+            m->AddComponent<TriggerCounter>();
+            crowd.emplace_back(m);
+        }
+    const int members = static_cast<int>(crowd.size());
+    bool halved = false, rayChecked = false;
+    for (int step = 0; step < 240; ++step) {
+        for (auto& m : crowd)
+            if (m) m->transform().Translate({0.06f, 0, 0});
+        world.Frame(kStep);
+        if (!rayChecked && step == 60) {
+            // Along z at the height of the crowd, from outside it: the first member in the column at x.
+            const float x = crowd[100]->transform().position().x;
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 0.5f, -20}, {0, 0, 1}, hit, 100, Physics::AllLayers));
+            EXPECT_EQ(hit.gameObject, crowd[96].get());
+            EXPECT_NEAR(hit.point.z, -3.15f, 1e-3f);
+            rayChecked = true;
+        }
+        if (!halved && crowd[0]->transform().position().x > 8) {
+            for (size_t i = 0; i < crowd.size(); i += 2)
+                world.Destroy(crowd[i].get());
+            halved = true;
+        }
+    }
+    ASSERT_TRUE(halved);
+    EXPECT_GT(ball->transform().position().x, 5.5f);
+    EXPECT_EQ(first.counter->enters, members);
+    EXPECT_EQ(first.counter->exits, members);
+    EXPECT_EQ(second.counter->enters, members + 1); // and the ball, which lay between them
+    EXPECT_EQ(second.counter->exits, members + 1);
+    for (auto& m : crowd)
+        if (m) {
+            EXPECT_EQ(m->GetComponent<TriggerCounter>()->enters, 2);
+            EXPECT_EQ(m->GetComponent<TriggerCounter>()->exits, 2);
+        }
+    EXPECT_EQ(world.System<PhysicsWorld>().triggerPairCount(), 0);
+}
+
 TEST(PhysicsTest, TriggerNeedsRealContactNotJustOverlappingBoxes) {
     World world;
     GameObject* v = world.CreateObject("Ball");

@@ -1,0 +1,352 @@
+#include "engine/physics/CrowdBroadphase.h"
+
+#include <LinearMath/btAabbUtil2.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kCell = 2.0f; // metres: a visitor's box covers one to four cells
+constexpr float kCellLimit = 1e6f;
+constexpr int64_t kMaxCells = 1024;
+// Above every handle id of the sweep (at most 65,535 handles), so that the pair cache, which orders
+// and hashes pairs by id, never sees two proxies with one id.
+constexpr int kFirstCrowdId = 1 << 20;
+
+int CellOf(float v) {
+    float c = v / kCell;
+    if (!(c > -kCellLimit)) c = -kCellLimit; // also a NaN
+    if (!(c < kCellLimit)) c = kCellLimit;
+    return static_cast<int>(std::floor(c));
+}
+
+uint64_t Key(int x, int z) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+}
+
+bool Overlap(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
+}
+
+template <class T> void SwapRemove(std::vector<T>& v, size_t i) {
+    v[i] = v.back();
+    v.pop_back();
+}
+
+} // namespace
+
+CrowdBroadphase::CrowdBroadphase(int crowdGroups)
+    : crowdGroups_(crowdGroups),
+      sweep_(btVector3(-10000, -10000, -10000), btVector3(10000, 10000, 10000), 65535, &pairs_, true) {}
+
+CrowdBroadphase::~CrowdBroadphase() = default;
+
+CrowdBroadphase::Cells CrowdBroadphase::CellsOf(const btVector3& aabbMin, const btVector3& aabbMax) {
+    Cells c{CellOf(aabbMin.x()), CellOf(aabbMin.z()), CellOf(aabbMax.x()), CellOf(aabbMax.z())};
+    c.x1 = std::max(c.x1, c.x0);
+    c.z1 = std::max(c.z1, c.z0);
+    c.big = (static_cast<int64_t>(c.x1) - c.x0 + 1) * (static_cast<int64_t>(c.z1) - c.z0 + 1) > kMaxCells;
+    return c;
+}
+
+CrowdBroadphase::Cells CrowdBroadphase::Union(const Cells& a, const Cells& b) {
+    Cells c{std::min(a.x0, b.x0), std::min(a.z0, b.z0), std::max(a.x1, b.x1), std::max(a.z1, b.z1)};
+    c.big = a.big || b.big ||
+            (static_cast<int64_t>(c.x1) - c.x0 + 1) * (static_cast<int64_t>(c.z1) - c.z0 + 1) > kMaxCells;
+    return c;
+}
+
+bool CrowdBroadphase::IsMember(const btBroadphaseProxy* p) {
+    return p->m_uniqueId >= kFirstCrowdId;
+}
+
+CrowdBroadphase::Partner* CrowdBroadphase::PartnerOf(const btBroadphaseProxy* p) {
+    const auto id = static_cast<size_t>(p->m_uniqueId);
+    return id < partners_.size() && partners_[id].proxy ? &partners_[id] : nullptr;
+}
+
+template <class T> void CrowdBroadphase::List(Grid<T>& grid, const Cells& cells, T item) {
+    for (int x = cells.x0; x <= cells.x1; ++x)
+        for (int z = cells.z0; z <= cells.z1; ++z)
+            grid[Key(x, z)].push_back(item);
+}
+
+template <class T> void CrowdBroadphase::Unlist(Grid<T>& grid, const Cells& cells, T item) {
+    for (int x = cells.x0; x <= cells.x1; ++x)
+        for (int z = cells.z0; z <= cells.z1; ++z) {
+            std::vector<T>& in = grid[Key(x, z)];
+            auto it = std::find(in.begin(), in.end(), item);
+            if (it != in.end()) SwapRemove(in, static_cast<size_t>(it - in.begin()));
+        }
+}
+
+// Each partner once, however many of the cells it covers.
+template <class Fn> void CrowdBroadphase::ForPartnersIn(const Cells& cells, Fn&& fn) {
+    const uint64_t query = ++query_;
+    auto visit = [&](btBroadphaseProxy* q) {
+        Partner& p = partners_[static_cast<size_t>(q->m_uniqueId)];
+        if (p.seen == query) return;
+        p.seen = query;
+        fn(*q);
+    };
+    const int64_t area = (static_cast<int64_t>(cells.x1) - cells.x0 + 1) * (cells.z1 - cells.z0 + 1);
+    if (cells.big || area > static_cast<int64_t>(partnerList_.size())) {
+        for (size_t i = 0; i < partnerList_.size(); ++i)
+            visit(partnerList_[i]);
+        return;
+    }
+    for (size_t i = 0; i < bigPartners_.size(); ++i)
+        visit(bigPartners_[i]);
+    for (int x = cells.x0; x <= cells.x1; ++x)
+        for (int z = cells.z0; z <= cells.z1; ++z) {
+            auto it = partnerCells_.find(Key(x, z));
+            if (it == partnerCells_.end()) continue;
+            // The callback may add or remove pairs, never partners: the cell stays as it is.
+            for (btBroadphaseProxy* q : it->second)
+                visit(q);
+        }
+}
+
+template <class Fn> void CrowdBroadphase::ForMembersIn(const Cells& cells, Fn&& fn) {
+    const uint64_t query = ++query_;
+    auto visit = [&](Member* m) {
+        if (m->seen == query) return;
+        m->seen = query;
+        fn(*m);
+    };
+    const int64_t area = (static_cast<int64_t>(cells.x1) - cells.x0 + 1) * (cells.z1 - cells.z0 + 1);
+    if (cells.big || area > static_cast<int64_t>(crowdCount())) {
+        for (auto& m : members_)
+            if (m) visit(m.get());
+        return;
+    }
+    for (size_t i = 0; i < bigMembers_.size(); ++i)
+        visit(bigMembers_[i]);
+    for (int x = cells.x0; x <= cells.x1; ++x)
+        for (int z = cells.z0; z <= cells.z1; ++z) {
+            auto it = memberCells_.find(Key(x, z));
+            if (it == memberCells_.end()) continue;
+            for (Member* m : it->second)
+                visit(m);
+        }
+}
+
+btBroadphaseProxy* CrowdBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                int shapeType, void* userPtr, int group, int mask,
+                                                btDispatcher* dispatcher) {
+    if ((group & crowdGroups_) && !(mask & crowdGroups_))
+        return AddMember(aabbMin, aabbMax, userPtr, group, mask, dispatcher);
+    btBroadphaseProxy* q = sweep_.createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+    if (!q) return nullptr;
+    // The sweep keeps a handle's box from its last setAabb only, and reuses handles.
+    q->m_aabbMin = aabbMin;
+    q->m_aabbMax = aabbMax;
+    if (mask & crowdGroups_) AddPartner(q, dispatcher);
+    return q;
+}
+
+void CrowdBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (IsMember(proxy)) {
+        RemoveMember(static_cast<Member&>(*proxy), dispatcher);
+        return;
+    }
+    if (Partner* p = PartnerOf(proxy)) RemovePartner(*p, dispatcher);
+    sweep_.destroyProxy(proxy, dispatcher);
+}
+
+void CrowdBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher* dispatcher) {
+    // Every awake object is brought up to date every step, moved or not.
+    const bool same = proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax;
+    if (IsMember(proxy)) {
+        if (same) return;
+        auto& m = static_cast<Member&>(*proxy);
+        m.m_aabbMin = aabbMin;
+        m.m_aabbMax = aabbMax;
+        if (Cells cells = CellsOf(aabbMin, aabbMax); !(cells == m.cells)) PlaceMember(m, cells);
+        PairMember(m, dispatcher);
+        return;
+    }
+    sweep_.setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    Partner* p = PartnerOf(proxy);
+    if (same || !p) return;
+    const Cells before = p->cells;
+    if (Cells cells = CellsOf(aabbMin, aabbMax); !(cells == p->cells)) PlacePartner(*p, cells);
+    // The crowd it left lies in the cells it covered, the crowd it meets in those it covers.
+    PairPartner(*proxy, Union(before, p->cells), dispatcher);
+}
+
+void CrowdBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+    if (IsMember(proxy)) {
+        aabbMin = proxy->m_aabbMin;
+        aabbMax = proxy->m_aabbMax;
+        return;
+    }
+    sweep_.getAabb(proxy, aabbMin, aabbMax);
+}
+
+void CrowdBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                              const btVector3& aabbMin, const btVector3& aabbMax) {
+    sweep_.rayTest(from, to, callback, aabbMin, aabbMax);
+    // A crowd proxy is handed over only if the ray, swept by the given box, reaches its box.
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo += aabbMin;
+    hi += aabbMax;
+    ForMembersIn(CellsOf(lo, hi), [&](Member& m) {
+        if (!TestAabbAgainstAabb2(lo, hi, m.m_aabbMin, m.m_aabbMax)) return;
+        btVector3 bounds[2] = {m.m_aabbMin - aabbMax, m.m_aabbMax - aabbMin};
+        btScalar enter = 1;
+        if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0,
+                       callback.m_lambda_max))
+            callback.process(&m);
+    });
+}
+
+void CrowdBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                               btBroadphaseAabbCallback& callback) {
+    sweep_.aabbTest(aabbMin, aabbMax, callback);
+    ForMembersIn(CellsOf(aabbMin, aabbMax), [&](Member& m) {
+        if (TestAabbAgainstAabb2(aabbMin, aabbMax, m.m_aabbMin, m.m_aabbMax)) callback.process(&m);
+    });
+}
+
+void CrowdBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    sweep_.calculateOverlappingPairs(dispatcher);
+}
+
+void CrowdBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    sweep_.getBroadphaseAabb(aabbMin, aabbMax);
+}
+
+void CrowdBroadphase::resetPool(btDispatcher* dispatcher) {
+    sweep_.resetPool(dispatcher);
+}
+
+btBroadphaseProxy* CrowdBroadphase::AddMember(const btVector3& aabbMin, const btVector3& aabbMax,
+                                              void* userPtr, int group, int mask, btDispatcher* dispatcher) {
+    int slot;
+    if (freeMembers_.empty()) {
+        slot = static_cast<int>(members_.size());
+        members_.emplace_back();
+    } else {
+        slot = freeMembers_.back();
+        freeMembers_.pop_back();
+    }
+    auto& m = members_[static_cast<size_t>(slot)];
+    m = std::make_unique<Member>(aabbMin, aabbMax, userPtr, group, mask);
+    m->m_uniqueId = kFirstCrowdId + slot;
+    PlaceMember(*m, CellsOf(aabbMin, aabbMax));
+    PairMember(*m, dispatcher);
+    return m.get();
+}
+
+void CrowdBroadphase::RemoveMember(Member& m, btDispatcher* dispatcher) {
+    for (btBroadphaseProxy* q : m.partners)
+        pairs_.removeOverlappingPair(&m, q, dispatcher);
+    m.partners.clear();
+    PlaceMember(m, Cells{});
+    const int slot = m.m_uniqueId - kFirstCrowdId;
+    members_[static_cast<size_t>(slot)].reset();
+    freeMembers_.push_back(slot);
+}
+
+// Cells{} (no cells) takes the member out of the grid.
+void CrowdBroadphase::PlaceMember(Member& m, const Cells& cells) {
+    if (m.cells.big) {
+        bigMembers_[m.bigIndex] = bigMembers_.back();
+        bigMembers_[m.bigIndex]->bigIndex = m.bigIndex;
+        bigMembers_.pop_back();
+    } else {
+        Unlist(memberCells_, m.cells, &m);
+    }
+    m.cells = cells;
+    if (cells.big) {
+        m.bigIndex = bigMembers_.size();
+        bigMembers_.push_back(&m);
+    } else {
+        List(memberCells_, cells, &m);
+    }
+}
+
+void CrowdBroadphase::AddPartner(btBroadphaseProxy* q, btDispatcher* dispatcher) {
+    const auto id = static_cast<size_t>(q->m_uniqueId);
+    if (id >= partners_.size()) partners_.resize(id + 1);
+    Partner& p = partners_[id];
+    p = Partner{};
+    p.proxy = q;
+    p.listIndex = partnerList_.size();
+    partnerList_.push_back(q);
+    PlacePartner(p, CellsOf(q->m_aabbMin, q->m_aabbMax));
+    PairPartner(*q, p.cells, dispatcher);
+}
+
+void CrowdBroadphase::RemovePartner(Partner& p, btDispatcher* dispatcher) {
+    btBroadphaseProxy* q = p.proxy;
+    // A crowd proxy paired with it overlaps its box, so lies in its cells.
+    ForMembersIn(p.cells, [&](Member& m) {
+        auto it = std::find(m.partners.begin(), m.partners.end(), q);
+        if (it == m.partners.end()) return;
+        pairs_.removeOverlappingPair(&m, q, dispatcher);
+        SwapRemove(m.partners, static_cast<size_t>(it - m.partners.begin()));
+    });
+    PlacePartner(p, Cells{});
+    partnerList_[p.listIndex] = partnerList_.back();
+    partners_[static_cast<size_t>(partnerList_[p.listIndex]->m_uniqueId)].listIndex = p.listIndex;
+    partnerList_.pop_back();
+    p = Partner{};
+}
+
+void CrowdBroadphase::PlacePartner(Partner& p, const Cells& cells) {
+    if (p.cells.big) {
+        bigPartners_[p.bigIndex] = bigPartners_.back();
+        partners_[static_cast<size_t>(bigPartners_[p.bigIndex]->m_uniqueId)].bigIndex = p.bigIndex;
+        bigPartners_.pop_back();
+    } else {
+        Unlist(partnerCells_, p.cells, p.proxy);
+    }
+    p.cells = cells;
+    if (cells.big) {
+        p.bigIndex = bigPartners_.size();
+        bigPartners_.push_back(p.proxy);
+    } else {
+        List(partnerCells_, cells, p.proxy);
+    }
+}
+
+void CrowdBroadphase::PairMember(Member& m, btDispatcher* dispatcher) {
+    for (size_t i = 0; i < m.partners.size();) {
+        btBroadphaseProxy* q = m.partners[i];
+        if (Overlap(m, *q)) {
+            ++i;
+            continue;
+        }
+        pairs_.removeOverlappingPair(&m, q, dispatcher);
+        SwapRemove(m.partners, i);
+    }
+    ForPartnersIn(m.cells, [&](btBroadphaseProxy& q) {
+        if (!Overlap(m, q) || std::find(m.partners.begin(), m.partners.end(), &q) != m.partners.end()) return;
+        // The cache's filter has the last word (a partner takes in some crowd group, maybe not this one).
+        if (pairs_.addOverlappingPair(&m, &q)) m.partners.push_back(&q);
+    });
+}
+
+void CrowdBroadphase::PairPartner(btBroadphaseProxy& q, const Cells& area, btDispatcher* dispatcher) {
+    ForMembersIn(area, [&](Member& m) {
+        const bool touching = Overlap(m, q);
+        auto it = std::find(m.partners.begin(), m.partners.end(), &q);
+        const bool paired = it != m.partners.end();
+        if (touching && !paired) {
+            if (pairs_.addOverlappingPair(&m, &q)) m.partners.push_back(&q);
+        } else if (!touching && paired) {
+            pairs_.removeOverlappingPair(&m, &q, dispatcher);
+            SwapRemove(m.partners, static_cast<size_t>(it - m.partners.begin()));
+        }
+    });
+}
+
+} // namespace engine

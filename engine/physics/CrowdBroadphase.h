@@ -1,0 +1,111 @@
+#pragma once
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// The physics world's broadphase: Bullet's sweep and prune for every proxy but the crowd's, and a grid
+// of ground cells for the crowd, the proxies of the given groups whose filters take in none of those
+// groups (kinematic bodies and characters: they only ever meet moving bodies and trigger volumes).
+//
+// Why: in a sweep and prune the cost of a move is the number of box ends it passes, and a crowd packed
+// into a few rooms has thousands of ends within a step's reach of each box, on every axis, although no
+// two of its members ever pair. In the grid a crowd proxy's move costs the few proxies near it that it
+// can pair with ("partners": proxies whose mask takes in a crowd group), found in the cells it covers;
+// a partner's move costs the crowd proxies in its cells. Pairs of both kinds go into the one pair
+// cache, so the dispatcher and the trigger tests see no difference.
+//
+// Limits: the grid covers the ground plane (x and z; a crowd stands on floors, so height would
+// separate nothing); a proxy covering more than kMaxCells cells is kept in a list that every query
+// visits instead. Rays and box queries visit the crowd proxies of the cells they cover, or every
+// crowd proxy when that is fewer.
+class CrowdBroadphase : public btBroadphaseInterface {
+public:
+    explicit CrowdBroadphase(int crowdGroups);
+    ~CrowdBroadphase() override;
+    CrowdBroadphase(const CrowdBroadphase&) = delete;
+    CrowdBroadphase& operator=(const CrowdBroadphase&) = delete;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int group, int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0),
+                 const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    btOverlappingPairCache* getOverlappingPairCache() override { return &pairs_; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return &pairs_; }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void resetPool(btDispatcher* dispatcher) override;
+    void printStats() override {}
+
+    // How many proxies are in the crowd's grid (for tests).
+    size_t crowdCount() const { return members_.size() - freeMembers_.size(); }
+
+private:
+    struct Cells {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool big = false; // too many cells to list: kept in a list of its own instead
+        bool operator==(const Cells&) const = default;
+    };
+    struct Member : btBroadphaseProxy {
+        using btBroadphaseProxy::btBroadphaseProxy;
+        Cells cells;
+        std::vector<btBroadphaseProxy*> partners; // the partners it is paired with now
+        uint64_t seen = 0;                        // the query that last visited it
+        size_t bigIndex = 0;
+    };
+    struct Partner {
+        btBroadphaseProxy* proxy = nullptr; // null: the sweep's handle is not a partner
+        Cells cells;
+        uint64_t seen = 0;
+        size_t listIndex = 0; // place in partnerList_
+        size_t bigIndex = 0;
+    };
+    template <class T> using Grid = std::unordered_map<uint64_t, std::vector<T>>;
+
+    static Cells CellsOf(const btVector3& aabbMin, const btVector3& aabbMax);
+    static Cells Union(const Cells& a, const Cells& b);
+    static bool IsMember(const btBroadphaseProxy* p);
+    Partner* PartnerOf(const btBroadphaseProxy* p);
+    template <class T> static void List(Grid<T>& grid, const Cells& cells, T item);
+    template <class T> static void Unlist(Grid<T>& grid, const Cells& cells, T item);
+    template <class Fn> void ForPartnersIn(const Cells& cells, Fn&& fn);
+    template <class Fn> void ForMembersIn(const Cells& cells, Fn&& fn);
+
+    btBroadphaseProxy* AddMember(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group,
+                                 int mask, btDispatcher* dispatcher);
+    void RemoveMember(Member& m, btDispatcher* dispatcher);
+    void PlaceMember(Member& m, const Cells& cells);
+    void AddPartner(btBroadphaseProxy* q, btDispatcher* dispatcher);
+    void RemovePartner(Partner& p, btDispatcher* dispatcher);
+    void PlacePartner(Partner& p, const Cells& cells);
+    // Brings the member's pairs in line with the boxes as they are now.
+    void PairMember(Member& m, btDispatcher* dispatcher);
+    // The same for the crowd proxies in the given cells against one partner.
+    void PairPartner(btBroadphaseProxy& q, const Cells& area, btDispatcher* dispatcher);
+
+    int crowdGroups_;
+    btHashedOverlappingPairCache pairs_;
+    bt32BitAxisSweep3 sweep_;
+    std::vector<std::unique_ptr<Member>> members_; // by slot; a crowd proxy's id is kFirstCrowdId + slot
+    std::vector<int> freeMembers_;
+    std::vector<Member*> bigMembers_;
+    std::vector<Partner> partners_; // by the sweep's handle id
+    std::vector<btBroadphaseProxy*> partnerList_;
+    std::vector<btBroadphaseProxy*> bigPartners_;
+    Grid<Member*> memberCells_;
+    Grid<btBroadphaseProxy*> partnerCells_;
+    uint64_t query_ = 0;
+};
+
+} // namespace engine
