@@ -182,7 +182,12 @@ public:
         // moves no figure.
         constexpr int kRounds = 15;
         std::vector<double> ours, base, corridor;
-        const int perRound = std::max(1, frames / kRounds);
+        // Whole physics steps in every round: the physics runs every sixth frame, and with rounds of
+        // four frames two rounds in three carried a step, so the median round did too and charged a
+        // step to every fourth frame instead of every sixth.
+        const int stepEvery =
+            std::max(1, static_cast<int>(std::lround(engine::Time::fixedDeltaTime() / kFrame)));
+        const int perRound = std::max(1, (frames / kRounds + stepEvery - 1) / stepEvery) * stepEvery;
         for (int round = 0; round < kRounds; ++round) {
             double t0 = Now();
             for (int i = 0; i < perRound; ++i)

@@ -83,6 +83,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable delivered and OnDisable still owed
+    // Has had a timer or routine: only such a component's going sends the world through its lists.
+    bool scheduled_ = false;
     // Last of the flags: the navigation walk reads it with the agent's settings that follow.
     bool destroyed_ = false;
     uint64_t order_ = 0; // attachment order: the order of the phase lists

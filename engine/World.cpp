@@ -175,6 +175,9 @@ void World::Destroy(Component* c) {
 }
 
 void World::DropRoutinesAndTimers(Component& c) {
+    // Thousands of objects go at once when a scene closes: a pass over every timer and routine for
+    // each of their components took time in the square of their number.
+    if (!c.scheduled_) return;
     for (auto& t : timers_)
         if (t.owner == &c) t.cancelled = true;
     for (auto& r : routines_)
@@ -233,7 +236,8 @@ void World::FlushDestroyed() {
     }
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
-    std::erase_if(timers_, [](const Timer& t) { return t.cancelled || t.owner->destroyed_; });
+    // A freed component's timers were cancelled as it went; the others' owners are not read.
+    std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
     for (auto& r : routines_)
         if (r.owner->destroyed_) r.state->stopped = true;
     std::erase_if(routines_, [](RoutineEntry& r) {
@@ -270,16 +274,19 @@ void World::DestroyAllNow() {
 
 void World::AddTimer(Component& owner, std::string_view op, float delay, float rate) {
     if (owner.destroyed_ || !owner.owner_->activeInHierarchy()) return;
+    owner.scheduled_ = true;
     timers_.push_back(
         Timer{&owner, Handle<Component>(&owner), std::string(op), Time::timeAsDouble() + delay, rate});
 }
 
 void World::CancelTimers(Component& owner, std::string_view op, bool all) {
+    if (!owner.scheduled_) return;
     for (auto& t : timers_)
         if (t.owner == &owner && (all || t.op == op)) t.cancelled = true;
 }
 
 bool World::HasTimer(const Component& owner, std::string_view op) const {
+    if (!owner.scheduled_) return false;
     for (auto& t : timers_)
         if (t.owner == &owner && !t.cancelled && (op.empty() || t.op == op)) return true;
     return false;
@@ -288,10 +295,16 @@ bool World::HasTimer(const Component& owner, std::string_view op) const {
 void World::RunTimers() {
     double now = Time::timeAsDouble();
     for (size_t i = 0, n = timers_.size(); i < n; ++i) {
-        // Copy out what the call needs: it may add timers and so move the vector.
-        if (timers_[i].cancelled || !timers_[i].ownerHandle) continue;
+        // The owner is looked at only when the timer is due: with a timer for each of thousands of
+        // visitors, a look at each owner every frame was a wait for memory each.
+        if (timers_[i].cancelled || timers_[i].due > now) continue;
+        if (!timers_[i].ownerHandle) {
+            timers_[i].cancelled = true;
+            continue;
+        }
         int guard = 0;
         while (!timers_[i].cancelled && timers_[i].due <= now && guard++ < 64) {
+            // Copy out what the call needs: it may add timers and so move the vector.
             Component* owner = timers_[i].owner;
             std::string op = timers_[i].op;
             if (timers_[i].rate < 0)
@@ -302,19 +315,21 @@ void World::RunTimers() {
             if (!Handle<Component>(timers_[i].ownerHandle)) break;
         }
     }
-    std::erase_if(timers_, [](const Timer& t) { return t.cancelled || !t.ownerHandle; });
+    std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
 }
 
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     if (!routine.valid() || owner.destroyed_ || !owner.owner_->activeInHierarchy()) return {};
     Routine::Handle h = routine.release();
     auto state = h.promise().state;
+    owner.scheduled_ = true;
     routines_.push_back(RoutineEntry{&owner, Handle<Component>(&owner), h, state, Time::frameCount()});
     Resume(routines_.back());
     return RoutineHandle(state);
 }
 
 void World::StopRoutines(Component& owner) {
+    if (!owner.scheduled_) return;
     for (auto& r : routines_)
         if (r.owner == &owner) r.state->stopped = true;
 }
