@@ -133,6 +133,20 @@ TEST_F(LifecycleTest, TimedCallsRunByNameAndStopWithTheirComponent) {
     for (int i = 0; i < 10; ++i)
         world.Frame(0.05f);
     EXPECT_EQ(rec->ticks, 4);
+
+    // An object destroyed between frames is freed at the end of the next one: its timer, due in
+    // that frame, stays silent, and another object's timer due with it still runs.
+    GameObject* other = world.CreateObject("B");
+    auto* gone = other->AddComponent<Recorder>();
+    gone->label = "gone";
+    rec->label = "kept";
+    gone->InvokeRepeating("Tick", 0.01f, 1);
+    rec->InvokeRepeating("Tick", 0.01f, 1);
+    world.Destroy(other);
+    log.clear();
+    world.Frame(0.05f);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "kept:Tick"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "gone:Tick"), 0);
 }
 
 Routine Counter(int& steps, float wait) {
