@@ -25,17 +25,32 @@ class WaitingQueueController;
 
 // A visitor walking its tour from queue to queue on the navigation surface, served at each one,
 // dropping garbage now and then while inside the museum.
-class VisitorController : public engine::Component {
+// 64-byte aligned, so that what a walking visitor's frame reads (below) fills the one cache line after
+// the component's own: with thousands of visitors each line is a wait for memory.
+class alignas(64) VisitorController : public engine::Component {
     ENGINE_COMPONENT(VisitorController)
 public:
     enum class State : int { Waiting = 0, Walking = 1, Processing = 2 };
 
+    // Read by every walking frame: keep together and first.
+    State state = State::Waiting;
     float maxSpeed = 7;
+    engine::Handle<engine::NavMeshAgent> navMeshAgent;
+    engine::Handle<engine::Animator> animator;
+    bool shouldCheckPath = true;
+
+private:
+    // The animator's "Movement Magnitude" as last set here. Nothing else sets it; the animator
+    // resets it only when rebound, which a visitor's animator is on this object's activation alone
+    // (OnEnable forgets it then). Limit: a Rebind from outside goes unnoticed until the next change.
+    float shownMovement_ = 0;
+    bool movementShown_ = false;
+
+public:
     engine::Handle<engine::Image> waitingTimeProgress;
     engine::Handle<engine::Image> sadEmoji;
     engine::Handle<engine::Image> loveEmoji;
     std::vector<engine::Handle<engine::GameObject>> photoCameras;
-    State state = State::Waiting;
     std::unique_ptr<VisitorAction> action;
     float waitingProgress = 0;
     engine::Vec3 lastDestination{0, 0, 0};
@@ -46,13 +61,10 @@ public:
     float throwItemAddiction = 0;
     float reactionDuration = 2;
     bool isInsideMuseum = false;
-    engine::Handle<engine::Animator> animator;
-    engine::Handle<engine::NavMeshAgent> navMeshAgent;
     engine::Handle<VisitorBubbleController> bubble; // woken whenever a part of it is shown
     std::string currentAnimationName;
     std::unique_ptr<engine::NavMeshPath> tempPath;
     bool wasWalking = false;
-    bool shouldCheckPath = true;
 
     VisitorController();
     ~VisitorController() override;
@@ -105,11 +117,6 @@ private:
         bool Matches(const void* system, uint64_t dataVersion, engine::Vec3 start, engine::Vec3 end) const;
     };
     DistanceMemo distanceMemo_;
-    // The animator's "Movement Magnitude" as last set here. Nothing else sets it; the animator
-    // resets it only when rebound, which a visitor's animator is on this object's activation alone
-    // (OnEnable forgets it then). Limit: a Rebind from outside goes unnoticed until the next change.
-    float shownMovement_ = 0;
-    bool movementShown_ = false;
 
     bool HasArrived() const;
     void ShowMovement(float magnitude);
