@@ -271,14 +271,43 @@ void PhysicsWorld::Impl::SyncBody(int slot, bool stepping) {
     }
 }
 
+namespace {
+
+// A transform's world values and stamps span three lines; a sync reads them all.
+void PrefetchTransform(const GameObject* o) {
+    if (!o) return;
+    const char* t = reinterpret_cast<const char*>(&o->transform());
+    for (size_t k = 0; k < sizeof(Transform); k += 64)
+        __builtin_prefetch(t + k);
+}
+
+} // namespace
+
+// The tables lie in order, but the components, transforms and Bullet bodies they point to lie all
+// over the heap: with thousands of entries each is a wait for memory unless asked for a few entries
+// ahead (the entries' own pointers need no load of what they point to).
 void PhysicsWorld::Impl::Sync(bool stepping, uint32_t layers) {
-    for (size_t i = 0; i < colliders.size(); ++i) {
+    auto due = [layers](const auto& e) { return (e.layerMask & layers) || !e.built_; };
+    for (size_t i = 0, n = colliders.size(); i < n; ++i) {
+        if (i + 6 < n && due(colliders[i + 6])) {
+            __builtin_prefetch(colliders[i + 6].collider);
+            PrefetchTransform(colliders[i + 6].object);
+        }
         const ColliderEntry& e = colliders[i];
-        if (e.collider && ((e.layerMask & layers) || !e.built_)) SyncCollider(static_cast<int>(i));
+        if (e.collider && due(e)) SyncCollider(static_cast<int>(i));
     }
-    for (size_t i = 0; i < bodies.size(); ++i) {
+    auto bodyDue = [layers](const BodyEntry& b) { return (b.layerMask & layers) || b.dirty || !b.body; };
+    for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+        if (i + 6 < n && bodyDue(bodies[i + 6])) {
+            __builtin_prefetch(bodies[i + 6].rb);
+            PrefetchTransform(bodies[i + 6].object);
+            if (const btRigidBody* rb = bodies[i + 6].body.get()) {
+                __builtin_prefetch(rb);
+                __builtin_prefetch(reinterpret_cast<const char*>(rb) + 64);
+            }
+        }
         const BodyEntry& b = bodies[i];
-        if (b.rb && ((b.layerMask & layers) || b.dirty || !b.body)) SyncBody(static_cast<int>(i), stepping);
+        if (b.rb && bodyDue(b)) SyncBody(static_cast<int>(i), stepping);
     }
 }
 
