@@ -410,7 +410,9 @@ bool Animator::IsBound() const {
 void Animator::Bind() {
     graphOwner_ = Graph::Of(*this);
     graph_ = graphOwner_.get();
-    curveSlots_.assign(graph_->curves.size(), CurveSlot{});
+    curveSlots_ = std::make_unique<CurveSlot[]>(graph_->curves.size());
+    // The values follow a parameter list that grew (the graph is bound again whenever it changes size).
+    if (values_.size() != parameters.size()) values_.resize(parameters.size());
     if (current_ >= static_cast<int>(graph_->states.size())) current_ = -1;
     transitionsDirty_ = true;
     curvesPending_ = true;
@@ -723,7 +725,6 @@ bool Animator::TryTransitions() {
 }
 
 void Animator::Advance(float dt) {
-    if (values_.size() != parameters.size()) values_.resize(parameters.size());
     if (!IsBound()) Bind();
     if (TransitionsMayFire()) TryTransitions();
     if (current_ < 0) return;
@@ -774,12 +775,12 @@ void Animator::Prefetch(int stage) const {
     case 0:
         __builtin_prefetch(this);
         __builtin_prefetch(&graph_);
-        __builtin_prefetch(&curveSlots_);
+        __builtin_prefetch(&states);
         break;
     case 1:
         __builtin_prefetch(&gameObject());
         if (current_ >= 0 && graph_)
-            __builtin_prefetch(curveSlots_.data() + graph_->states[static_cast<size_t>(current_)].firstCurve);
+            __builtin_prefetch(curveSlots_.get() + graph_->states[static_cast<size_t>(current_)].firstCurve);
         break;
     default: {
         if (current_ < 0 || !graph_ || !currentAnimated_) break;

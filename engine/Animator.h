@@ -87,14 +87,35 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view n) const { return name == n; }
 };
 
-class Animator : public Component {
+// 64-byte aligned: what every step reads lies in the two cache lines after the component's own (see
+// the first members), so that thousands of walking visitors cost the cache three lines each here.
+class alignas(64) Animator : public Component {
     ENGINE_COMPONENT(Animator)
+private:
+    struct Graph; // the shared, read-only form of the three lists
+    struct CurveSlot;
+    // What a step reads: these, the speed and the three lists' sizes (checked for growth).
+    const Graph* graph_ = nullptr; // held by graphOwner_
+    int current_ = -1;
+    float time_ = 0; // seconds in the current state
+    float appliedClipTime_ = 0;
+    // What the last transition check saw: it runs again once something it reads may have changed.
+    bool transitionsDirty_ = true;
+    // What the last curve pass wrote: clip time, and whether some target was missing.
+    bool curvesPending_ = true;
+    bool currentExits_ = false;
+    bool currentAnimated_ = false;
+    uint64_t changed_ = 0; // bits of the parameters changed since; past 64 parameters they share one
+    // The current state's lookups that every step reads, copied out of the graph.
+    uint64_t currentReads_ = 0;
+    std::unique_ptr<CurveSlot[]> curveSlots_; // one per curve of the graph, in its order
+
 public:
+    float speed = 1;
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorStateTransition> transitions;
     std::string defaultState; // empty: the first state
-    float speed = 1;
     // When false, as by default, enabling the animator again starts over from the default state with
     // the parameters at their defaults.
     bool keepAnimatorStateOnDisable = false;
@@ -153,7 +174,6 @@ public:
     void Prefetch(int stage) const;
 
 private:
-    struct Graph; // the shared, read-only form of the three lists
     struct Value {
         float f = 0;
         int i = 0;
@@ -204,28 +224,13 @@ private:
     GameObject* CurveTarget(CurveSlot& slot, const std::string& path);
     void ApplyCurves(bool entering);
 
-    // What a step reads comes first, so that an idle animator costs few cache lines.
-    ValueList values_;             // parallel to parameters
-    const Graph* graph_ = nullptr; // held by graphOwner_
-    int current_ = -1;
-    float time_ = 0; // seconds in the current state
+    ValueList values_; // parallel to parameters; kept so by Bind and Rebind
     bool initialised_ = false;
-    // What the last transition check saw: it runs again once something it reads may have changed.
-    bool transitionsDirty_ = true;
-    // What the last curve pass wrote: clip time, and whether some target was missing.
-    bool curvesPending_ = true;
-    float appliedClipTime_ = 0;
     float checkedNormalizedTime_ = 0;
-    uint64_t changed_ = 0; // bits of the parameters changed since; past 64 parameters they share one
-    // The current state's lookups that every step reads, copied out of the graph.
-    uint64_t currentReads_ = 0;
-    bool currentExits_ = false;
-    bool currentAnimated_ = false;
     // The last parameter found by id: a caller setting one parameter each frame finds it here.
     mutable uint32_t foundHash_ = 0;
     mutable int foundIndex_ = -1;
     mutable AnimatorControllerParameterType foundType_ = AnimatorControllerParameterType::Trigger;
-    std::vector<CurveSlot> curveSlots_; // one per curve of the graph, in its order
     std::shared_ptr<const Graph> graphOwner_;
 };
 
