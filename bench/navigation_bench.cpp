@@ -238,6 +238,13 @@ struct FrameStats {
     double longestWait = 0;            // for a core, in a frame that lost it
     size_t preempted = 0, blocked = 0, faulted = 0;
 
+    // Room for every frame of the run, taken before it starts: grown as it went, these pushed the
+    // main thread's heap up into fresh pages and charged their page faults to the next frame that
+    // allocated (the build's first, which copies the sources).
+    void Reserve(size_t count) {
+        for (std::vector<double>* v : {&frames, &kept, &lost, &stretchMaxima})
+            v->reserve(count);
+    }
     void Add(const std::vector<FrameTime>& stretch) {
         double slowest = 0;
         for (const FrameTime& f : stretch) {
@@ -322,11 +329,14 @@ void RebuildFigures() {
     int alone = 0;
     double building = 0;
     const int rounds = 300;
+    quiet.Reserve(rounds * 64);
+    busy.Reserve(rounds * 64);
     for (int round = 0; round < rounds; ++round) {
         auto sources = NavMeshBuilder::CollectSources(MuseumBounds(), Layers::Mask("NavMeshSurface"));
         auto data = std::make_shared<NavMeshData>(0);
         std::shared_ptr<NavMeshBuildOperation> op;
         std::vector<FrameTime> stretch;
+        stretch.reserve(64);
         auto started = Clock::now();
         stretch.push_back(frame([&] {
             op = NavMeshBuilder::UpdateNavMeshDataAsync(data, NavMesh::GetSettingsByIndex(0), sources,
