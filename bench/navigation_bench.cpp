@@ -314,6 +314,7 @@ void RebuildFigures() {
     // Stretches of each kind, interleaved so that both see the same machine, and built alike: each frame
     // is followed by the wait a real frame spends on the display, which also gives the workers the
     // main thread's core for a moment, as they would have it in the game.
+    const int rounds = 300;
     auto gap = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
     FrameStats quiet, busy;
     auto preempted = [](const std::vector<FrameTime>& v) {
@@ -327,8 +328,9 @@ void RebuildFigures() {
     };
     double aloneBusy = 0, aloneQuiet = 0; // the slowest frames of the rounds no other thread interrupted
     int alone = 0;
+    std::vector<double> roundRatios; // of those rounds: the build's slowest frame over the quiet one's
+    roundRatios.reserve(rounds);
     double building = 0;
-    const int rounds = 300;
     quiet.Reserve(rounds * 64);
     busy.Reserve(rounds * 64);
     for (int round = 0; round < rounds; ++round) {
@@ -364,6 +366,7 @@ void RebuildFigures() {
             ++alone;
             aloneBusy = std::max(aloneBusy, slowest(busyStretch));
             aloneQuiet = std::max(aloneQuiet, slowest(stretch));
+            roundRatios.push_back(slowest(busyStretch) / slowest(stretch));
         }
     }
     std::printf("rebuild in background: %d rebuilds, %.1f ms each, %zu busy and %zu quiet frames (median "
@@ -385,6 +388,17 @@ void RebuildFigures() {
     std::printf("  %-34s busy %.3f ms, quiet %.3f ms, ratio %.2f (goal <= 1.15; %d of %d rounds)\n",
                 "slowest frame, rounds left alone", aloneBusy * 1e3, aloneQuiet * 1e3, aloneBusy / aloneQuiet,
                 alone, rounds);
+    // Each round against itself. Traced, the slowest frames of a run come in bursts of a second or two
+    // that slow quiet frames as much as busy ones, with nothing of ours on the main thread's core (no
+    // worker, interrupt, page fault or preemption: the machine itself, shared with other programs), so
+    // the headline is decided by which kind of stretch the worst burst lands on. The two stretches of a
+    // round lie within some 50 ms of each other and see the same machine: below 1 the spread is what
+    // chance alone gives, above 1 it is that and what the build costs a frame (mostly frames in the
+    // middle of a build, with every worker at work, at about 1.4 times the quiet ones in some rounds).
+    if (!roundRatios.empty())
+        std::printf("  %-34s ratio 10th percentile %.2f, median %.2f, 90th %.2f (%zu rounds)\n",
+                    "slowest frame, busy over same round", FrameStats::At(roundRatios, 0.1),
+                    FrameStats::At(roundRatios, 0.5), FrameStats::At(roundRatios, 0.9), roundRatios.size());
     row("slowest frame of all", busy.Max(), quiet.Max(), "");
     row("slowest frame without top 0.1 %", busy.Trimmed(), quiet.Trimmed(), "");
     row("median of each stretch's slowest", busy.MedianStretchMax(), quiet.MedianStretchMax(), "");
