@@ -120,7 +120,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    alignas(32) Transform transform_; // its first 32 bytes, which a walk touches, in one cache line
+    Transform transform_; // 64-byte aligned: its first line holds what a walk touches
 };
 
 } // namespace engine

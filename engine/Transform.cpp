@@ -7,8 +7,7 @@
 namespace engine {
 
 Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
+    return parent_;
 }
 
 void Transform::Refresh() const {

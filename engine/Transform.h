@@ -12,7 +12,7 @@ class GameObject;
 // checks the chain's stamps (a few loads for the game's shallow hierarchies) instead of multiplying
 // matrices, and a write is a store and a flag, whatever hangs below the object. Main thread only:
 // reads fill the cache.
-class Transform {
+class alignas(64) Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
@@ -20,7 +20,7 @@ public:
     Transform* parent() const;
     // Whether there is a parent, without visiting it: a walk that finds none takes its local values as
     // its world values.
-    bool hasParent() const { return hasParent_; }
+    bool hasParent() const { return parent_ != nullptr; }
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
@@ -74,22 +74,23 @@ private:
     void Refresh() const;
     void ParentChanged() { localChanged_ = true; }
 
-    // What a walk reads and writes every frame first and together (32 bytes, in one line: the object
-    // keeps its transform 32-byte aligned), the rest after it.
+    // Three cache lines (the object keeps its transform 64-byte aligned): first what a walk reads and
+    // writes every frame (the first 32 bytes) with what any read of the world values checks (the
+    // parent and the stamps), then the world matrix (a position is its last column), then the rest.
     Vec3 localPosition_{0, 0, 0};
     mutable bool localChanged_ = true;
-    bool hasParent_ = false; // kept by the world with the object's parent link
     Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1, 1, 1};
-    GameObject& owner_;
-    // The world values and the stamps they were made under; stamps are unique over the run, so a new
-    // parent never matches the old one's.
-    mutable Mat4 world_{1};
-    mutable Quat worldRotation_{1, 0, 0, 0};
-    mutable Vec3 worldScale_{1, 1, 1};
-    mutable bool identity_ = true; // the world matrix is the identity
+    Transform* parent_ = nullptr; // kept by the world with the object's parent link
+    // The stamps the world values were made under; stamps are unique over the run, so a new parent
+    // never matches the old one's.
     mutable uint64_t stamp_ = 0;
     mutable uint64_t parentStamp_ = 0;
+    mutable bool identity_ = true; // the world matrix is the identity
+    alignas(16) mutable Mat4 world_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
+    Vec3 localScale_{1, 1, 1};
+    GameObject& owner_;
     static inline uint64_t nextStamp_ = 1;
 };
 

@@ -23,7 +23,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     o->slot_ = objects_.size();
     objects_.push_back(std::move(owned));
     o->parent_ = parent;
-    o->transform_.hasParent_ = parent != nullptr;
+    o->transform_.parent_ = parent ? &parent->transform_ : nullptr;
     if (parent) {
         parent->children_.push_back(o);
         o->activeInHierarchy_ = parent->activeInHierarchy_;
@@ -37,7 +37,7 @@ void World::Reparent(GameObject& o, GameObject* newParent) {
     auto& oldList = o.parent_ ? o.parent_->children_ : roots_;
     oldList.erase(std::find(oldList.begin(), oldList.end(), &o));
     o.parent_ = newParent;
-    o.transform_.hasParent_ = newParent != nullptr;
+    o.transform_.parent_ = newParent ? &newParent->transform_ : nullptr;
     (newParent ? newParent->children_ : roots_).push_back(&o);
 }
 
