@@ -83,6 +83,22 @@ template <class T> void CrowdBroadphase::Unlist(Grid<T>& grid, const Cells& cell
         }
 }
 
+// Everything listed in the cells, and everything too big to list; what covers several cells comes
+// once for each (the callers' stamps let it through once).
+template <class T, class Fn>
+void CrowdBroadphase::VisitCells(const Grid<T>& grid, const std::vector<T>& big, const Cells& cells,
+                                 Fn&& visit) {
+    for (size_t i = 0; i < big.size(); ++i)
+        visit(big[i]);
+    for (int x = cells.x0; x <= cells.x1; ++x)
+        for (int z = cells.z0; z <= cells.z1; ++z) {
+            auto it = grid.find(Key(x, z));
+            if (it == grid.end()) continue;
+            for (T item : it->second)
+                visit(item);
+        }
+}
+
 // Each partner once, however many of the cells it covers.
 template <class Fn> void CrowdBroadphase::ForPartnersIn(const Cells& cells, Fn&& fn) {
     const uint64_t query = ++query_;
@@ -98,16 +114,8 @@ template <class Fn> void CrowdBroadphase::ForPartnersIn(const Cells& cells, Fn&&
             visit(partnerList_[i]);
         return;
     }
-    for (size_t i = 0; i < bigPartners_.size(); ++i)
-        visit(bigPartners_[i]);
-    for (int x = cells.x0; x <= cells.x1; ++x)
-        for (int z = cells.z0; z <= cells.z1; ++z) {
-            auto it = partnerCells_.find(Key(x, z));
-            if (it == partnerCells_.end()) continue;
-            // The callback may add or remove pairs, never partners: the cell stays as it is.
-            for (btBroadphaseProxy* q : it->second)
-                visit(q);
-        }
+    // The callback may add or remove pairs, never partners: the cells stay as they are.
+    VisitCells(partnerCells_, bigPartners_, cells, visit);
 }
 
 template <class Fn> void CrowdBroadphase::ForMembersIn(const Cells& cells, Fn&& fn) {
@@ -123,15 +131,7 @@ template <class Fn> void CrowdBroadphase::ForMembersIn(const Cells& cells, Fn&& 
             if (m) visit(m.get());
         return;
     }
-    for (size_t i = 0; i < bigMembers_.size(); ++i)
-        visit(bigMembers_[i]);
-    for (int x = cells.x0; x <= cells.x1; ++x)
-        for (int z = cells.z0; z <= cells.z1; ++z) {
-            auto it = memberCells_.find(Key(x, z));
-            if (it == memberCells_.end()) continue;
-            for (Member* m : it->second)
-                visit(m);
-        }
+    VisitCells(memberCells_, bigMembers_, cells, visit);
 }
 
 btBroadphaseProxy* CrowdBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,

@@ -79,6 +79,8 @@ private:
     Partner* PartnerOf(const btBroadphaseProxy* p);
     template <class T> static void List(Grid<T>& grid, const Cells& cells, T item);
     template <class T> static void Unlist(Grid<T>& grid, const Cells& cells, T item);
+    template <class T, class Fn>
+    static void VisitCells(const Grid<T>& grid, const std::vector<T>& big, const Cells& cells, Fn&& visit);
     template <class Fn> void ForPartnersIn(const Cells& cells, Fn&& fn);
     template <class Fn> void ForMembersIn(const Cells& cells, Fn&& fn);
 
