@@ -273,12 +273,12 @@ Figures Run(int visitors, const std::vector<int>& rooms, int frames) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // "museum_bench small" measures only the 1,000-visitor frame, "large" only the 10,000 (for a
-    // profiler; "large 900" measures 900 frames, so that they outweigh the setup in a profile, and so
-    // does "small 9000");
-    // "sizes" the cost per visitor from 500 to 10,000 visitors, which shows where it starts to grow.
+    // "museum_bench small" measures only the 1,000-visitor frame, "large" only the 10,000, for a
+    // profiler ("large 900" measures 900 frames, so that they outweigh the setup in a profile; "small
+    // 9000" likewise); "sizes" the cost per visitor from 500 to 10,000 visitors, which shows where it
+    // starts to grow.
     const std::string only = argc > 1 ? argv[1] : "";
-    const int largeFrames = argc > 2 ? std::max(15, std::atoi(argv[2])) : 60;
+    const int frames = argc > 2 ? std::max(15, std::atoi(argv[2])) : 60;
     const bool onlySmall = only == "small";
     const std::vector<int> all = {1, 2, 3, 4, 5};
     if (only == "sizes") { // per-visitor cost against the number of visitors
@@ -291,12 +291,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (only == "large") {
-        Figures large = Run(10000, all, largeFrames);
+        Figures large = Run(10000, all, frames);
         std::printf("museum, 10,000 visitors: frame %.3f ms; %d walking at the end\n",
                     large.framePerFrame * 1e3, large.walking);
         return 0;
     }
-    Figures small = Run(1000, all, onlySmall && argc > 2 ? largeFrames : 300);
+    Figures small = Run(1000, all, onlySmall && argc > 2 ? frames : 300);
     std::printf("museum, 1,000 visitors touring: frame %.3f ms (goal < 3.3 ms); %d walking at the end\n",
                 small.framePerFrame * 1e3, small.walking);
     std::printf(

@@ -48,14 +48,13 @@ CrowdBroadphase::Cells CrowdBroadphase::CellsOf(const btVector3& aabbMin, const 
     Cells c{CellOf(aabbMin.x()), CellOf(aabbMin.z()), CellOf(aabbMax.x()), CellOf(aabbMax.z())};
     c.x1 = std::max(c.x1, c.x0);
     c.z1 = std::max(c.z1, c.z0);
-    c.big = (static_cast<int64_t>(c.x1) - c.x0 + 1) * (static_cast<int64_t>(c.z1) - c.z0 + 1) > kMaxCells;
+    c.big = c.count() > kMaxCells;
     return c;
 }
 
 CrowdBroadphase::Cells CrowdBroadphase::Union(const Cells& a, const Cells& b) {
     Cells c{std::min(a.x0, b.x0), std::min(a.z0, b.z0), std::max(a.x1, b.x1), std::max(a.z1, b.z1)};
-    c.big = a.big || b.big ||
-            (static_cast<int64_t>(c.x1) - c.x0 + 1) * (static_cast<int64_t>(c.z1) - c.z0 + 1) > kMaxCells;
+    c.big = a.big || b.big || c.count() > kMaxCells;
     return c;
 }
 
@@ -77,7 +76,9 @@ template <class T> void CrowdBroadphase::List(Grid<T>& grid, const Cells& cells,
 template <class T> void CrowdBroadphase::Unlist(Grid<T>& grid, const Cells& cells, T item) {
     for (int x = cells.x0; x <= cells.x1; ++x)
         for (int z = cells.z0; z <= cells.z1; ++z) {
-            std::vector<T>& in = grid[Key(x, z)];
+            auto cell = grid.find(Key(x, z));
+            if (cell == grid.end()) continue;
+            std::vector<T>& in = cell->second;
             auto it = std::find(in.begin(), in.end(), item);
             if (it != in.end()) SwapRemove(in, static_cast<size_t>(it - in.begin()));
         }
@@ -108,8 +109,7 @@ template <class Fn> void CrowdBroadphase::ForPartnersIn(const Cells& cells, Fn&&
         p.seen = query;
         fn(*q);
     };
-    const int64_t area = (static_cast<int64_t>(cells.x1) - cells.x0 + 1) * (cells.z1 - cells.z0 + 1);
-    if (cells.big || area > static_cast<int64_t>(partnerList_.size())) {
+    if (cells.big || cells.count() > static_cast<int64_t>(partnerList_.size())) {
         for (size_t i = 0; i < partnerList_.size(); ++i)
             visit(partnerList_[i]);
         return;
@@ -125,8 +125,7 @@ template <class Fn> void CrowdBroadphase::ForMembersIn(const Cells& cells, Fn&& 
         m->seen = query;
         fn(*m);
     };
-    const int64_t area = (static_cast<int64_t>(cells.x1) - cells.x0 + 1) * (cells.z1 - cells.z0 + 1);
-    if (cells.big || area > static_cast<int64_t>(crowdCount())) {
+    if (cells.big || cells.count() > static_cast<int64_t>(crowdCount())) {
         for (auto& m : members_)
             if (m) visit(m.get());
         return;

@@ -56,6 +56,9 @@ private:
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         bool big = false; // too many cells to list: kept in a list of its own instead
         bool operator==(const Cells&) const = default;
+        int64_t count() const {
+            return (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(z1) - z0 + 1);
+        }
     };
     struct Member : btBroadphaseProxy {
         using btBroadphaseProxy::btBroadphaseProxy;

@@ -287,16 +287,20 @@ void PrefetchTransform(const GameObject* o) {
 // over the heap: with thousands of entries each is a wait for memory unless asked for a few entries
 // ahead (the entries' own pointers need no load of what they point to).
 void PhysicsWorld::Impl::Sync(bool stepping, uint32_t layers) {
-    auto due = [layers](const auto& e) { return (e.layerMask & layers) || !e.built_; };
+    auto due = [layers](const ColliderEntry& e) {
+        return e.collider && ((e.layerMask & layers) || !e.built_);
+    };
     for (size_t i = 0, n = colliders.size(); i < n; ++i) {
         if (i + 6 < n && due(colliders[i + 6])) {
             __builtin_prefetch(colliders[i + 6].collider);
             PrefetchTransform(colliders[i + 6].object);
         }
         const ColliderEntry& e = colliders[i];
-        if (e.collider && due(e)) SyncCollider(static_cast<int>(i));
+        if (due(e)) SyncCollider(static_cast<int>(i));
     }
-    auto bodyDue = [layers](const BodyEntry& b) { return (b.layerMask & layers) || b.dirty || !b.body; };
+    auto bodyDue = [layers](const BodyEntry& b) {
+        return b.rb && ((b.layerMask & layers) || b.dirty || !b.body);
+    };
     for (size_t i = 0, n = bodies.size(); i < n; ++i) {
         if (i + 6 < n && bodyDue(bodies[i + 6])) {
             __builtin_prefetch(bodies[i + 6].rb);
@@ -307,7 +311,7 @@ void PhysicsWorld::Impl::Sync(bool stepping, uint32_t layers) {
             }
         }
         const BodyEntry& b = bodies[i];
-        if (b.rb && bodyDue(b)) SyncBody(static_cast<int>(i), stepping);
+        if (bodyDue(b)) SyncBody(static_cast<int>(i), stepping);
     }
 }
 
