@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <type_traits>
 #include <unordered_map>
 
@@ -777,19 +778,42 @@ void Animator::Prefetch(int stage) const {
         __builtin_prefetch(&graph_);
         __builtin_prefetch(&states);
         break;
-    case 1:
-        __builtin_prefetch(&gameObject());
-        if (current_ >= 0 && graph_)
-            __builtin_prefetch(curveSlots_.get() + graph_->states[static_cast<size_t>(current_)].firstCurve);
+    case 1: {
+        // The owner's line with its active flag, and every line the current state's slots span (a
+        // walk's three slots cross two or three).
+        gameObject().PrefetchActive();
+        if (current_ < 0 || !graph_) break;
+        const Graph::State& s = graph_->states[static_cast<size_t>(current_)];
+        const char* first = reinterpret_cast<const char*>(curveSlots_.get() + s.firstCurve);
+        const char* end = reinterpret_cast<const char*>(curveSlots_.get() + s.firstCurve + s.curveCount);
+        for (const char* line = first; line < end; line += 64)
+            __builtin_prefetch(line);
+        if (s.curveCount > 0) __builtin_prefetch(end - 1);
         break;
+    }
     default: {
         if (current_ < 0 || !graph_ || !currentAnimated_) break;
         const Graph::State& s = graph_->states[static_cast<size_t>(current_)];
-        for (size_t k = 0; k < s.curveCount && k < 4; ++k)
-            if (Transform* t = curveSlots_[s.firstCurve + k].transform) __builtin_prefetch(t);
+        for (size_t k = 0; k < s.curveCount && k < 4; ++k) {
+            const CurveSlot& slot = curveSlots_[s.firstCurve + k];
+            slot.target.Prefetch();
+            if (Transform* t = slot.transform) __builtin_prefetch(t);
+        }
         break;
     }
     }
+}
+
+void Animator::PrefetchParametersAt(const void* animator) {
+    if (!animator) return;
+    const char* at = static_cast<const char*>(animator);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    const char* to = at + offsetof(Animator, foundType_);
+    for (const char* line = at + offsetof(Animator, graph_); line < to; line += 64)
+        __builtin_prefetch(line);
+#pragma GCC diagnostic pop
+    __builtin_prefetch(to);
 }
 
 // On entering a state every curve writes; after that a curve writes only when its value differs from

@@ -172,6 +172,9 @@ public:
     // animators ahead of the one it steps: 0 the animator itself, 1 its object and curve slots
     // (read from what stage 0 brought), 2 the transforms its current clip writes. Nothing is changed.
     void Prefetch(int stage) const;
+    // Asks for what setting a parameter reads and writes, given the animator's address alone (see
+    // NavMeshAgent::PrefetchAt).
+    static void PrefetchParametersAt(const void* animator);
 
 private:
     struct Value {

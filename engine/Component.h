@@ -45,6 +45,11 @@ public:
     virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void Update() { noUpdate_ = true; }
     virtual void LateUpdate() { noLateUpdate_ = true; }
+    // Called a few components ahead of a phase call, stage 0 then stage 1 (closer): asks for the
+    // memory the call will read beyond the component itself (the objects its handles name), one hop
+    // per stage, so that a list of thousands does not wait for memory at every call. It only asks: it
+    // changes nothing and may be skipped.
+    virtual void PrefetchPhase(int /*stage*/) const {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}

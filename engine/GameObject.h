@@ -33,6 +33,8 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Asks for the line a component's active check reads.
+    void PrefetchActive() const { __builtin_prefetch(&activeInHierarchy_); }
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
 

@@ -27,14 +27,23 @@ uint32_t HandleRegistry::Acquire(uint32_t& generation) {
     return index;
 }
 
+void HandleRegistry::Prefetch(uint32_t index) {
+    const auto& g = generations();
+    if (index < g.size()) __builtin_prefetch(g.data() + index);
+}
+
 void HandleRegistry::Release(uint32_t index) {
     ++generations()[index];
     freeSlots().push_back(index);
 }
 
-Object::Object() { index_ = HandleRegistry::Acquire(generation_); }
+Object::Object() {
+    index_ = HandleRegistry::Acquire(generation_);
+}
 
-Object::~Object() { InvalidateHandles(); }
+Object::~Object() {
+    InvalidateHandles();
+}
 
 void Object::InvalidateHandles() {
     if (released_) return;

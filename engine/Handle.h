@@ -16,6 +16,8 @@ public:
         return index != 0 && index < generations().size() && generations()[index] == generation;
     }
     static uint32_t Generation(uint32_t index) { return generations()[index]; }
+    // Asks for the line that a look-up of this slot reads.
+    static void Prefetch(uint32_t index);
 
 private:
     static std::vector<uint32_t>& generations();
@@ -47,7 +49,8 @@ public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     // For T derived from Object.
-    template <class U, class = std::enable_if_t<std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>>>
+    template <class U,
+              class = std::enable_if_t<std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>>>
     Handle(U* p) {
         if (p) Set(p, p);
     }
@@ -63,6 +66,9 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = Handle(); }
+    void Prefetch() const {
+        if (index_) HandleRegistry::Prefetch(index_);
+    }
     // Two handles are equal when they name the same live object (two empty handles are equal).
     template <class U> bool operator==(const Handle<U>& o) const {
         return static_cast<const void*>(get()) == static_cast<const void*>(o.get());

@@ -391,9 +391,17 @@ void World::RunPhase(PhaseList& list) {
     // Components attached during the phase wait for the next one (they have not started yet).
     for (size_t i = 0, n = list.items.size(); i < n; ++i) {
         // Components and their objects lie all over the heap: with thousands in a list each one is a
-        // wait for memory unless asked for a few steps ahead (the owner only once its component came).
-        if (i + 8 < n) __builtin_prefetch(list.items[i + 8]);
-        if (i + 4 < n) __builtin_prefetch(list.items[i + 4]->owner_);
+        // wait for memory unless asked for a few steps ahead (the owner and what the component names
+        // only once the component came).
+        if (i + 12 < n) {
+            __builtin_prefetch(list.items[i + 12]);
+            __builtin_prefetch(reinterpret_cast<const char*>(list.items[i + 12]) + 64);
+        }
+        if (i + 8 < n) {
+            list.items[i + 8]->owner_->PrefetchActive();
+            list.items[i + 8]->PrefetchPhase(0);
+        }
+        if (i + 4 < n) list.items[i + 4]->PrefetchPhase(1);
         Component* c = list.items[i];
         if (c->destroyed_) continue;
         if (!c->isActiveAndEnabled()) {

@@ -71,6 +71,18 @@ void VisitorController::Update() {
     if (action) action->MakeAction(VisitorAction::ActionType::Done);
 }
 
+void VisitorController::PrefetchPhase(int stage) const {
+    if (state != State::Walking) return;
+    if (stage == 0) {
+        navMeshAgent.Prefetch();
+        animator.Prefetch();
+        engine::NavMeshAgent::PrefetchAt(navMeshAgent.identity());
+        engine::Animator::PrefetchParametersAt(animator.identity());
+        return;
+    }
+    if (const engine::NavMeshAgent* agent = navMeshAgent.get()) agent->PrefetchState();
+}
+
 void VisitorController::OnEnable() {
     // Activated again, the animator starts over from its defaults.
     movementShown_ = false;

@@ -73,6 +73,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void PrefetchPhase(int stage) const override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 

@@ -34,6 +34,24 @@ void NavMeshAgent::operator delete(void* p) {
     ::operator delete (static_cast<char*>(p) - kHotOffset, std::align_val_t{64});
 }
 
+void NavMeshAgent::PrefetchAt(const void* agent) {
+    if (!agent) return;
+    const char* at = static_cast<const char*>(agent);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    __builtin_prefetch(at + offsetof(NavMeshAgent, speed));
+    __builtin_prefetch(at + offsetof(NavMeshAgent, path_));
+    __builtin_prefetch(at + offsetof(NavMeshAgent, slot_));
+#pragma GCC diagnostic pop
+}
+
+void NavMeshAgent::PrefetchState() const {
+    if (slot_ < 0 || !nav_ || static_cast<size_t>(slot_) >= nav_->states_.size()) return;
+    const char* entry = reinterpret_cast<const char*>(nav_->states_.data() + slot_);
+    __builtin_prefetch(entry);
+    __builtin_prefetch(entry + sizeof(NavMeshAgentState) - 1);
+}
+
 NavMeshAgentState& NavMeshAgent::state() {
     return slot_ >= 0 ? nav_->states_[static_cast<size_t>(slot_)] : parked_;
 }
