@@ -1,5 +1,7 @@
 #include "engine/Handle.h"
 
+#include "engine/ObjectArena.h"
+
 namespace engine {
 
 std::vector<uint32_t>& HandleRegistry::generations() {
@@ -35,6 +37,22 @@ void HandleRegistry::Prefetch(uint32_t index) {
 void HandleRegistry::Release(uint32_t index) {
     ++generations()[index];
     freeSlots().push_back(index);
+}
+
+void* Object::operator new(size_t size) {
+    return ObjectArena::Allocate(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}
+
+void* Object::operator new(size_t size, std::align_val_t alignment) {
+    return ObjectArena::Allocate(size, static_cast<size_t>(alignment));
+}
+
+void Object::operator delete(void* p, size_t size) noexcept {
+    ObjectArena::Free(p, size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}
+
+void Object::operator delete(void* p, size_t size, std::align_val_t alignment) noexcept {
+    ObjectArena::Free(p, size, static_cast<size_t>(alignment));
 }
 
 Object::Object() {

@@ -1,7 +1,9 @@
 #pragma once
 // Weak references to engine objects: a slot index with a generation. A handle reads as empty from the
 // moment its object is destroyed, long before the memory goes away at the end of the frame.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -31,6 +33,11 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+    // Objects and components live in the object arena (see ObjectArena.h).
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, std::align_val_t alignment);
+    static void operator delete(void* p, size_t size) noexcept;
+    static void operator delete(void* p, size_t size, std::align_val_t alignment) noexcept;
 
     uint32_t handleIndex() const { return index_; }
     uint32_t handleGeneration() const { return generation_; }

@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectArena.h"
 #include "engine/World.h"
 #include "engine/navigation/NavigationSystem.h"
 
@@ -26,12 +27,12 @@ void* NavMeshAgent::operator new(size_t size) {
     static_assert(offsetof(NavMeshAgent, speed) >= kHotLine &&
                   offsetof(NavMeshAgent, isStopped) < kHotLine + 64);
 #pragma GCC diagnostic pop
-    void* p = ::operator new (size + kHotOffset, std::align_val_t{64});
+    void* p = ObjectArena::Allocate(size + kHotOffset, 64);
     return static_cast<char*>(p) + kHotOffset;
 }
 
-void NavMeshAgent::operator delete(void* p) {
-    ::operator delete (static_cast<char*>(p) - kHotOffset, std::align_val_t{64});
+void NavMeshAgent::operator delete(void* p, size_t size) {
+    if (p) ObjectArena::Free(static_cast<char*>(p) - kHotOffset, size + kHotOffset, 64);
 }
 
 void NavMeshAgent::PrefetchAt(const void* agent) {

@@ -59,7 +59,7 @@ public:
     // nothing and never faults), then, once they came, its entry in the system's table.
     static void PrefetchAt(const void* agent);
     void PrefetchState() const;
-    static void operator delete(void* p);
+    static void operator delete(void* p, size_t size);
 
 private:
     friend class NavigationSystem;
