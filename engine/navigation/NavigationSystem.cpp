@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -40,6 +41,16 @@ struct NavigationSystem::TypeQuery {
     Vec3 extents{1, 2, 1};
     std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
     std::vector<float> straight = std::vector<float>(kMaxCorners * 3);
+    // The last destination's polygon: a waiting line compares many visitors' paths to one slot.
+    // The search is a function of the point and the data alone, so a repeat (bit for bit, same data)
+    // gives what a new one would.
+    struct {
+        bool valid = false;
+        uint64_t version = 0; // the data it was found in (extents change only with the data)
+        Vec3 point{0, 0, 0};
+        dtPolyRef ref = 0;
+        Vec3 nearest{0, 0, 0};
+    } lastEnd;
 
     bool Nearest(Vec3 p, Vec3 ext, dtPolyRef& ref, Vec3& out) const {
         ref = 0;
@@ -50,11 +61,22 @@ struct NavigationSystem::TypeQuery {
         return true;
     }
 
+    bool NearestEnd(Vec3 to, dtPolyRef& ref, Vec3& out) {
+        if (lastEnd.valid && lastEnd.version == version && std::memcmp(&lastEnd.point, &to, sizeof to) == 0) {
+            ref = lastEnd.ref;
+            out = lastEnd.nearest;
+            return true;
+        }
+        if (!Nearest(to, extents, ref, out)) return false;
+        lastEnd = {true, version, to, ref, out};
+        return true;
+    }
+
     bool Path(Vec3 from, Vec3 to, NavMeshPath& path) {
         path.ClearCorners();
         dtPolyRef a, b;
         Vec3 start, end;
-        if (!Nearest(from, extents, a, start) || !Nearest(to, extents, b, end)) return false;
+        if (!Nearest(from, extents, a, start) || !NearestEnd(to, b, end)) return false;
         int n = 0;
         dtStatus st = query->findPath(a, b, &start.x, &end.x, &filter, polys.data(), &n, kMaxPathPolys);
         if (dtStatusFailed(st) || n == 0) return false;
