@@ -3,6 +3,7 @@
 #include "engine/AnimatorSystem.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectArena.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -403,6 +404,11 @@ void Animator::Rebind() {
     if (start >= 0) Enter(start, 0);
 }
 
+void Animator::SlotsDeleter::operator()(CurveSlot* slots) const {
+    std::destroy_n(slots, count);
+    ObjectArena::Free(slots, count * sizeof(CurveSlot), alignof(CurveSlot));
+}
+
 bool Animator::IsBound() const {
     return graph_ && graph_->parameters.size() == parameters.size() &&
            graph_->states.size() == states.size() && graph_->transitions.size() == transitions.size();
@@ -411,7 +417,11 @@ bool Animator::IsBound() const {
 void Animator::Bind() {
     graphOwner_ = Graph::Of(*this);
     graph_ = graphOwner_.get();
-    curveSlots_ = std::make_unique<CurveSlot[]>(graph_->curves.size());
+    const size_t count = graph_->curves.size();
+    void* memory = ObjectArena::Allocate(count * sizeof(CurveSlot), alignof(CurveSlot));
+    auto* slots = static_cast<CurveSlot*>(memory);
+    std::uninitialized_value_construct_n(slots, count);
+    curveSlots_ = std::unique_ptr<CurveSlot[], SlotsDeleter>(slots, SlotsDeleter{count});
     // The values follow a parameter list that grew (the graph is bound again whenever it changes size).
     if (values_.size() != parameters.size()) values_.resize(parameters.size());
     if (current_ >= static_cast<int>(graph_->states.size())) current_ = -1;

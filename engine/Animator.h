@@ -108,7 +108,12 @@ private:
     uint64_t changed_ = 0; // bits of the parameters changed since; past 64 parameters they share one
     // The current state's lookups that every step reads, copied out of the graph.
     uint64_t currentReads_ = 0;
-    std::unique_ptr<CurveSlot[]> curveSlots_; // one per curve of the graph, in its order
+    struct SlotsDeleter {
+        size_t count; // no initialiser: the class must count as default-constructible inside Animator
+        void operator()(CurveSlot* slots) const;
+    };
+    // One per curve of the graph, in its order; in the object arena, near the animators.
+    std::unique_ptr<CurveSlot[], SlotsDeleter> curveSlots_;
 
 public:
     float speed = 1;
