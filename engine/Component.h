@@ -49,7 +49,7 @@ public:
     // memory the call will read beyond the component itself (the objects its handles name), one hop
     // per stage, so that a list of thousands does not wait for memory at every call. It only asks: it
     // changes nothing and may be skipped.
-    virtual void PrefetchPhase(int /*stage*/) const {}
+    virtual void PrefetchPhase(int /*stage*/) const { noPrefetch_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -81,6 +81,7 @@ private:
     friend struct SceneIOAccess;
     GameObject* owner_ = nullptr;
     bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
+    mutable bool noPrefetch_ = false; // set by the default PrefetchPhase: the class asks for nothing
     // In the world's list of each phase; a component that cannot run (switched off, its object
     // inactive) leaves the lists until it is enabled again, so that it costs no frame anything.
     bool inFixedUpdate_ = true, inUpdate_ = true, inLateUpdate_ = true;

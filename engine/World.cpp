@@ -398,10 +398,11 @@ void World::RunPhase(PhaseList& list) {
             __builtin_prefetch(reinterpret_cast<const char*>(list.items[i + 12]) + 64);
         }
         if (i + 8 < n) {
-            list.items[i + 8]->owner_->PrefetchActive();
-            list.items[i + 8]->PrefetchPhase(0);
+            const Component* ahead = list.items[i + 8];
+            ahead->owner_->PrefetchActive();
+            if (!ahead->noPrefetch_) ahead->PrefetchPhase(0);
         }
-        if (i + 4 < n) list.items[i + 4]->PrefetchPhase(1);
+        if (i + 4 < n && !list.items[i + 4]->noPrefetch_) list.items[i + 4]->PrefetchPhase(1);
         Component* c = list.items[i];
         if (c->destroyed_) continue;
         if (!c->isActiveAndEnabled()) {
