@@ -54,12 +54,13 @@ public:
 
     // Every agent is placed kHotOffset bytes past the start of a cache line (see below).
     static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+
     // Ask for what a reading of the agent's state touches: first the agent's own lines (given the
     // address alone, so that it can be asked before a handle to it is checked: a prefetch reads
     // nothing and never faults), then, once they came, its entry in the system's table.
     static void PrefetchAt(const void* agent);
     void PrefetchState() const;
-    static void operator delete(void* p, size_t size);
 
 private:
     friend class NavigationSystem;
