@@ -36,25 +36,84 @@ BORDER = 0.09
 HANG_HEIGHT = 1.75
 DUST_COUNT = 60
 
-# identifier, style, format, rarity, price. At least one Normal painting: the tutorial takes one.
+# identifier, style, format, rarity, price, the room whose opening brings it to the warehouse.
+# At least one Normal painting: the tutorial takes one. Later arrivals cost more: the museum that opens
+# rooms 4 and 5 earns several times what room 1 does.
 STOCK = [
-    ("painting_01", "mountains", "Portrait", "Normal", 100),
-    ("painting_02", "seascape", "Landscape", "Normal", 120),
-    ("painting_03", "meadow", "Portrait", "Normal", 150),
-    ("painting_04", "forest", "Landscape", "Normal", 150),
-    ("painting_05", "grid_abstract", "Portrait", "Normal", 180),
-    ("painting_06", "dunes", "Landscape", "Normal", 200),
-    ("painting_07", "colour_fields", "Portrait", "Rare", 200),
-    ("painting_08", "skyline", "Landscape", "Rare", 250),
-    ("painting_09", "lilies", "Portrait", "Rare", 300),
-    ("painting_10", "circles", "Landscape", "Rare", 350),
-    ("painting_11", "shards", "Portrait", "Epic", 500),
-    ("painting_12", "aurora", "Landscape", "Epic", 600),
-    ("painting_13", "still_life", "Portrait", "Epic", 700),
-    ("painting_14", "starry", "Portrait", "Legendary", 800),
-    ("painting_15", "rolling_hills", "Landscape", "Legendary", 1000),
-    ("painting_16", "op_art", "Portrait", "Legendary", 1200),
+    ("painting_01", "mountains", "Portrait", "Normal", 100, 1),
+    ("painting_02", "seascape", "Landscape", "Normal", 120, 1),
+    ("painting_03", "meadow", "Portrait", "Normal", 150, 1),
+    ("painting_04", "forest", "Landscape", "Normal", 150, 1),
+    ("painting_05", "grid_abstract", "Portrait", "Normal", 180, 1),
+    ("painting_06", "dunes", "Landscape", "Normal", 200, 1),
+    ("painting_07", "colour_fields", "Portrait", "Rare", 200, 1),
+    ("painting_08", "skyline", "Landscape", "Rare", 250, 1),
+    ("painting_09", "lilies", "Portrait", "Rare", 300, 1),
+    ("painting_10", "circles", "Landscape", "Rare", 350, 1),
+    ("painting_11", "shards", "Portrait", "Epic", 500, 1),
+    ("painting_12", "aurora", "Landscape", "Epic", 600, 1),
+    ("painting_13", "still_life", "Portrait", "Epic", 700, 1),
+    ("painting_14", "starry", "Portrait", "Legendary", 800, 1),
+    ("painting_15", "rolling_hills", "Landscape", "Legendary", 1000, 1),
+    ("painting_16", "op_art", "Portrait", "Legendary", 1200, 1),
+    ("painting_17", "portrait", "Portrait", "Normal", 250, 2),
+    ("painting_18", "harbour", "Landscape", "Normal", 250, 2),
+    ("painting_19", "fruit_bowl", "Landscape", "Rare", 400, 2),
+    ("painting_20", "sunflowers", "Portrait", "Rare", 450, 2),
+    ("painting_21", "lighthouse", "Portrait", "Epic", 800, 2),
+    ("painting_22", "village", "Landscape", "Epic", 900, 2),
+    ("painting_23", "waves", "Landscape", "Legendary", 1400, 2),
+    ("painting_24", "strokes", "Portrait", "Normal", 300, 3),
+    ("painting_25", "nocturne", "Landscape", "Normal", 300, 3),
+    ("painting_26", "portrait", "Portrait", "Rare", 500, 3),
+    ("painting_27", "mountains", "Landscape", "Rare", 500, 3),
+    ("painting_28", "fruit_bowl", "Portrait", "Epic", 1000, 3),
+    ("painting_29", "seascape", "Portrait", "Epic", 1100, 3),
+    ("painting_30", "sunflowers", "Landscape", "Legendary", 1600, 3),
+    ("painting_31", "forest", "Portrait", "Normal", 400, 4),
+    ("painting_32", "village", "Portrait", "Normal", 400, 4),
+    ("painting_33", "harbour", "Portrait", "Rare", 650, 4),
+    ("painting_34", "strokes", "Landscape", "Rare", 650, 4),
+    ("painting_35", "portrait", "Portrait", "Epic", 1300, 4),
+    ("painting_36", "starry", "Landscape", "Epic", 1300, 4),
+    ("painting_37", "lighthouse", "Landscape", "Legendary", 2000, 4),
+    ("painting_38", "dunes", "Portrait", "Normal", 500, 5),
+    ("painting_39", "still_life", "Landscape", "Rare", 800, 5),
+    ("painting_40", "nocturne", "Portrait", "Rare", 800, 5),
+    ("painting_41", "waves", "Portrait", "Epic", 1500, 5),
+    ("painting_42", "shards", "Landscape", "Epic", 1500, 5),
+    ("painting_43", "portrait", "Portrait", "Legendary", 2400, 5),
+    ("painting_44", "aurora", "Portrait", "Legendary", 2400, 5),
 ]
+# Wall-label titles by style; a style used more than once takes the next title.
+TITLES = {
+    "mountains": ["Morning over the Ridge", "Blue Peaks"], "seascape": ["Sunset at Sea", "The Open Water"],
+    "meadow": ["Spring Meadow"], "forest": ["Pines in the Mist", "Deep Woods"],
+    "grid_abstract": ["Composition in Red"], "dunes": ["Desert Evening", "Red Sands"],
+    "colour_fields": ["Three Fields"], "skyline": ["City at Dusk"], "lilies": ["The Pond"],
+    "circles": ["Orbits"], "shards": ["Broken Light", "Facets"], "aurora": ["Northern Lights", "Polar Night"],
+    "still_life": ["Flowers in a Vase", "Vase and Oranges"], "starry": ["Night of Stars", "Swirling Sky"],
+    "rolling_hills": ["Summer Road"], "op_art": ["Vibrations"],
+    "portrait": ["Portrait of a Young Man", "The Lady in Grey", "The Merchant", "The Countess"],
+    "harbour": ["Boats at the Quay", "The Regatta"], "fruit_bowl": ["Bowl of Fruit", "Apples and Lemons"],
+    "sunflowers": ["Sunflowers", "Yellow Bouquet"], "lighthouse": ["The Lighthouse", "Beacon at Dusk"],
+    "village": ["Hillside Village", "The Church Tower"], "waves": ["The Great Wave", "Storm Tide"],
+    "strokes": ["Gesture No. 1", "Gesture No. 2"], "nocturne": ["Nocturne", "Bridge by Night"],
+}
+
+
+def titles():
+    used = {}
+    out = []
+    for entry in STOCK:
+        style = entry[1]
+        k = used.get(style, 0)
+        used[style] = k + 1
+        options = TITLES[style]
+        out.append(options[k % len(options)] + ("" if k < len(options) else f" {k // len(options) + 1}"))
+    return out
+
+
 STYLE_INDEX = {f.__name__: i for i, f in enumerate(pp.STYLES)}
 
 FRAME_COLOURS = {
@@ -123,7 +182,7 @@ def save_json(name, data):
 def write_pictures():
     folder = os.path.join(RESOURCES, "Paintings")
     os.makedirs(folder, exist_ok=True)
-    for n, (ident, style, fmt, _rarity, _price) in enumerate(STOCK):
+    for n, (ident, style, fmt, _rarity, _price, _room) in enumerate(STOCK):
         seed = 7000 + 37 * n
         size = pp.PORTRAIT if fmt == "Portrait" else pp.LANDSCAPE
         final = pp.paint(STYLE_INDEX[style], seed, size)
@@ -134,7 +193,50 @@ def write_pictures():
         pp.to_image(final).save(os.path.join(folder, ident + ".png"))
         pp.to_image(pp.before_after(damaged, final)).save(os.path.join(folder, ident + "_before_after.png"))
     pp.static_dust(1, (128, 128)).save(os.path.join(folder, "static_dust.png"))
+    for (ident, _style, _fmt, rarity, _price, _room), title in zip(STOCK, titles()):
+        wall_label(title, rarity).save(os.path.join(folder, ident + "_label.png"))
     write_icons()
+
+
+LABEL_SIZE = (256, 96)
+LABEL_M = (0.42, 0.1575)  # metres, the same shape
+FONTS = "/usr/share/fonts/truetype/dejavu/"
+RARITY_INK = {"Normal": (120, 84, 50), "Rare": (60, 100, 160), "Epic": (120, 60, 160), "Legendary": (190, 130, 20)}
+
+
+def _font(name, size):
+    try:
+        from PIL import ImageFont
+        return ImageFont.truetype(FONTS + name, size)
+    except OSError:
+        from PIL import ImageFont
+        return ImageFont.load_default()
+
+
+def wall_label(title, rarity):
+    """The card beside a hung painting: its title, and its rarity in the rarity's colour with stars."""
+    w, h = LABEL_SIZE
+    img = Image.new("RGB", (w, h), (246, 240, 226))
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 0, w - 1, h - 1], outline=(150, 135, 110), width=3)
+    size = 30
+    font = _font("DejaVuSerif-Bold.ttf", size)
+    while d.textlength(title, font=font) > w - 20 and size > 14:
+        size -= 2
+        font = _font("DejaVuSerif-Bold.ttf", size)
+    d.text((w / 2, 34), title, fill=(45, 35, 28), font=font, anchor="mm")
+    stars = {"Normal": 1, "Rare": 2, "Epic": 3, "Legendary": 4}[rarity]
+    small = _font("DejaVuSans-Bold.ttf", 22)
+    text = rarity.upper()
+    tw = d.textlength(text, font=small)
+    x0 = (w - tw - stars * 22 - 8) / 2
+    d.text((x0, 70), text, fill=RARITY_INK[rarity], font=small, anchor="lm")
+    for k in range(stars):
+        cx, cy, r = x0 + tw + 8 + 11 + 22 * k, 70, 9
+        pts = [(cx + r * (1 if i % 2 == 0 else 0.45) * math.sin(i * math.pi / 5),
+                cy - r * (1 if i % 2 == 0 else 0.45) * math.cos(i * math.pi / 5)) for i in range(10)]
+        d.polygon(pts, fill=RARITY_INK[rarity])
+    return img
 
 
 def write_icons():
@@ -207,7 +309,7 @@ def dust_items(seed, width, height):
 # Paintings ------------------------------------------------------------------------------------------
 
 def painting(index, entry, position, yaw, prefix):
-    ident, _style, fmt, rarity, price = entry
+    ident, _style, fmt, rarity, price, _room = entry
     w, h = CANVAS[fmt]
     base = f"{prefix}/{name_of(index, entry)}"
     pic = f"Paintings/{ident}"
@@ -233,6 +335,11 @@ def painting(index, entry, position, yaw, prefix):
                  [renderer("quad", [1, 1, 1, 1], texture="Paintings/static_dust", alpha=0.95)], scale=[w, h, 1],
                  rotation=QUAD_TURN)
     dynamic = obj("DynamicDust", [0, 0, 0.03 * FRONT], children=dust_items(500 + index, w, h), active=False)
+    # The card under the frame's lower right corner, flush with the frame's face.
+    lw, lh = LABEL_M
+    card = obj("Label", [fw / 2 - lw / 2, -fh / 2 - 0.06 - lh / 2, 0.004 * FRONT],
+               [renderer("quad", [1, 1, 1, 1], texture=f"Paintings/{ident}_label")], scale=[lw, lh, 1],
+               rotation=QUAD_TURN)
     comps = [
         {"type": "SphereCollider", "isTrigger": True, "center": [0, -1.0, 1.0 * FRONT], "radius": 1.0},
         {"type": "PaintingController", "identifier": ident, "format": fmt, "rarity": rarity, "price": price,
@@ -241,7 +348,7 @@ def painting(index, entry, position, yaw, prefix):
          "staticDust": f"{base}/StaticDust", "dynamicDust": f"{base}/DynamicDust",
          "beforeAfter": f"Paintings/{ident}_before_after"},
     ]
-    return obj(name_of(index, entry), position, comps, [frame] + moulding + stages + [static, dynamic],
+    return obj(name_of(index, entry), position, comps, [frame] + moulding + stages + [static, dynamic, card],
                rotation=[0, yaw, 0])
 
 
@@ -251,16 +358,28 @@ def name_of(index, entry):
 
 WEST_WALL_X = -4.83
 RACKS_X = (-1.2, 2.6)
+SLOTS = ([([WEST_WALL_X + 0.03, HANG_HEIGHT, 12.35 + 1.55 * k], 90 * FRONT) for k in range(6)] +
+         [([RACKS_X[0] + 0.09, HANG_HEIGHT, 12.7 + 1.55 * k], 90 * FRONT) for k in range(5)] +
+         [([RACKS_X[1] + 0.09, HANG_HEIGHT, 12.3 + 1.52 * k], 90 * FRONT) for k in range(5)])
+
+
+def stock_path(index):
+    return "Warehouse/" + name_of(index, STOCK[index]) if index < len(SLOTS) else \
+        "Warehouse/Away/" + name_of(index, STOCK[index])
 
 
 def warehouse():
     """The museum camera looks along -x, so the store shows every painting turned to +x: six on the
-    west wall and five on each of two free-standing racks, with aisles between them."""
+    west wall and five on each of two free-standing racks, with aisles between them. These sixteen
+    places are slots: the stock controller shows the arrived, unhung paintings on them in stock order,
+    and keeps the rest out of sight under "Away"."""
     yaw = 90 * FRONT  # the picture's side to +x
-    places = [([WEST_WALL_X + 0.03, HANG_HEIGHT, 12.35 + 1.55 * k], yaw) for k in range(6)]
-    places += [([RACKS_X[0] + 0.09, HANG_HEIGHT, 12.7 + 1.55 * k], yaw) for k in range(5)]
-    places += [([RACKS_X[1] + 0.09, HANG_HEIGHT, 12.3 + 1.52 * k], yaw) for k in range(5)]
-    children = [painting(i, e, *places[i], "Warehouse") for i, e in enumerate(STOCK)]
+    slots = [obj(f"Slot{k + 1:02d}", position, rotation=[0, yaw, 0]) for k, (position, _) in enumerate(SLOTS)]
+    children = [painting(i, e, *SLOTS[i], "Warehouse") for i, e in enumerate(STOCK[:len(SLOTS)])]
+    waiting = [painting(i, e, [0, 0, 0], 0, "Warehouse/Away")
+               for i, e in enumerate(STOCK) if i >= len(SLOTS)]
+    children.append(obj("Away", [0, -30, 16], children=waiting))
+    children.append(obj("Slots", [0, 0, 0], children=slots))
     wood = [0.42, 0.33, 0.25, 1]
     # The west rack stops 1.15 m short of the north wall: the way into the west aisle for a character
     # (0.86 m wide with its skin); the east rack leaves the same way at its north end.
@@ -270,7 +389,12 @@ def warehouse():
         children.append(box(f"Rack{n + 1}Foot", [rack_x, 0.05, centre], [0.6, 0.1, length], wood))
     children.append(light("LampNorth", [0, 2.8, 18.5], [1, 0.92, 0.8, 1], 0.75, 7))
     children.append(light("LampSouth", [0, 2.8, 13.5], [1, 0.92, 0.8, 1], 0.6, 7))
-    return obj("Warehouse", [0, 0, 0], children=children)
+    stock = {"type": "WarehouseStockController",
+             "paintings": [stock_path(i) for i in range(len(STOCK))],
+             "arrivalRooms": [e[5] for e in STOCK],
+             "slots": [f"Warehouse/Slots/Slot{k + 1:02d}" for k in range(len(SLOTS))],
+             "away": "Warehouse/Away"}
+    return obj("Warehouse", [0, 0, 0], [stock], children=children)
 
 
 # Workshop -------------------------------------------------------------------------------------------
@@ -564,7 +688,7 @@ def tutorial_stand():
 
 def paintings_template():
     manager = {"type": "PaintingManager",
-               "paintingControllers": [f"Warehouse/{name_of(i, e)}" for i, e in enumerate(STOCK)],
+               "paintingControllers": [stock_path(i) for i in range(len(STOCK))],
                "bonusChestController": "BonusChest",
                "tutoPaintingTransform": "TutorialStand/PaintingAnchor"}
     root = obj("Paintings", [0, 0, 0], [manager], [warehouse(), workshop(), examination_room(), bonus_chest(),

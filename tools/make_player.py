@@ -28,8 +28,8 @@ ROOM_SPOTS = [
     # name, from, to, doorway, spot centre (inside the "from" room, before the doorway), price, level
     ("NewRoom_1_2", 1, 2, "Door_1_2", (4.9, 0, 0), 250, 2),
     ("NewRoom_1_3", 1, 3, "Door_1_3", (-5.6, 0, 0), 600, 3),
-    ("NewRoom_2_4", 2, 4, "Door_2_4", (18.9, 0, 0), 800, 5),
-    ("NewRoom_3_5", 3, 5, "Door_3_5", (-19.6, 0, 0), 1200, 6),
+    ("NewRoom_2_4", 2, 4, "Door_2_4", (18.9, 0, 0), 2500, 7),
+    ("NewRoom_3_5", 3, 5, "Door_3_5", (-19.6, 0, 0), 5000, 10),
 ]
 
 HIRE_SPOTS = [

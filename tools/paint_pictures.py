@@ -1,7 +1,7 @@
 """Procedural pictures for the stock paintings and the stages a restoration goes through.
 
-Each picture is painted from a seed in one of a dozen styles (landscapes, seascapes, night skies,
-colour fields, geometric abstractions). From the finished picture come the canvas a restoration
+Each picture is painted from a seed in one of two dozen styles (landscapes, seascapes, night skies,
+portraits, still lifes, colour fields, geometric and gestural abstractions). From the finished picture come the canvas a restoration
 starts from (dark, yellowed varnish, cracks, stains, scratches) and the canvas the sander leaves
 (clean but pale and matte, before the spray brings the colour back). Every stage differs from the
 next one in nearly every texel, so that painting one over the other can be measured texel by texel.
@@ -11,9 +11,9 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
-# Portrait and landscape sizes in texels: 3 x 4 and 4 x 3.
-PORTRAIT = (192, 256)
-LANDSCAPE = (256, 192)
+# Portrait and landscape sizes in texels: 3 x 4 and 4 x 3, enough for the workshop's close view.
+PORTRAIT = (240, 320)
+LANDSCAPE = (320, 240)
 
 
 def _rng(seed):
@@ -364,8 +364,208 @@ def op_art(rng, w, h):
     return palette[bands % 6]
 
 
+def portrait(rng, w, h):
+    """A sitter in three-quarter light: shoulders in a dark coat, an oval face, hair and a plain ground."""
+    hue = rng.random()
+    img = _gradient(w, h, _hsv(hue, 0.35, 0.45), _hsv(hue + 0.05, 0.45, 0.22))
+    _glow(img, w * 0.3, h * 0.3, w * 0.5, _hsv(hue, 0.2, 0.75), 0.45)
+    cx = w * (0.47 + 0.06 * rng.random())
+    coat = np.array(_hsv(rng.random(), 0.5, 0.25 + 0.2 * rng.random()))
+    skin = np.array(_hsv(0.05 + 0.03 * rng.random(), 0.3 + 0.25 * rng.random(), 0.55 + 0.4 * rng.random()))
+    hair = np.array(_hsv(0.07 + 0.05 * rng.random(), 0.5, 0.1 + 0.45 * rng.random() ** 2))
+    ys, xs = np.mgrid[0:h, 0:w]
+    shoulders = ((xs - cx) / (w * 0.48)) ** 2 + ((ys - h * 1.02) / (h * 0.38)) ** 2 < 1
+    img[shoulders] = coat * (1 - 0.35 * np.clip((xs[shoulders] - cx) / w * 2, 0, 1))[:, None]
+    if rng.random() < 0.5:  # a white collar
+        collar = shoulders & (np.abs(xs - cx) < w * 0.12 + (ys - h * 0.66) * 0.3) & (ys < h * 0.78)
+        img[collar] = (0.92, 0.9, 0.84)
+    neck = (np.abs(xs - cx) < w * 0.07) & (ys > h * 0.45) & (ys < h * 0.68)
+    img[neck] = skin * 0.8
+    fy, fw, fh = h * 0.4, w * 0.17, h * 0.17
+    face = ((xs - cx) / fw) ** 2 + ((ys - fy) / fh) ** 2
+    lit = np.clip(1.05 - 0.45 * (xs - cx + fw * 0.6) / (fw * 2), 0.6, 1.05)
+    img[face < 1] = (skin[None, :] * lit[face < 1][:, None])
+    top = (((xs - cx) / (fw * 1.15)) ** 2 + ((ys - fy + fh * 0.25) / (fh * 1.05)) ** 2 < 1) & (ys < fy - fh * 0.35)
+    img[top] = hair
+    if rng.random() < 0.5:  # long hair down the sides
+        sides = (((xs - cx) / (fw * 1.3)) ** 2 + ((ys - fy - fh * 0.3) / (fh * 1.5)) ** 2 < 1) & (face >= 1) & \
+            (ys > fy - fh * 0.5) & ~((np.abs(xs - cx) < fw * 0.9) & (ys > fy + fh * 0.6))
+        img[sides] = hair * 0.9
+    for ex in (-0.4, 0.4):
+        _disc(img, cx + fw * ex, fy - fh * 0.05, w * 0.018, (0.12, 0.08, 0.06), 1.2)
+    _disc(img, cx, fy + fh * 0.55, w * 0.03, skin * 0.6 + np.array((0.25, 0.0, 0.0)), 1.5)
+    return np.clip(img, 0, 1)
+
+
+def fruit_bowl(rng, w, h):
+    """Apples, lemons and grapes in a bowl on a draped table."""
+    hue = rng.random()
+    img = _gradient(w, h, _hsv(hue, 0.25, 0.35), _hsv(hue, 0.3, 0.2))
+    table_y = h * (0.6 + 0.06 * rng.random())
+    ys, xs = np.mgrid[0:h, 0:w]
+    cloth = np.array(_hsv(hue + 0.5, 0.25, 0.85))
+    below = ys >= table_y
+    folds = 0.85 + 0.15 * np.sin(xs / w * 18 + ys / h * 3)
+    img[below] = (cloth[None, :] * folds[below][:, None])
+    bowl_c = np.array(_hsv(0.08 + 0.5 * rng.random(), 0.5, 0.6))
+    bowl = (((xs - w / 2) / (w * 0.34)) ** 2 + ((ys - table_y + h * 0.02) / (h * 0.12)) ** 2 < 1) & \
+        (ys > table_y - h * 0.06)
+    fruit = [((0.0, 0.9), 0.11), ((0.15, 0.12), 0.1), ((0.55, 0.95), 0.09), ((0.3, 0.9), 0.08)]
+    for k in range(7):
+        (hh, ss), r = fruit[int(rng.integers(0, len(fruit)))]
+        fx = w * (0.3 + 0.4 * rng.random())
+        fy = table_y - h * (0.07 + 0.08 * rng.random())
+        col = np.array(_hsv(hh + 0.03 * rng.standard_normal(), ss if ss > 0.5 else 0.85, 0.85))
+        _disc(img, fx, fy, w * r, col * 0.7, 2)
+        _disc(img, fx - w * r * 0.2, fy - w * r * 0.2, w * r * 0.75, col, 2)
+        _glow(img, fx - w * r * 0.35, fy - w * r * 0.35, w * r * 0.25, (1, 1, 0.95), 0.6)
+    img[bowl] = bowl_c * (0.7 + 0.4 * np.clip(1 - np.abs(xs[bowl] - w * 0.42) / (w * 0.4), 0, 1))[:, None]
+    return np.clip(img, 0, 1)
+
+
+def sunflowers(rng, w, h):
+    """Big yellow heads on a blue ground, the stems crossing."""
+    img = _gradient(w, h, _hsv(0.58 + 0.05 * rng.random(), 0.55, 0.7), _hsv(0.6, 0.6, 0.45))
+    pil = Image.fromarray((img * 255).astype(np.uint8))
+    d = ImageDraw.Draw(pil)
+    heads = [(w * (0.2 + 0.6 * rng.random()), h * (0.15 + 0.45 * rng.random()), w * (0.08 + 0.07 * rng.random()))
+             for _ in range(5)]
+    for x, y, r in heads:
+        d.line([(x, y), (w * 0.5 + (x - w * 0.5) * 0.2, h)], fill=(60, 110, 40), width=max(2, int(r * 0.18)))
+    for x, y, r in heads:
+        for k in range(16):
+            a = k / 16 * math.tau + rng.random() * 0.2
+            px, py = x + math.cos(a) * r * 1.05, y + math.sin(a) * r * 1.05
+            d.ellipse([px - r * 0.35, py - r * 0.35, px + r * 0.35, py + r * 0.35], fill=(250, 200, 40))
+        d.ellipse([x - r * 0.7, y - r * 0.7, x + r * 0.7, y + r * 0.7], fill=(110, 65, 25))
+        d.ellipse([x - r * 0.4, y - r * 0.4, x + r * 0.3, y + r * 0.3], fill=(140, 85, 30))
+    return np.asarray(pil, dtype=float) / 255
+
+
+def lighthouse(rng, w, h):
+    """A striped tower on a rock against an evening sky, the beam reaching out over the sea."""
+    img = _gradient(w, h, _hsv(0.62, 0.5, 0.45), _hsv(0.05 + 0.05 * rng.random(), 0.55, 0.95))
+    horizon = h * 0.66
+    ys, xs = np.mgrid[0:h, 0:w]
+    sea = ys > horizon
+    img[sea] = (np.array(_hsv(0.58, 0.6, 0.45)) * (0.8 + 0.2 * np.sin(xs / 4 + ys * 0.7))[..., None])[sea]
+    tx = w * (0.3 + 0.4 * rng.random())
+    rock = ((xs - tx) / (w * 0.28)) ** 2 + ((ys - h * 0.78) / (h * 0.14)) ** 2 < 1
+    img[rock] = (0.25, 0.22, 0.2)
+    top, base = h * 0.3, h * 0.7
+    t = (ys - top) / (base - top)
+    tower = (np.abs(xs - tx) < w * (0.045 + 0.03 * t)) & (t >= 0) & (t <= 1)
+    stripes = (np.floor(t * 5) % 2 == 0)
+    img[tower & stripes] = (0.85, 0.15, 0.12)
+    img[tower & ~stripes] = (0.95, 0.95, 0.92)
+    _disc(img, tx, top - h * 0.02, w * 0.05, (1, 0.95, 0.6), 1.5)
+    side = 1 if tx < w / 2 else -1
+    beam = (np.abs(ys - (top - h * 0.02) - (xs - tx) * 0.12 * side) < np.abs(xs - tx) * 0.15) & ((xs - tx) * side > 0)
+    img[beam] = img[beam] * 0.5 + np.array((1, 0.95, 0.7)) * 0.5
+    return np.clip(img, 0, 1)
+
+
+def strokes(rng, w, h):
+    """Gestural abstraction: broad bars of colour laid over each other at angles."""
+    hue = rng.random()
+    img = np.ones((h, w, 3)) * np.array(_hsv(hue, 0.12, 0.93))
+    pil = Image.fromarray((img * 255).astype(np.uint8))
+    d = ImageDraw.Draw(pil, "RGBA")
+    for _ in range(18):
+        c = tuple(int(255 * v) for v in _hsv(hue + 0.35 * rng.standard_normal(), 0.7, 0.4 + 0.55 * rng.random()))
+        x, y = rng.random() * w, rng.random() * h
+        a = rng.random() * math.pi
+        l, t = w * (0.3 + 0.5 * rng.random()), int(w * (0.03 + 0.07 * rng.random()))
+        d.line([(x - math.cos(a) * l / 2, y - math.sin(a) * l / 2), (x + math.cos(a) * l / 2, y + math.sin(a) * l / 2)],
+               fill=c + (210,), width=t)
+    return np.asarray(pil, dtype=float) / 255
+
+
+def village(rng, w, h):
+    """Houses with red roofs on a hillside, a church tower among them."""
+    img = _gradient(w, h, (0.55, 0.75, 0.95), (0.95, 0.92, 0.85))
+    line = _ridge(rng, w, h * 0.5, 0.7, h * 0.05)
+    _fill_below(img, line, _hsv(0.25, 0.45, 0.65), 0.3)
+    pil = Image.fromarray((np.clip(img, 0, 1) * 255).astype(np.uint8))
+    d = ImageDraw.Draw(pil)
+    houses = sorted([(rng.random() * w, h * (0.55 + 0.35 * rng.random())) for _ in range(11)], key=lambda p: p[1])
+    for k, (x, y) in enumerate(houses):
+        s = w * (0.06 + 0.06 * (y / h))
+        wall = tuple(int(255 * v) for v in _hsv(0.1 + 0.05 * rng.random(), 0.15 + 0.2 * rng.random(), 0.95))
+        d.rectangle([x - s, y - s, x + s, y + s * 0.6], fill=wall)
+        d.polygon([(x - s * 1.2, y - s), (x, y - s * 2), (x + s * 1.2, y - s)], fill=(170, 60, 45))
+        d.rectangle([x - s * 0.2, y - s * 0.1, x + s * 0.2, y + s * 0.6], fill=(90, 60, 40))
+        if k == 3:
+            d.rectangle([x + s * 1.3, y - s * 3.5, x + s * 1.9, y + s * 0.6], fill=wall)
+            d.polygon([(x + s * 1.2, y - s * 3.5), (x + s * 1.6, y - s * 4.8), (x + s * 2.0, y - s * 3.5)],
+                      fill=(70, 90, 110))
+    return np.asarray(pil, dtype=float) / 255
+
+
+def waves(rng, w, h):
+    """A great wave curling over, foam at its crest, a pale mountain far behind."""
+    img = _gradient(w, h, (0.93, 0.88, 0.78), (0.85, 0.8, 0.7))
+    _disc(img, w * 0.65, h * 0.55, w * 0.12, (0.8, 0.78, 0.76), 1.5)
+    ys, xs = np.mgrid[0:h, 0:w]
+    phase = rng.random() * 3
+    for k in range(4):
+        crest = h * (0.45 + 0.12 * k) + h * 0.12 * np.sin(xs / w * math.tau * (0.7 + 0.2 * k) + phase + k)
+        band = ys > crest
+        col = np.array(_hsv(0.6, 0.7 - 0.1 * k, 0.35 + 0.12 * k))
+        img[band] = col * (0.85 + 0.15 * np.sin(ys[band] / 3.0 + xs[band] / 7.0))[:, None]
+        foam = np.abs(ys - crest) < 2.5
+        img[foam] = (0.97, 0.97, 0.95)
+    return np.clip(img, 0, 1)
+
+
+def nocturne(rng, w, h):
+    """A river at night under a lamp-lit bridge, reflections breaking on the water."""
+    img = _gradient(w, h, (0.05, 0.07, 0.18), (0.15, 0.2, 0.32))
+    horizon = h * 0.6
+    ys, xs = np.mgrid[0:h, 0:w]
+    arch = (ys > horizon - h * 0.18) & (ys < horizon) & \
+        ~(((xs % (w / 3)) - w / 6) ** 2 / (w / 7) ** 2 + (ys - horizon) ** 2 / (h * 0.12) ** 2 < 1)
+    img[arch] = (0.12, 0.11, 0.14)
+    lamps = [w * (k + 0.5) / 6 for k in range(6)]
+    for lx in lamps:
+        _glow(img, lx, horizon - h * 0.2, w * 0.04, (1, 0.85, 0.45), 0.9)
+        for k in range(8):
+            ry = horizon + h * 0.03 + k * h * 0.045
+            wob = np.sin(k * 2.1 + lx) * w * 0.015
+            _glow(img, lx + wob, ry, w * 0.02, (1, 0.8, 0.4), 0.5 - 0.05 * k)
+    _disc(img, w * (0.2 + 0.6 * rng.random()), h * 0.15, w * 0.05, (0.95, 0.95, 0.85), 2)
+    return np.clip(img, 0, 1)
+
+
+def harbour(rng, w, h):
+    """Sailing boats with white sails at a quay, the water mirroring them."""
+    img = _gradient(w, h, (0.6, 0.8, 0.95), (0.95, 0.9, 0.8))
+    horizon = h * 0.62
+    ys, xs = np.mgrid[0:h, 0:w]
+    img[ys > horizon] = (np.array((0.2, 0.45, 0.6)) * (0.85 + 0.15 * np.sin(xs / 5 + ys))[..., None])[ys > horizon]
+    pil = Image.fromarray((np.clip(img, 0, 1) * 255).astype(np.uint8))
+    d = ImageDraw.Draw(pil)
+    for k in range(4):
+        x = w * (0.15 + 0.22 * k + 0.05 * rng.random())
+        s = w * (0.06 + 0.03 * rng.random())
+        hull = tuple(int(255 * v) for v in _hsv(rng.random(), 0.6, 0.6))
+        d.polygon([(x - s * 1.4, horizon - s * 0.1), (x + s * 1.4, horizon - s * 0.1), (x + s, horizon + s * 0.4),
+                   (x - s, horizon + s * 0.4)], fill=hull)
+        d.line([(x, horizon - s * 3.5), (x, horizon)], fill=(60, 45, 35), width=2)
+        d.polygon([(x + 2, horizon - s * 3.3), (x + 2, horizon - s * 0.4), (x + s * 1.3, horizon - s * 0.4)],
+                  fill=(250, 248, 240))
+        d.polygon([(x - 2, horizon - s * 2.6), (x - 2, horizon - s * 0.4), (x - s * 0.9, horizon - s * 0.4)],
+                  fill=(235, 230, 220))
+        for r in range(5):  # the reflection, broken by ripples
+            yy = horizon + s * 0.5 + r * s * 0.35
+            d.line([(x - s * 0.8 + r * 2, yy), (x + s * 0.8 - r * 2, yy)], fill=(230, 230, 225), width=1)
+    d.rectangle([0, horizon + h * 0.25, w, h], fill=(150, 120, 90))
+    return np.asarray(pil, dtype=float) / 255
+
+
 STYLES = [mountains, seascape, starry, colour_fields, grid_abstract, circles, meadow, forest, dunes,
-          skyline, lilies, aurora, shards, still_life, rolling_hills, op_art]
+          skyline, lilies, aurora, shards, still_life, rolling_hills, op_art, portrait, fruit_bowl, sunflowers,
+          lighthouse, strokes, village, waves, nocturne, harbour]
 
 
 def _painterly(img, rng):
