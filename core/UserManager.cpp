@@ -80,6 +80,7 @@ void UserManager::LoadPrefs() {
     shouldPlayVibrations = ReadBool(VIBRATIONS);
     entrancePrice = ReadInt(Store(), ENTRANCE_PRICE, 1);
     shouldShowTutorial = ReadBool(TUTORIAL);
+    shouldShowEdgePointers = ReadBool(EDGE_POINTERS);
 }
 
 // Every stored switch defaults to on, and only the integer 1 reads as on.
@@ -208,6 +209,11 @@ void UserManager::SetShouldPlaySounds(bool value) {
 void UserManager::SetShouldPlayVibrations(bool value) {
     shouldPlayVibrations = value;
     WriteBool(VIBRATIONS, value);
+}
+
+void UserManager::SetShouldShowEdgePointers(bool value) {
+    shouldShowEdgePointers = value;
+    WriteBool(EDGE_POINTERS, value);
 }
 
 void UserManager::SetShouldShowTutorial(bool value) {

@@ -32,6 +32,8 @@ public:
     static constexpr const char* PAINTING_VISITORS = "paintingAttachedTime-{0}";
     static constexpr const char* PAINTING_MAX_VISITORS = "max-paintingAttachedTime-{0}";
     static constexpr const char* ROOM = "room-{0}-{1}";
+    // The pointers at the screen's edge to cash, garbage and dirty paintings off screen.
+    static constexpr const char* EDGE_POINTERS = "edgePointers";
 
     bool resetPrefs = false;
     int startCash = 500;
@@ -39,6 +41,7 @@ public:
     bool shouldPlaySounds = true;
     bool shouldPlayVibrations = true;
     bool shouldShowTutorial = true;
+    bool shouldShowEdgePointers = true;
     int entrancePrice = 1;
 
     void Describe(engine::FieldVisitor& v) override;
@@ -76,6 +79,8 @@ public:
     bool ShouldPlaySounds() const { return shouldPlaySounds; }
     bool ShouldPlayVibrations() const { return shouldPlayVibrations; }
     bool ShouldShowTutorial() const { return shouldShowTutorial; }
+    bool ShouldShowEdgePointers() const { return shouldShowEdgePointers; }
+    void SetShouldShowEdgePointers(bool value);
     void SetShouldPlayMusic(bool value);
     void SetShouldPlaySounds(bool value);
     void SetShouldPlayVibrations(bool value);

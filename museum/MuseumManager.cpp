@@ -156,20 +156,26 @@ void MuseumManager::ShowSpotControllers(bool show) {
 }
 
 float MuseumManager::GetPopularity() const {
-    int n = 0;
-    float s = 0;
+    return GetPopularityParts().Popularity();
+}
+
+PopularityParts MuseumManager::GetPopularityParts() const {
+    PopularityParts parts;
     for (PaintingLocationController* location : GetOpenLocations()) {
         PaintingController* painting = location->GetPaintingController();
         if (!painting) continue;
-        ++n;
-        if (painting->IsClean()) s += painting->GetRarityScore();
+        ++parts.paintings;
+        if (painting->IsClean()) {
+            parts.cleanScore += painting->GetRarityScore();
+            int r = static_cast<int>(painting->GetRarity());
+            ++parts.cleanByRarity[static_cast<size_t>(r >= 1 && r <= 3 ? r : 0)];
+        } else {
+            parts.dirtyScore += painting->GetRarityScore();
+            ++parts.dirty;
+        }
     }
-    if (n <= 0) return 0;
-    float q = std::clamp(s / static_cast<float>(n) * std::pow(static_cast<float>(n), 0.15f), 0.0f, 1.0f);
-    float g =
-        VisitorManager::Instance ? static_cast<float>(VisitorManager::Instance->GetGarbageItems()) / 40 : 0;
-    float f = 1 - std::min(g, 1.0f);
-    return std::clamp(q * f, 0.0f, 1.0f);
+    parts.garbage = VisitorManager::Instance ? VisitorManager::Instance->GetGarbageItems() : 0;
+    return parts;
 }
 
 void MuseumManager::MakePaintingsDirty() {

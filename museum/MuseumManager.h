@@ -4,6 +4,7 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/physics/Bounds.h"
+#include "museum/PopularityParts.h"
 
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     void ShowSpotControllers(bool show);
     int GetNumberOfPaintings() const;
     float GetPopularity() const;
+    // The figures the popularity is computed from; GetPopularity is its Popularity().
+    PopularityParts GetPopularityParts() const;
     void MakePaintingsDirty();
     void BuildNavMesh(float delay);
     engine::Routine BuildNavMeshSurface(bool rebuildAll, float delay);

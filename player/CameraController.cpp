@@ -94,6 +94,19 @@ void CameraController::SwitchToTutorialCamera(int index, CompletionFunction comp
                             viewpoint->transform().rotation(), FLIGHT_DURATION, 0));
 }
 
+bool CameraController::FlyTo(engine::Vec3 aim, CompletionFunction completion) {
+    if (!shouldFollowTarget) return false;
+    shouldFollowTarget = false;
+    previousPosition = transform().position();
+    previousRotation = transform().rotation();
+    engine::Handle<CameraController> self(this);
+    auto arrived = [self, completion] {
+        if (CameraController* rig = self.get()) rig->SwitchToPreviousCamera(HOLD_DURATION, {}, completion);
+    };
+    StartCoroutine(SwitchTo({}, arrived, aim + offset, previousRotation, FLIGHT_DURATION, 0));
+    return true;
+}
+
 void CameraController::SwitchToPreviousCamera(float delay, InterpolationFunction lightEffect,
                                               CompletionFunction completion) {
     StopAllCoroutines();

@@ -49,6 +49,10 @@ public:
     void SetCameraTarget(int index, engine::GameObject* viewpointTarget);
     // A step without a viewpoint leaves the rig following and never calls the completion.
     void SwitchToTutorialCamera(int index, CompletionFunction completion);
+    // Flies to look at `aim` from the rig's own offset and angle, holds, and flies back to the player,
+    // as a tutorial viewpoint does but without touching the light. False while a flight is under way.
+    bool FlyTo(engine::Vec3 aim, CompletionFunction completion);
+    bool IsFlying() const { return !shouldFollowTarget; }
     void SwitchToPreviousCamera(float delay, InterpolationFunction lightEffect,
                                 CompletionFunction completion);
     engine::Routine SwitchTo(InterpolationFunction lightEffect, CompletionFunction completion,

@@ -32,6 +32,7 @@ JOYSTICK, OFFICE_MANAGER, BONUS_CHEST, WORKSHOP, EXAMINATION = (
     "Joystick", "OfficeManager", "BonusChest", "Workshop", "ExaminationRoom")
 PAINTING_PANEL = "ui_painting_panel"
 LOCKED_SPOT_PANEL = "ui_locked_spot_panel"
+GUIDE = "ui_guide"
 
 
 # ---- building blocks -------------------------------------------------------------------------
@@ -151,9 +152,11 @@ def hud():
                    "cashText": H + "/Cash/Value", "visitorText": H + "/Visitors/Value",
                    "settingsUIController": "Canvas/Settings", "toastText": H + "/Toast/Text",
                    "minImageFillAmount": 0.25}]
+    # The guide (tools/make_guide_ui.py) lies over the display's own elements and under its toast.
+    guide = [{"template": GUIDE}] if os.path.exists(os.path.join(TEMPLATES, GUIDE + ".json")) else []
     return node("HUD", stretch(), components, [
         level, popularity, counter("Cash", -16, "Icons/coin", "0"), counter("Visitors", -80, "Icons/visitor", "0"),
-        settings, toast], active=False)
+        settings] + guide + [toast], active=False)
 
 
 # ---- floating panels host --------------------------------------------------------------------
@@ -353,19 +356,21 @@ def settings():
         push_button("RebuildNavMesh", rect((0.5, 0.5), (155, 0), (140, 56)), "Buttons/button_orange", "NavMesh",
                     24, "Canvas/HUD", "RebuildNavMesh"),
     ], active=False)
-    panel = node("Panel", rect((0.5, 0.5), (0, 20), (460, 520)), [
+    panel = node("Panel", rect((0.5, 0.5), (0, 20), (460, 610)), [
         image("UI/settings_panel", touch=True),
         pop_animator([(0, 0.7), (0.16, 1.05), (0.22, 1)], [(0, 1), (0.25, 0.6)], 0.25)], [
         text_node("Title", rect((0.5, 1), (0, -56), (420, 60)), "Settings", 46, INK, bold=True),
         row("Music", "Music", -150, "SwitchMusicState"),
         row("Sounds", "Sounds", -240, "SwitchSoundState"),
         row("Vibrations", "Vibrations", -330, "SwitchVibrationState"),
+        row("Pointers", "Pointers", -420, "SwitchEdgePointersState"),
         push_button("Close", rect((0.5, 0), (0, 60), (220, 76)), "Buttons/button_green", "Close", 32,
                     "Canvas/HUD", "CloseSettings"),
         developer,
     ])
     c = {"type": "SettingsUIController", "musicSwitchController": P + "/Music/Switch",
-         "soundSwitchController": P + "/Sounds/Switch", "vibrationSwitchController": P + "/Vibrations/Switch"}
+         "soundSwitchController": P + "/Sounds/Switch", "vibrationSwitchController": P + "/Vibrations/Switch",
+         "edgePointersSwitchController": P + "/Pointers/Switch"}
     return node("Settings", stretch(), [image(color=DIM, touch=True), c], [panel], active=False)
 
 

@@ -3,10 +3,15 @@
 #include "core/Level.h"
 #include "core/UserManager.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Time.h"
 #include "museum/MuseumManager.h"
 #include "services/Extensions.h"
 #include "services/Utility.h"
 #include "ui/LevelDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace curator {
 
@@ -45,6 +50,7 @@ void GameUIController::OnDestroy() {
 void GameUIController::Start() {
     UpdateLevel(nullptr);
     UpdateCashText();
+    ShowPopularity(0);
     InvokeRepeating("UpdateMuseumPopularity", 0, 15);
 }
 
@@ -63,6 +69,27 @@ void GameUIController::UpdateCashText() {
 
 void GameUIController::UpdateVisitorsText(int visitors) {
     if (auto* t = visitorText.get()) t->text = Extensions::FormatNumber(visitors);
+}
+
+void GameUIController::UpdateMuseumPopularity() {
+    targetPopularity = MuseumManager::Instance ? MuseumManager::Instance->GetPopularity() : 0;
+}
+
+void GameUIController::Update() {
+    if (shownPopularity == targetPopularity) return;
+    float step = std::min(1.0f, engine::Time::deltaTime() * popularityEaseRate);
+    float next = shownPopularity + (targetPopularity - shownPopularity) * step;
+    // The last bit at once: the label is in whole percent and the bar would never quite arrive.
+    if (std::abs(targetPopularity - next) < 0.002f) next = targetPopularity;
+    ShowPopularity(next);
+}
+
+void GameUIController::ShowPopularity(float popularity) {
+    shownPopularity = popularity;
+    if (auto* bar = popularityProgressImage.get())
+        bar->fillAmount = std::clamp(minImageFillAmount + (1 - minImageFillAmount) * popularity, 0.0f, 1.0f);
+    if (auto* label = popularityProgressText.get())
+        label->text = std::to_string(static_cast<int>(std::lround(popularity * 100))) + "%";
 }
 
 void GameUIController::OpenSettings(bool open) {

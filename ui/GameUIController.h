@@ -28,6 +28,8 @@ public:
     engine::Handle<SettingsUIController> settingsUIController;
     engine::Handle<engine::Text> toastText;
     float minImageFillAmount = 0.25f;
+    // Per second, the share of the way to the new popularity the bar covers (about 0.6 s to get there).
+    float popularityEaseRate = 6;
 
     GameUIController();
     void Describe(engine::FieldVisitor& v) override;
@@ -38,8 +40,11 @@ public:
     void UpdateLevel(Level* level);
     void UpdateCashText();
     void UpdateVisitorsText(int visitors);
-    // The popularity bar keeps what the scene gives it; this is the hook the game calls.
-    void UpdateMuseumPopularity() {}
+    // Reads the museum's popularity; the bar and its label ease to it over the next frames.
+    void UpdateMuseumPopularity();
+    void Update() override;
+    float GetShownPopularity() const { return shownPopularity; }
+    float GetTargetPopularity() const { return targetPopularity; }
     void OpenSettings(bool open);
     void HideSettings();
     void ShowToast(const std::string& text, float duration);
@@ -47,6 +52,11 @@ public:
     void GiveCash();
     void ResetPrefs();
     void RebuildNavMesh();
+
+private:
+    void ShowPopularity(float popularity);
+    float shownPopularity = 0;
+    float targetPopularity = 0;
 };
 
 } // namespace curator

@@ -12,6 +12,7 @@ SettingsUIController::SettingsUIController() {
     RegisterOperation("SwitchMusicState", [this] { SwitchMusicState(); });
     RegisterOperation("SwitchSoundState", [this] { SwitchSoundState(); });
     RegisterOperation("SwitchVibrationState", [this] { SwitchVibrationState(); });
+    RegisterOperation("SwitchEdgePointersState", [this] { SwitchEdgePointersState(); });
     RegisterOperation("Hide", [this] { Hide(); });
 }
 
@@ -19,6 +20,7 @@ void SettingsUIController::Describe(engine::FieldVisitor& v) {
     v.Field("musicSwitchController", musicSwitchController);
     v.Field("soundSwitchController", soundSwitchController);
     v.Field("vibrationSwitchController", vibrationSwitchController);
+    v.Field("edgePointersSwitchController", edgePointersSwitchController);
 }
 
 void SettingsUIController::Awake() {
@@ -31,6 +33,7 @@ void SettingsUIController::Start() {
     if (auto* s = musicSwitchController.get()) s->SetEnabled(user->ShouldPlayMusic());
     if (auto* s = soundSwitchController.get()) s->SetEnabled(user->ShouldPlaySounds());
     if (auto* s = vibrationSwitchController.get()) s->SetEnabled(user->ShouldPlayVibrations());
+    if (auto* s = edgePointersSwitchController.get()) s->SetEnabled(user->ShouldShowEdgePointers());
 }
 
 void SettingsUIController::SwitchMusicState() {
@@ -53,6 +56,13 @@ void SettingsUIController::SwitchVibrationState() {
     if (!s) return;
     s->SwitchState();
     if (UserManager::Instance) UserManager::Instance->SetShouldPlayVibrations(s->IsEnabled());
+}
+
+void SettingsUIController::SwitchEdgePointersState() {
+    auto* s = edgePointersSwitchController.get();
+    if (!s) return;
+    s->SwitchState();
+    if (UserManager::Instance) UserManager::Instance->SetShouldShowEdgePointers(s->IsEnabled());
 }
 
 void SettingsUIController::Hide() {

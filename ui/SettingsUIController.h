@@ -5,13 +5,14 @@
 
 namespace curator {
 
-// The panel of the music, sound and vibration switches; each switch stores its state at once.
+// The panel of the music, sound, vibration and edge-pointer switches; each switch stores its state at once.
 class SettingsUIController : public engine::Component {
     ENGINE_COMPONENT(SettingsUIController)
 public:
     engine::Handle<SwitchUIController> musicSwitchController;
     engine::Handle<SwitchUIController> soundSwitchController;
     engine::Handle<SwitchUIController> vibrationSwitchController;
+    engine::Handle<SwitchUIController> edgePointersSwitchController; // may be missing
     engine::Handle<engine::Animator> animator;
 
     SettingsUIController();
@@ -22,6 +23,7 @@ public:
     void SwitchMusicState();
     void SwitchSoundState();
     void SwitchVibrationState();
+    void SwitchEdgePointersState();
     void Hide();
 };
 

@@ -1,0 +1,144 @@
+#include "ui/EdgePointersUIController.h"
+
+#include "core/GameManager.h"
+#include "core/UserManager.h"
+#include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "museum/CashController.h"
+#include "museum/GarbageItemController.h"
+#include "museum/MuseumManager.h"
+#include "museum/VisitorManager.h"
+#include "paintings/PaintingController.h"
+#include "paintings/PaintingLocationController.h"
+#include "player/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace curator {
+
+ENGINE_REGISTER_COMPONENT(EdgePointersUIController);
+
+namespace {
+
+struct Nearest {
+    explicit Nearest(engine::Vec3 at) : from(at) {}
+    engine::Vec3 from;
+    float best = std::numeric_limits<float>::max();
+    std::optional<EdgePointersUIController::Target> found;
+    int count = 0;
+    void Offer(engine::Vec3 p, int amount) {
+        count += amount;
+        float d = glm::length(p - from);
+        if (d < best) best = d, found = EdgePointersUIController::Target{p, 0};
+    }
+    std::optional<EdgePointersUIController::Target> Result() {
+        if (found) found->count = count;
+        return found;
+    }
+};
+
+} // namespace
+
+void EdgePointersUIController::Describe(engine::FieldVisitor& v) {
+    v.Field("pointers", pointers);
+    v.Field("arrows", arrows);
+    v.Field("countTexts", countTexts);
+    v.Field("margin", margin);
+    v.Field("lookInterval", lookInterval);
+}
+
+std::optional<EdgePointersUIController::Target> EdgePointersUIController::Find(Kind kind, engine::Vec3 from) {
+    Nearest nearest(from);
+    engine::World* world = engine::World::Current();
+    if (kind == Cash && world) {
+        // Every pickup is one note of cash; the count is what waits in the whole museum.
+        for (CashController* cash : world->FindObjectsOfType<CashController>())
+            if (cash->isActive) nearest.Offer(cash->transform().position(), 1);
+    } else if (kind == Garbage && VisitorManager::Instance) {
+        for (auto& handle : VisitorManager::Instance->garbageItemControllers)
+            if (GarbageItemController* item = handle.get(); item && !item->HasBeenGrabbed())
+                nearest.Offer(item->transform().position(), 1);
+    } else if (kind == Dirty && MuseumManager::Instance) {
+        for (PaintingLocationController* location : MuseumManager::Instance->GetOpenLocations())
+            if (PaintingController* painting = location->GetPaintingController();
+                painting && painting->IsDirty())
+                nearest.Offer(painting->transform().position(), 1);
+    }
+    return nearest.Result();
+}
+
+std::optional<EdgePointersUIController::Placement>
+EdgePointersUIController::Place(engine::Vec3 viewport, engine::Vec2 screen, float margin) {
+    const bool inFront = viewport.z > 0;
+    if (inFront && viewport.x > 0 && viewport.x < 1 && viewport.y > 0 && viewport.y < 1) return std::nullopt;
+    engine::Vec2 centre = screen * 0.5f;
+    engine::Vec2 d(viewport.x * screen.x - centre.x, viewport.y * screen.y - centre.y);
+    // Behind the camera the projection comes out mirrored through the centre.
+    if (!inFront) d = -d;
+    if (glm::length(d) < 1e-4f) d = {0, -1};
+    d = glm::normalize(d);
+    // Out from the centre along d until the rectangle `margin` inside the screen's edge.
+    engine::Vec2 half(std::max(centre.x - margin, 1.0f), std::max(centre.y - margin, 1.0f));
+    float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : std::numeric_limits<float>::max();
+    float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : std::numeric_limits<float>::max();
+    return Placement{centre + d * std::min(tx, ty), d};
+}
+
+void EdgePointersUIController::Update() {
+    if (engine::Time::time() < nextLook_) return;
+    nextLook_ = engine::Time::time() + lookInterval;
+    Refresh();
+}
+
+void EdgePointersUIController::Refresh() {
+    UserManager* user = UserManager::Instance;
+    GameManager* game = GameManager::Instance;
+    PlayerController* player = game ? game->GetPlayerController() : nullptr;
+    const bool on = user && user->ShouldShowEdgePointers() && !user->ShouldShowTutorial() && game &&
+                    game->IsMuseumOpen() && player && engine::Camera::main();
+    for (int k = 0; k < KindCount; ++k) {
+        Kind kind = static_cast<Kind>(k);
+        if (on)
+            Show(kind, Find(kind, player->transform().position()));
+        else
+            Hide(kind);
+    }
+}
+
+void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& target) {
+    engine::Camera* camera = engine::Camera::main();
+    auto place = target && camera ? Place(camera->WorldToViewportPoint(target->position),
+                                          engine::Camera::ScreenSize(), margin)
+                                  : std::nullopt;
+    size_t k = static_cast<size_t>(kind);
+    engine::GameObject* pointer = k < pointers.size() ? pointers[k].get() : nullptr;
+    if (!pointer) return;
+    if (!place) {
+        pointer->SetActive(false);
+        return;
+    }
+    pointer->transform().SetPosition({place->position.x, place->position.y, 0});
+    pointer->SetActive(true);
+    // The arrow's picture points down the screen; a positive turn about z is clockwise on screen.
+    if (engine::GameObject* arrow = k < arrows.size() ? arrows[k].get() : nullptr) {
+        float degrees = std::atan2(-place->direction.x, -place->direction.y) * engine::math::kRad2Deg;
+        arrow->transform().SetLocalEulerAngles({0, 0, degrees});
+    }
+    if (engine::Text* label = k < countTexts.size() ? countTexts[k].get() : nullptr)
+        label->text = kind == Dirty ? "" : std::to_string(target->count);
+}
+
+void EdgePointersUIController::Hide(Kind kind) {
+    size_t k = static_cast<size_t>(kind);
+    if (engine::GameObject* pointer = k < pointers.size() ? pointers[k].get() : nullptr)
+        pointer->SetActive(false);
+}
+
+} // namespace curator

@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/widgets/Text.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace curator {
+
+// Small arrows at the screen's edge towards what needs the player and lies off screen: cash waiting
+// at the queues (with the amount), garbage on the floor (with the count) and a dirty painting. One
+// arrow per kind, pointing at the nearest of its kind to the player, hidden while that one is on
+// screen, and all hidden while the player has switched them off or the museum is not on show.
+class EdgePointersUIController : public engine::Component {
+    ENGINE_COMPONENT(EdgePointersUIController)
+public:
+    enum Kind { Cash = 0, Garbage = 1, Dirty = 2, KindCount = 3 };
+
+    // Per kind: the pointer's root (moved to the edge), its arrow (turned) and its count label.
+    std::vector<engine::Handle<engine::GameObject>> pointers;
+    std::vector<engine::Handle<engine::GameObject>> arrows;
+    std::vector<engine::Handle<engine::Text>> countTexts;
+    float margin = 44; // pixels from the screen's edge to the pointer's centre
+    float lookInterval = 0.25f;
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Update() override;
+
+    struct Target {
+        engine::Vec3 position{0, 0, 0};
+        int count = 0;
+    };
+    // What each kind points at now, nearest to `from`; none when there is nothing of that kind.
+    static std::optional<Target> Find(Kind kind, engine::Vec3 from);
+    // Where a pointer stands for a viewport point, in pixels of a screen of `screen` size, and the
+    // direction it points (unit, screen axes); none while the point is on screen.
+    struct Placement {
+        engine::Vec2 position;
+        engine::Vec2 direction;
+    };
+    static std::optional<Placement> Place(engine::Vec3 viewport, engine::Vec2 screen, float margin);
+    void Refresh();
+
+private:
+    void Show(Kind kind, const std::optional<Target>& target);
+    void Hide(Kind kind);
+    float nextLook_ = 0;
+};
+
+} // namespace curator
