@@ -22,8 +22,8 @@ float Rounded(float t) {
 
 } // namespace
 
-void AutoPlayerDiary::Note(float time, std::string what, bool purchase) {
-    entries_.push_back({time, std::move(what), purchase});
+void AutoPlayerDiary::Note(float time, std::string what, bool purchase, bool hanging) {
+    entries_.push_back({time, std::move(what), purchase, hanging});
 }
 
 void AutoPlayerDiary::Look(float now, const char* doing) {
@@ -93,7 +93,7 @@ void AutoPlayerDiary::LookAtPaintings(float now) {
             else if (!user->ShouldShowTutorial())
                 Note(now, "bought " + name + " (" + std::to_string(p->price) + ")", true);
         }
-        if (p->isAttached && hung_.insert(name).second) Note(now, "hung " + name, false);
+        if (p->isAttached && hung_.insert(name).second) Note(now, "hung " + name, false, true);
         if (p->IsDirty())
             dirty_.insert(name);
         else if (p->IsClean() && dirty_.erase(name))
@@ -119,6 +119,24 @@ std::pair<float, float> AutoPlayerDiary::LongestQuiet(Quiet quiet, float until) 
     return longest;
 }
 
+std::vector<float> AutoPlayerDiary::LongestIdleByHour(float until) const {
+    std::vector<float> longest;
+    if (tutorialEnd_ < 0) return longest;
+    std::vector<float> times{tutorialEnd_, until};
+    for (const auto& e : entries_)
+        if ((e.purchase || e.hanging) && e.time >= tutorialEnd_) times.push_back(e.time);
+    std::sort(times.begin(), times.end());
+    const float hour = 3600;
+    longest.assign(static_cast<size_t>(std::ceil(until / hour)), 0.0f);
+    for (size_t i = 1; i < times.size(); ++i)
+        for (size_t h = 0; h < longest.size(); ++h) {
+            float from = std::max(times[i - 1], hour * static_cast<float>(h));
+            float to = std::min(times[i], hour * static_cast<float>(h + 1));
+            if (to > from) longest[h] = std::max(longest[h], to - from);
+        }
+    return longest;
+}
+
 nlohmann::json AutoPlayerDiary::Summary() const {
     nlohmann::json entries = nlohmann::json::array();
     for (const auto& e : entries_)
@@ -127,10 +145,14 @@ nlohmann::json AutoPlayerDiary::Summary() const {
         auto [from, length] = LongestQuiet(quiet, lastLook_);
         return nlohmann::json{{"from", Rounded(from)}, {"seconds", Rounded(length)}};
     };
+    nlohmann::json hourly = nlohmann::json::array();
+    for (float seconds : LongestIdleByHour(lastLook_))
+        hourly.push_back(Rounded(seconds));
     return {{"entries", entries},
             {"longestWithoutPurchase", stretch(Quiet::NoPurchase)},
             {"longestWithoutSpending", stretch(Quiet::NoSpending)},
-            {"longestWithoutSpendingOrXp", stretch(Quiet::NoSpendingOrXp)}};
+            {"longestWithoutSpendingOrXp", stretch(Quiet::NoSpendingOrXp)},
+            {"longestWithoutPurchaseOrHangingByHour", hourly}};
 }
 
 } // namespace app

@@ -23,6 +23,7 @@ public:
         float time;
         std::string what;
         bool purchase; // cash was spent on it
+        bool hanging = false;
     };
     const std::vector<Entry>& entries() const { return entries_; }
     // The longest stretch, from the end of the tutorial to `until`, without a purchase completed;
@@ -30,9 +31,13 @@ public:
     // cash spent or experience gained: its start and length in seconds.
     enum class Quiet { NoPurchase, NoSpending, NoSpendingOrXp };
     std::pair<float, float> LongestQuiet(Quiet quiet, float until) const;
+    // Per hour of the run up to `until`: the longest part of that hour, after the tutorial, in which
+    // nothing was bought and nothing hung (cleanings are bought). A stretch that crosses the turn of
+    // the hour counts in each hour for the part that lies in it.
+    std::vector<float> LongestIdleByHour(float until) const;
 
 private:
-    void Note(float time, std::string what, bool purchase);
+    void Note(float time, std::string what, bool purchase, bool hanging = false);
     void LookAtSpots(float now, const char* doing);
     void LookAtPaintings(float now);
 

@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "museum/MuseumManager.h"
+
 #include "app/AutoPlayer.h"
 #include "app/Display.h"
 #include "app/Report.h"
@@ -13,6 +15,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/EventSystem.h"
+#include "museum/MuseumManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -177,6 +180,8 @@ void Game::BeforeFrame() {
 void Game::AfterFrame(double elapsed, double frameMs) {
     report_->RecordFrameTime(frameMs);
     report_->Sample(elapsed);
+    popularity_.Sample(
+        elapsed, curator::MuseumManager::Instance ? curator::MuseumManager::Instance->GetPopularity() : 0);
     if (stopAt_ < 0 && !options_.stopWhen.empty()) {
         const bool happened = options_.stopWhen == "tutorial"
                                   ? report_->milestones().tutorialFinished.has_value()
@@ -198,7 +203,9 @@ void Game::WriteReport(double seconds, int64_t frames) {
     }
     extra["objects"] = world_ ? world_->objectCount() : 0;
     if (autoPlayer_) extra["autoplay"] = autoPlayer_->Summary();
+    extra["popularityChart"] = PopularityChart::PathNextTo(options_.report);
     report_->Write(options_.report, seconds, frames, extra);
+    popularity_.Write(PopularityChart::PathNextTo(options_.report), seconds);
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Options.h"
+#include "app/PopularityChart.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 
@@ -55,6 +56,7 @@ private:
     double nextProgress_ = 0;
     double stopAt_ = -1; // game time at which --stop-when ends the run, once its event happened
     std::optional<DisplayFigures> displayFigures_;
+    PopularityChart popularity_;
 };
 
 } // namespace app

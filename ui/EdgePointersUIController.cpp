@@ -126,9 +126,9 @@ void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& targ
     }
     pointer->transform().SetPosition({place->position.x, place->position.y, 0});
     pointer->SetActive(true);
-    // The arrow's picture points down the screen; a positive turn about z is clockwise on screen.
+    // The arrow's picture points down the screen; a positive turn about z is anticlockwise on it.
     if (engine::GameObject* arrow = k < arrows.size() ? arrows[k].get() : nullptr) {
-        float degrees = std::atan2(-place->direction.x, -place->direction.y) * engine::math::kRad2Deg;
+        float degrees = std::atan2(place->direction.x, -place->direction.y) * engine::math::kRad2Deg;
         arrow->transform().SetLocalEulerAngles({0, 0, degrees});
     }
     if (engine::Text* label = k < countTexts.size() ? countTexts[k].get() : nullptr)
