@@ -80,9 +80,9 @@ void CameraController::SwitchToTutorialCamera(int index, CompletionFunction comp
     StopAllCoroutines();
     engine::GameObject* viewpoint = TutorialCamera(index);
     if (!viewpoint) return;
-    // Home is the follow pose. A zoom that cuts short another one's flight starts from a pose half way
-    // and must not take it for home: the flight back would end in a jump and a lasting tilt.
-    // The light it had there goes with it, for a flight back to end in the light it started from.
+    // Home is the follow pose, with the light it had. A zoom that cuts short another one's flight starts
+    // from a pose half way and must not take it for home: the flight back would end in a jump, a lasting
+    // tilt and, after a viewpoint of the other light level, the wrong light.
     if (shouldFollowTarget) {
         previousPosition = transform().position();
         previousRotation = transform().rotation();
