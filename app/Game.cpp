@@ -203,7 +203,10 @@ void Game::WriteReport(double seconds, int64_t frames) {
     }
     extra["objects"] = world_ ? world_->objectCount() : 0;
     if (autoPlayer_) extra["autoplay"] = autoPlayer_->Summary();
-    extra["popularityChart"] = PopularityChart::PathNextTo(options_.report);
+    nlohmann::json samples = nlohmann::json::array();
+    for (auto [t, p] : popularity_.samples())
+        samples.push_back({t, std::round(static_cast<double>(p) * 1000) / 1000});
+    extra["popularityOverTime"] = samples;
     report_->Write(options_.report, seconds, frames, extra);
     popularity_.Write(PopularityChart::PathNextTo(options_.report), seconds);
 }

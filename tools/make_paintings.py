@@ -376,7 +376,7 @@ def warehouse():
     yaw = 90 * FRONT  # the picture's side to +x
     slots = [obj(f"Slot{k + 1:02d}", position, rotation=[0, yaw, 0]) for k, (position, _) in enumerate(SLOTS)]
     children = [painting(i, e, *SLOTS[i], "Warehouse") for i, e in enumerate(STOCK[:len(SLOTS)])]
-    waiting = [painting(i, e, [0, 0, 0], 0, "Warehouse/Away")
+    waiting = [painting(i, e, [0, 0, 0], 90 * FRONT, "Warehouse/Away")
                for i, e in enumerate(STOCK) if i >= len(SLOTS)]
     children.append(obj("Away", [0, -30, 16], children=waiting))
     children.append(obj("Slots", [0, 0, 0], children=slots))

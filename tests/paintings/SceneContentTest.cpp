@@ -338,7 +338,10 @@ TEST_F(SceneContent, ChestTurnsOpensChoosesAPaintingAndClosesIntoItsShake) {
     int chosen = 0;
     for (auto& p : chest->paintingControllers) {
         if (!p->HasBeenBonusSelected()) {
-            EXPECT_EQ(p->gameObject().parent(), world.Find("Game/Paintings/Warehouse"));
+            // Back to its place: a rack, or the stock that waits for its room out of sight.
+            engine::GameObject* parent = p->gameObject().parent();
+            EXPECT_TRUE(parent == world.Find("Game/Paintings/Warehouse") ||
+                        parent == world.Find("Game/Paintings/Warehouse/Away"));
             continue;
         }
         ++chosen;
