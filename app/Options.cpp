@@ -23,8 +23,8 @@ std::string DefaultStorePath() {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Curator: run an art museum."};
-    cli.set_version_flag("--version", std::string("curator ") + CURATOR_VERSION +
-                                          "\nassets: " + engine::Assets::Root());
+    cli.set_version_flag("--version",
+                         std::string("curator ") + CURATOR_VERSION + "\nassets: " + engine::Assets::Root());
     cli.add_flag("--headless", o.headless, "Run without a window, sound or rumble");
     cli.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit 0")
         ->check(CLI::NonNegativeNumber);

@@ -43,7 +43,11 @@ std::string Assets::Locate(const char* environment, const std::string& executabl
     return CURATOR_ASSETS_DIR;
 }
 
-const std::string& Assets::Root() { return root(); }
-void Assets::SetRoot(std::string r) { root() = std::move(r); }
+const std::string& Assets::Root() {
+    return root();
+}
+void Assets::SetRoot(std::string r) {
+    root() = std::move(r);
+}
 
 } // namespace engine
