@@ -6,6 +6,7 @@
 #include "app/Display.h"
 #include "app/Report.h"
 #include "core/TimeManager.h"
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
@@ -202,6 +203,7 @@ void Game::WriteReport(double seconds, int64_t frames) {
         extra["drawCalls"] = displayFigures_->drawCalls;
     }
     extra["objects"] = world_ ? world_->objectCount() : 0;
+    extra["assets"] = engine::Assets::Root();
     if (autoPlayer_) extra["autoplay"] = autoPlayer_->Summary();
     nlohmann::json samples = nlohmann::json::array();
     for (auto [t, p] : popularity_.samples())
