@@ -1,6 +1,7 @@
 #include "paintings/WarehouseStockController.h"
 
 #include "core/GameManager.h"
+#include "core/LevelManager.h"
 #include "core/UserManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
@@ -17,6 +18,7 @@ ENGINE_REGISTER_COMPONENT(WarehouseStockController);
 void WarehouseStockController::Describe(engine::FieldVisitor& v) {
     v.Field("paintings", paintings);
     v.Field("arrivalRooms", arrivalRooms);
+    v.Field("arrivalLevels", arrivalLevels);
     v.Field("slots", slots);
     v.Field("away", away);
     v.Field("checkInterval", checkInterval);
@@ -36,6 +38,8 @@ void WarehouseStockController::Update() {
 }
 
 bool WarehouseStockController::HasArrived(size_t index) const {
+    int level = index < arrivalLevels.size() ? arrivalLevels[index] : 1;
+    if (level > 1 && LevelManager::CurrentLevelId() < level) return false;
     int room = index < arrivalRooms.size() ? arrivalRooms[index] : 1;
     if (room <= 1) return true;
     MuseumManager* museum = MuseumManager::Instance;

@@ -8,7 +8,8 @@ namespace curator {
 
 class PaintingController;
 
-// The warehouse's stock: paintings arrive as the rooms they are bought for open, and the racks show
+// The warehouse's stock: paintings arrive as the rooms they are bought for open and the player's level
+// grows (a few at a time late in the game, so the last walls fill over hours), and the racks show
 // as many of the arrived, unhung ones as they have places, in stock order. The others wait out of
 // sight, so a bigger collection never crowds the racks. A painting that is in the player's hands, in
 // the chest, in the workshop or in the examination room is left where it is.
@@ -16,8 +17,10 @@ class WarehouseStockController : public engine::Component {
     ENGINE_COMPONENT(WarehouseStockController)
 public:
     std::vector<engine::Handle<PaintingController>> paintings;
-    std::vector<int>
-        arrivalRooms; // per painting: the room whose opening brings it; 1 is there from the start
+    // Per painting: the room whose opening brings it (1: there from the start) and the level it waits
+    // for as well (missing: 1).
+    std::vector<int> arrivalRooms;
+    std::vector<int> arrivalLevels;
     std::vector<engine::Handle<engine::GameObject>> slots; // the places on the racks, in order
     engine::Handle<engine::GameObject> away;               // where waiting stock is kept, inactive
     float checkInterval = 1;

@@ -85,6 +85,20 @@ STOCK = [
     ("painting_43", "portrait", "Portrait", "Legendary", 2400, 5),
     ("painting_44", "aurora", "Portrait", "Legendary", 2400, 5),
 ]
+# The level a painting waits for besides its room. The museum has 26 walls: the stock keeps only a
+# little ahead of them (12 to choose from for room 1's four, a few more as rooms 2 to 4 open, then one
+# a level), so room 5's walls fill one level-up at a time instead of all at once when it opens.
+ARRIVAL_LEVEL = {
+    "painting_13": 2, "painting_14": 3, "painting_15": 5, "painting_16": 7,
+    "painting_17": 2, "painting_18": 2, "painting_19": 3, "painting_20": 4, "painting_21": 9,
+    "painting_22": 11, "painting_23": 13,
+    "painting_24": 3, "painting_25": 14, "painting_26": 15, "painting_27": 15, "painting_28": 16,
+    "painting_29": 16, "painting_30": 17,
+    "painting_31": 12, "painting_32": 17, "painting_33": 18, "painting_34": 18, "painting_35": 19,
+    "painting_36": 19, "painting_37": 20,
+    "painting_38": 20, "painting_39": 21, "painting_40": 21, "painting_41": 22, "painting_42": 22,
+    "painting_43": 23, "painting_44": 23,
+}
 # Wall-label titles by style; a style used more than once takes the next title.
 TITLES = {
     "mountains": ["Morning over the Ridge", "Blue Peaks"], "seascape": ["Sunset at Sea", "The Open Water"],
@@ -372,11 +386,12 @@ def warehouse():
     """The museum camera looks along -x, so the store shows every painting turned to +x: six on the
     west wall and five on each of two free-standing racks, with aisles between them. These sixteen
     places are slots: the stock controller shows the arrived, unhung paintings on them in stock order,
-    and keeps the rest out of sight under "Away"."""
+    and keeps the rest out of sight under "Away". Those stay active in the file, turned like the racks:
+    the tutorial may stand any Normal painting on its easel before the stock is first arranged."""
     yaw = 90 * FRONT  # the picture's side to +x
     slots = [obj(f"Slot{k + 1:02d}", position, rotation=[0, yaw, 0]) for k, (position, _) in enumerate(SLOTS)]
     children = [painting(i, e, *SLOTS[i], "Warehouse") for i, e in enumerate(STOCK[:len(SLOTS)])]
-    waiting = [painting(i, e, [0, 0, 0], 90 * FRONT, "Warehouse/Away")
+    waiting = [painting(i, e, [0, 0, 0], yaw, "Warehouse/Away")
                for i, e in enumerate(STOCK) if i >= len(SLOTS)]
     children.append(obj("Away", [0, -30, 16], children=waiting))
     children.append(obj("Slots", [0, 0, 0], children=slots))
@@ -392,6 +407,7 @@ def warehouse():
     stock = {"type": "WarehouseStockController",
              "paintings": [stock_path(i) for i in range(len(STOCK))],
              "arrivalRooms": [e[5] for e in STOCK],
+             "arrivalLevels": [ARRIVAL_LEVEL.get(e[0], 1) for e in STOCK],
              "slots": [f"Warehouse/Slots/Slot{k + 1:02d}" for k in range(len(SLOTS))],
              "away": "Warehouse/Away"}
     return obj("Warehouse", [0, 0, 0], [stock], children=children)

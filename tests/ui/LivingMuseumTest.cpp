@@ -1,6 +1,7 @@
 // The guide over the shipped scene after the tutorial: the popularity bar and its breakdown, the
 // pointers at the screen's edge and the next-goal line, checked against the museum's own figures.
 #include "core/GameManager.h"
+#include "core/UserManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneIO.h"
@@ -14,6 +15,7 @@
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingLocationController.h"
 #include "paintings/PaintingManager.h"
+#include "paintings/WarehouseStockController.h"
 #include "player/PlayerController.h"
 #include "player/SpotController.h"
 #include "tests/support/TempSettingsStore.h"
@@ -180,6 +182,52 @@ TEST_F(LivingMuseum, TheGarbagePointerPointsAtLitterOffScreenAndHidesOnceItIsInV
     if (auto* body = item->gameObject().GetComponent<engine::Rigidbody>()) body->isKinematic = true;
     Run(0.5f);
     EXPECT_FALSE(pointer->activeSelf());
+}
+
+TEST_F(LivingMuseum, StockArrivesWithRoomsAndLevelsAndAPaintingKeepsItsPlaceWhileAnotherIsTaken) {
+    auto* stock = world.FindObjectsOfType<WarehouseStockController>().front();
+    auto onRacks = [&] {
+        std::vector<PaintingController*> out;
+        for (auto& p : stock->paintings)
+            if (p->gameObject().activeInHierarchy() && !p->isAttached) out.push_back(p.get());
+        return out;
+    };
+    auto arrived = [&] {
+        size_t n = 0;
+        for (size_t i = 0; i < stock->paintings.size(); ++i)
+            n += stock->HasArrived(i) ? 1 : 0;
+        return n;
+    };
+    const size_t atStart = arrived();
+    ASSERT_GT(atStart, 4u); // a choice for room 1's walls
+    ASSERT_LT(atStart, stock->paintings.size());
+    EXPECT_EQ(onRacks().size(), std::min(atStart, stock->slots.size()));
+
+    // Room 2 opens and the player reaches level 2: more stock, and nobody moves to make room for it.
+    PaintingController* stays = onRacks().back();
+    const engine::Vec3 place = stays->transform().position();
+    store->SetInt("room-1-2", 0);
+    store->SetInt("room-2-1", 0);
+    UserManager::Instance->AddXp(20, false);
+    Run(1.1f);
+    EXPECT_GT(arrived(), atStart);
+    EXPECT_EQ(onRacks().size(), std::min(arrived(), stock->slots.size()));
+    EXPECT_EQ(stays->transform().position(), place);
+
+    // A painting hung leaves its place to the next one that waits.
+    PaintingController* taken = onRacks().front();
+    const engine::Vec3 freed = taken->transform().position();
+    for (PaintingLocationController* location : museum->GetOpenLocations())
+        if (location->IsFree()) {
+            location->AttachPainting(&taken->gameObject(), false);
+            break;
+        }
+    Run(1.1f);
+    bool filled = false;
+    for (PaintingController* p : onRacks())
+        filled = filled || glm::length(p->transform().position() - freed) < 1e-3f;
+    EXPECT_EQ(filled, arrived() - 1 >= stock->slots.size());
+    EXPECT_EQ(stays->transform().position(), place);
 }
 
 TEST_F(LivingMuseum, TheNextGoalMovesOnWhenItsSpotIsBought) {
