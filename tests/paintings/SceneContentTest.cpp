@@ -113,7 +113,8 @@ protected:
 };
 
 TEST_F(SceneContent, RestorationWithTheRealToolsReachesTheResultPanel) {
-    PaintingController* p = PaintingManager::Instance->GetPaintingController("painting_14");
+    // A painting on the racks from the start: later stock waits out of sight for its room and level.
+    PaintingController* p = PaintingManager::Instance->GetPaintingController("painting_11");
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->canvas.size(), 3u);
     ASSERT_GT(p->GetCanvasDustAmount(), 20);
@@ -160,8 +161,8 @@ TEST_F(SceneContent, RestorationWithTheRealToolsReachesTheResultPanel) {
 
     Run(2.1f);
     ASSERT_TRUE(ui->restorationCompleted->activeSelf());
-    EXPECT_TRUE(ui->paintingRarityTransforms[3]->activeSelf()); // the painting is Legendary
-    EXPECT_EQ(ui->paintingRewardText->text, "+4");
+    EXPECT_TRUE(ui->paintingRarityTransforms[2]->activeSelf()); // the painting is Epic
+    EXPECT_EQ(ui->paintingRewardText->text, "+3");
     EXPECT_EQ(ui->beforeAfterImage->spritePath(), p->beforeAfter);
 
     // Its button leaves the workshop with the painting back where it was taken from.
