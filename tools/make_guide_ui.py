@@ -76,7 +76,7 @@ def pointers():
             node("Badge", rect((0.5, 0.5), (0, 0), (40, 40)), [image(icon)]),
             # Light floors lie behind it: the figure sits on the display's dark pill.
             node("CountBox", rect((0.5, 0.5), (0, -38), (64, 28)), [image("UI/pill")], [
-                node("Count", stretch(), [label("", 20, WHITE)])]),
+                node("Count", stretch(), [label("", 20, WHITE)])], active=name != "Dirty"),
         ], active=False))
     return out
 

@@ -51,6 +51,8 @@ void EdgePointersUIController::Describe(engine::FieldVisitor& v) {
     v.Field("arrows", arrows);
     v.Field("countTexts", countTexts);
     v.Field("margin", margin);
+    v.Field("bottomMargin", bottomMargin);
+    v.Field("topMargin", topMargin);
     v.Field("lookInterval", lookInterval);
 }
 
@@ -75,7 +77,7 @@ std::optional<EdgePointersUIController::Target> EdgePointersUIController::Find(K
 }
 
 std::optional<EdgePointersUIController::Placement>
-EdgePointersUIController::Place(engine::Vec3 viewport, engine::Vec2 screen, float margin) {
+EdgePointersUIController::Place(engine::Vec3 viewport, engine::Vec2 screen, engine::Vec4 inset) {
     const bool inFront = viewport.z > 0;
     if (inFront && viewport.x > 0 && viewport.x < 1 && viewport.y > 0 && viewport.y < 1) return std::nullopt;
     engine::Vec2 centre = screen * 0.5f;
@@ -84,10 +86,14 @@ EdgePointersUIController::Place(engine::Vec3 viewport, engine::Vec2 screen, floa
     if (!inFront) d = -d;
     if (glm::length(d) < 1e-4f) d = {0, -1};
     d = glm::normalize(d);
-    // Out from the centre along d until the rectangle `margin` inside the screen's edge.
-    engine::Vec2 half(std::max(centre.x - margin, 1.0f), std::max(centre.y - margin, 1.0f));
-    float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : std::numeric_limits<float>::max();
-    float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : std::numeric_limits<float>::max();
+    // How far the centre lies from each side of the box, at least a pixel.
+    const float left = std::max(centre.x - inset.x, 1.0f),
+                right = std::max(screen.x - inset.y - centre.x, 1.0f);
+    const float below = std::max(centre.y - inset.z, 1.0f),
+                above = std::max(screen.y - inset.w - centre.y, 1.0f);
+    const float big = std::numeric_limits<float>::max();
+    float tx = d.x > 1e-6f ? right / d.x : d.x < -1e-6f ? left / -d.x : big;
+    float ty = d.y > 1e-6f ? above / d.y : d.y < -1e-6f ? below / -d.y : big;
     return Placement{centre + d * std::min(tx, ty), d};
 }
 
@@ -114,9 +120,10 @@ void EdgePointersUIController::Refresh() {
 
 void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& target) {
     engine::Camera* camera = engine::Camera::main();
-    auto place = target && camera ? Place(camera->WorldToViewportPoint(target->position),
-                                          engine::Camera::ScreenSize(), margin)
-                                  : std::nullopt;
+    auto place = target && camera
+                     ? Place(camera->WorldToViewportPoint(target->position), engine::Camera::ScreenSize(),
+                             {margin, margin, bottomMargin, topMargin})
+                     : std::nullopt;
     size_t k = static_cast<size_t>(kind);
     engine::GameObject* pointer = k < pointers.size() ? pointers[k].get() : nullptr;
     if (!pointer) return;

@@ -22,7 +22,11 @@ public:
     std::vector<engine::Handle<engine::GameObject>> pointers;
     std::vector<engine::Handle<engine::GameObject>> arrows;
     std::vector<engine::Handle<engine::Text>> countTexts;
-    float margin = 44; // pixels from the screen's edge to the pointer's centre
+    // Pixels from the screen's edges to a pointer's centre: the sides, and below and above, where the
+    // next-goal line and the display's counters take the edge.
+    float margin = 44;
+    float bottomMargin = 112;
+    float topMargin = 240;
     float lookInterval = 0.25f;
 
     void Describe(engine::FieldVisitor& v) override;
@@ -35,12 +39,13 @@ public:
     // What each kind points at now, nearest to `from`; none when there is nothing of that kind.
     static std::optional<Target> Find(Kind kind, engine::Vec3 from);
     // Where a pointer stands for a viewport point, in pixels of a screen of `screen` size, and the
-    // direction it points (unit, screen axes); none while the point is on screen.
+    // direction it points (unit, screen axes); none while the point is on screen. The pointer stands
+    // where the ray from the screen's centre leaves the box `inset` (left, right, bottom, top) inside it.
     struct Placement {
         engine::Vec2 position;
         engine::Vec2 direction;
     };
-    static std::optional<Placement> Place(engine::Vec3 viewport, engine::Vec2 screen, float margin);
+    static std::optional<Placement> Place(engine::Vec3 viewport, engine::Vec2 screen, engine::Vec4 inset);
     void Refresh();
 
 private:

@@ -133,19 +133,22 @@ TEST(EdgePointerPlacement, PointsFromTheCentreTowardsThePointAndHidesWhileItIsOn
         engine::Vec3 viewport;
         bool shown;
         engine::Vec2 direction;
-        engine::Vec2 at; // where it stands, margin 40
+        engine::Vec2 at; // where it stands: 40 from the sides, 100 from the foot, 200 from the top
     };
     const Case cases[] = {
         {{0.5f, 0.5f, 5}, false, {0, 0}, {0, 0}},
         {{0.99f, 0.01f, 5}, false, {0, 0}, {0, 0}},
-        {{2.0f, 0.5f, 5}, true, {1, 0}, {500, 480}},  // right
-        {{0.5f, -1.0f, 5}, true, {0, -1}, {270, 40}}, // below
-        {{0.5f, 0.5f + 2.0f, 5}, true, {0, 1}, {270, 920}},
-        {{0.5f, 3.0f, -5}, true, {0, -1}, {270, 40}}, // behind the camera: mirrored
+        {{2.0f, 0.5f, 5}, true, {1, 0}, {500, 480}},   // right
+        {{-1.0f, 0.5f, 5}, true, {-1, 0}, {40, 480}},  // left
+        {{0.5f, -1.0f, 5}, true, {0, -1}, {270, 100}}, // below
+        {{0.5f, 2.5f, 5}, true, {0, 1}, {270, 760}},   // above
+        {{0.5f, 3.0f, -5}, true, {0, -1}, {270, 100}}, // behind the camera: mirrored
+        // Down and to the right at 45 degrees on screen: the box's right side comes before its foot.
+        {{1.5f, 0.5f - 540.0f / 960, 5}, true, {0.7071f, -0.7071f}, {500, 250}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.viewport.x << "," << c.viewport.y << "," << c.viewport.z);
-        auto place = EdgePointersUIController::Place(c.viewport, screen, 40);
+        auto place = EdgePointersUIController::Place(c.viewport, screen, {40, 40, 100, 200});
         ASSERT_EQ(place.has_value(), c.shown);
         if (!place) continue;
         EXPECT_NEAR(place->direction.x, c.direction.x, 1e-4);
