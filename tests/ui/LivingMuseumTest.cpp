@@ -16,6 +16,7 @@
 #include "paintings/PaintingLocationController.h"
 #include "paintings/PaintingManager.h"
 #include "paintings/WarehouseStockController.h"
+#include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "player/SpotController.h"
 #include "tests/support/TempSettingsStore.h"
@@ -243,6 +244,18 @@ TEST_F(LivingMuseum, TheNextGoalMovesOnWhenItsSpotIsBought) {
     EXPECT_EQ(goal->goalText->text, first);
     auto* spot = goal->current()->target->GetComponent<SpotController>();
     ASSERT_NE(spot, nullptr);
+
+    // Tapped, the line flies the camera over the spot, as the tutorial's viewpoints do, and back.
+    auto* rig = GameManager::Instance->cameraController.get();
+    const engine::Vec3 home = rig->transform().position();
+    const engine::Vec3 over = spot->transform().position() + rig->offset;
+    goal->FlyToGoal();
+    Run(CameraController::FLIGHT_DURATION + 0.1f);
+    EXPECT_NEAR(rig->transform().position().x, over.x, 0.05);
+    EXPECT_NEAR(rig->transform().position().z, over.z, 0.05);
+    Run(CameraController::HOLD_DURATION + CameraController::FLIGHT_DURATION + 0.2f);
+    EXPECT_LT(glm::length(rig->transform().position() - home), 0.05f);
+    EXPECT_FALSE(rig->IsFlying());
     EXPECT_NE(first.find(std::to_string(spot->cashLeftUI)), std::string::npos);
 
     spot->DecreaseCashLeft(spot->price);
