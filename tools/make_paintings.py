@@ -525,8 +525,14 @@ def workshop():
     legs = [box(f"Leg{i}", [sx * 1.1, (TABLE_TOP - 0.1) / 2, sz * 1.0], [0.1, TABLE_TOP - 0.1, 0.1], [0.4, 0.27, 0.16, 1])
             for i, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1)))]
     cloth = box("Cloth", [0, TABLE_TOP + 0.001, 0.05], [1.9, 0.002, 1.9], [0.45, 0.55, 0.5, 1])
+    # The tools follow the finger's point on the table, found by a ray: near the table's edge a ray
+    # that met its side would lower the point and, drag after drag, sink the suction tool (which keeps
+    # its place between visits) under the table. A flat reach as wide as the room, its top flush with
+    # the table's, gives every ray the same height.
+    reach = obj("TableReach", [0, TABLE_TOP - 0.05, 0], [{"type": "BoxCollider"}], scale=[12, 0.1, 12],
+                layer="ArtistTable")
     room = obj("Room", [0, 0, 0], children=[
-        box("Floor", [0, -0.05, 0], [12, 0.1, 12], [0.42, 0.36, 0.3, 1]),
+        box("Floor", [0, -0.05, 0], [12, 0.1, 12], [0.42, 0.36, 0.3, 1]), reach,
         box("WallBack", [0, 2.0, 3.5], [12, 4, 0.2], [0.78, 0.72, 0.62, 1]),
         box("WallLeft", [-3.5, 2.0, 0], [0.2, 4, 12], [0.74, 0.68, 0.58, 1]),
         box("WallRight", [3.5, 2.0, 0], [0.2, 4, 12], [0.74, 0.68, 0.58, 1]),
