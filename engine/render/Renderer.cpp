@@ -18,8 +18,10 @@ namespace {
 
 constexpr int kShadowUnit = 1;
 
+// The shader's gamma of 2.
 Vec3 ToLinear(Vec3 c) {
-    return glm::pow(glm::max(c, Vec3(0)), Vec3(2.2f));
+    c = glm::max(c, Vec3(0));
+    return c * c;
 }
 
 float MaxScale(const Mat4& m) {
@@ -28,9 +30,11 @@ float MaxScale(const Mat4& m) {
 
 } // namespace
 
-bool Renderer::LitProgram::Build(const char* prefix, std::string& error) {
+bool Renderer::LitProgram::Build(const char* prefix, bool cut, std::string& error) {
     const std::string vertex = std::string(prefix) + shaders::kLitVertex;
-    if (!program.Build(vertex.c_str(), shaders::kLitFragment, error)) return false;
+    const std::string fragment =
+        std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) + shaders::kLitFragment;
+    if (!program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
     model = program.Location("uModel");
     normal = program.Location("uNormalMatrix");
     color = program.Location("uColor");
@@ -42,8 +46,10 @@ bool Renderer::LitProgram::Build(const char* prefix, std::string& error) {
 }
 
 bool Renderer::Init(std::string& error) {
-    if (!lit_.Build(shaders::kUniformPrefix, error) || !litInstanced_.Build(shaders::kInstancedPrefix, error))
-        return false;
+    for (int cut = 0; cut < 2; ++cut)
+        if (!lit_[cut].Build(shaders::kUniformPrefix, cut == 1, error) ||
+            !litInstanced_[cut].Build(shaders::kInstancedPrefix, cut == 1, error))
+            return false;
     const std::string depth = std::string(shaders::kUniformPrefix) + shaders::kDepthVertex;
     const std::string depthInstanced = std::string(shaders::kInstancedPrefix) + shaders::kDepthVertex;
     if (!depth_.Build(depth.c_str(), shaders::kDepthFragment, error) ||
@@ -148,7 +154,7 @@ void Renderer::Gather(World& world) {
     for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
         if (!mr->isActiveAndEnabled()) continue;
         if (mr->material.alpha * mr->material.color.a <= 0.001f) continue;
-        const std::shared_ptr<Mesh> mesh = mr->ResolvedMesh();
+        const std::shared_ptr<Mesh> mesh = DrawnMesh(*mr);
         const GpuMesh* gpu = meshes_.Get(mesh);
         if (!gpu) continue;
         const Look look = LookOf(*mr);
@@ -160,6 +166,22 @@ void Renderer::Gather(World& world) {
     }
     if (options_.batching) batches_.EndFrame(frames_);
     stats_.staticBatches = static_cast<int>(batches_.size());
+}
+
+std::shared_ptr<Mesh> Renderer::DrawnMesh(MeshRenderer& mr) {
+    if (mr.sharedMesh || options_.roundSegments <= 0) return mr.ResolvedMesh();
+    for (auto& [name, mesh] : roundMeshes_)
+        if (mr.mesh == name) {
+            if (!mesh || roundMeshesSegments_ != options_.roundSegments) {
+                roundMeshesSegments_ = options_.roundSegments;
+                for (auto& [n, m] : roundMeshes_)
+                    m = n == std::string("sphere")    ? Mesh::Sphere(roundMeshesSegments_)
+                        : n == std::string("capsule") ? Mesh::Capsule(roundMeshesSegments_)
+                                                      : Mesh::Cylinder(roundMeshesSegments_);
+            }
+            return mesh;
+        }
+    return mr.ResolvedMesh();
 }
 
 void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
@@ -178,11 +200,19 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
     shadowDrawn_ = false;
     if (!options_.shadows || !shadowReady_ || shadowLight_ < 0) return;
     shadow_.Fit(camera, Vec3(lights_.direction[shadowLight_]));
+    // A map still bound for sampling while it is drawn into makes the driver finish every draw.
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     shadow_.Begin();
     const Mat4& lightMatrix = shadow_.matrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE); // open meshes (quads, planes) cast from either side
+    // Only the faces turned to the light: the others are behind them (closed meshes) or, for open ones
+    // (quads, planes), face away from it, and halve the triangles a software renderer sets up.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
@@ -196,6 +226,7 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
             if (!b.look.castShadows || !seen.Sees(b.center, b.radius)) return;
             glBindVertexArray(b.vao);
             glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+            stats_.triangles += b.indexCount / 3;
             ++stats_.shadowDrawCalls;
         });
         visible_.clear();
@@ -210,6 +241,7 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
             glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
             glBindVertexArray(item.mesh->vao);
             glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            stats_.triangles += item.mesh->indexCount / 3;
             ++stats_.shadowDrawCalls;
         }
     }
@@ -262,6 +294,7 @@ void Renderer::DrawSingle(LitProgram& p, const Item& item) {
     glUniform3fv(p.emissive, 1, glm::value_ptr(item.look.emissive));
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.triangles += item.mesh->indexCount / 3;
     ++stats_.meshDrawCalls;
 }
 
@@ -286,12 +319,13 @@ GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
 
 int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
     if (items.empty()) return 0;
-    auto sameRun = [lit](const Item* a, const Item* b) {
+    auto cut = [this](const Item* a) { return a->look.texture != textures_.white(); };
+    auto sameRun = [&](const Item* a, const Item* b) {
         return a->mesh == b->mesh &&
                (!lit || (a->look.texture == b->look.texture && a->look.worldUv == b->look.worldUv));
     };
     // Alike items together, and among them the nearest first.
-    std::sort(items.begin(), items.end(), [lit](const Item* a, const Item* b) {
+    std::sort(items.begin(), items.end(), [&](const Item* a, const Item* b) {
         if (a->mesh != b->mesh) return a->mesh < b->mesh;
         if (lit && a->look.texture != b->look.texture) return a->look.texture < b->look.texture;
         if (lit && a->look.worldUv != b->look.worldUv) return a->look.worldUv < b->look.worldUv;
@@ -310,40 +344,60 @@ int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
     const auto bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW); // a fresh store: no wait on the last
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
-    constexpr GLsizei stride = shaders::kInstanceFloats * sizeof(float);
-    int calls = 0;
+    // The runs, the one with the nearest item first: what they hide is then rejected by depth.
+    runs_.clear();
     for (size_t begin = 0; begin < items.size();) {
         size_t end = begin + 1;
+        float nearest = items[begin]->depth;
         while (end < items.size() && sameRun(items[begin], items[end]))
-            ++end;
-        const Item& first = *items[begin];
+            nearest = std::min(nearest, items[end++]->depth);
+        runs_.push_back({begin, end, nearest});
+        begin = end;
+    }
+    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+    constexpr GLsizei stride = shaders::kInstanceFloats * sizeof(float);
+    for (const Run& run : runs_) {
+        const Item& first = *items[run.begin];
         glBindVertexArray(InstancedVao(*first.mesh));
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const size_t base = begin * stride;
+        const size_t base = run.begin * stride;
         auto at = [base](size_t floats) { return reinterpret_cast<void*>(base + floats * sizeof(float)); };
         for (GLuint c = 0; c < 4; ++c)
             glVertexAttribPointer(shaders::kInstanceModel + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(shaders::kInstanceNormal + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  at(16 + c * 3));
-        glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(25));
-        glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(29));
         if (lit) {
-            BindLook(litInstanced_, first.look);
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(shaders::kInstanceNormal + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                      at(16 + c * 3));
+            glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+            glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(29));
+            LitProgram& p = Use(litInstanced_[cut(&first) ? 1 : 0]);
+            BindLook(p, first.look);
             // One sphere round the run's spheres, for the lights that reach any of them.
             Vec3 lo(1e30f), hi(-1e30f);
-            for (size_t i = begin; i < end; ++i) {
+            for (size_t i = run.begin; i < run.end; ++i) {
                 lo = glm::min(lo, items[i]->center - items[i]->radius);
                 hi = glm::max(hi, items[i]->center + items[i]->radius);
             }
-            SelectLights(litInstanced_, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
+            SelectLights(p, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
         }
         glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - begin));
-        ++calls;
-        begin = end;
+                                static_cast<GLsizei>(run.end - run.begin));
+        stats_.triangles +=
+            static_cast<int64_t>(first.mesh->indexCount / 3) * static_cast<int64_t>(run.end - run.begin);
     }
-    return calls;
+    return static_cast<int>(runs_.size());
+}
+
+Renderer::LitProgram& Renderer::Use(LitProgram& p) {
+    if (current_ != &p) {
+        p.program.Use();
+        current_ = &p;
+    }
+    return p;
+}
+
+Renderer::LitProgram& Renderer::ProgramFor(const Look& look) {
+    return Use(lit_[look.texture != textures_.white() ? 1 : 0]);
 }
 
 void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int width, int height) {
@@ -382,27 +436,41 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    BeginLit(lit_, viewProjection);
+    for (int cut = 0; cut < 2; ++cut) {
+        BeginLit(lit_[cut], viewProjection);
+        if (options_.batching) BeginLit(litInstanced_[cut], viewProjection);
+    }
+    current_ = nullptr;
     if (options_.batching) {
+        // Merged meshes are in world space already. The nearest first, as for the instanced runs.
         const Mat4 identity(1);
-        glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix3fv(lit_.normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+        for (LitProgram& p : lit_) {
+            p.program.Use();
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+        }
+        seenBatches_.clear();
         batches_.ForEach([&](const StaticBatches::Batch& b) {
-            if (!seen.Sees(b.center, b.radius)) return;
-            BindLook(lit_, b.look);
-            SelectLights(lit_, b.center, b.radius);
-            glUniform4fv(lit_.color, 1, glm::value_ptr(b.look.color));
-            glUniform3fv(lit_.emissive, 1, glm::value_ptr(b.look.emissive));
-            glBindVertexArray(b.vao);
-            glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats_.meshDrawCalls;
+            if (seen.Sees(b.center, b.radius))
+                seenBatches_.emplace_back(glm::dot(b.center - eye, forward) - b.radius, &b);
         });
+        std::sort(seenBatches_.begin(), seenBatches_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [depth, b] : seenBatches_) {
+            LitProgram& p = ProgramFor(b->look);
+            BindLook(p, b->look);
+            SelectLights(p, b->center, b->radius);
+            glUniform4fv(p.color, 1, glm::value_ptr(b->look.color));
+            glUniform3fv(p.emissive, 1, glm::value_ptr(b->look.emissive));
+            glBindVertexArray(b->vao);
+            glDrawElements(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr);
+            stats_.triangles += b->indexCount / 3;
+            ++stats_.meshDrawCalls;
+        }
         visible_.clear();
         for (const Item& item : opaque_)
             if (seen.Sees(item.center, item.radius)) visible_.push_back(&item);
-        BeginLit(litInstanced_, viewProjection);
         stats_.meshDrawCalls += DrawInstanced(visible_, true);
-        lit_.program.Use();
     } else {
         // Fewer buffer switches when alike objects are drawn together, and among those the nearest
         // first: what they hide then fails the depth test before it is shaded, which on a software
@@ -411,7 +479,7 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
             return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
         });
         for (const Item& item : opaque_)
-            DrawSingle(lit_, item);
+            DrawSingle(ProgramFor(item.look), item);
     }
 
     std::sort(blended_.begin(), blended_.end(),
@@ -420,8 +488,12 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Item& item : blended_)
-        if (!options_.batching || seen.Sees(item.center, item.radius)) DrawSingle(lit_, item);
+        if (!options_.batching || seen.Sees(item.center, item.radius))
+            DrawSingle(ProgramFor(item.look), item);
     glBindSampler(0, 0);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     stats_.particleDrawCalls +=
         particles_.Draw(world, viewProjection, camera.transform().right(), camera.transform().up());
     glDepthMask(GL_TRUE);

@@ -33,6 +33,10 @@ struct RendererOptions {
     bool batching = true;
     bool shadows = true;
     int shadowMapSize = 1024;
+    // Segments of the round primitives (sphere, capsule, cylinder) as drawn; 0: the mesh's own (16).
+    // Every triangle costs a software renderer's single geometry thread about as much as a few hundred
+    // pixels cost its many raster threads, and a figure a few dozen pixels tall looks as round with 12.
+    int roundSegments = 12;
 };
 
 struct RenderStats {
@@ -41,6 +45,7 @@ struct RenderStats {
     int particleDrawCalls = 0;
     int visibleRenderers = 0;
     int staticBatches = 0;
+    int64_t triangles = 0; // drawn for the camera and the shadow map
     int lights = 0;
     int drawCalls() const { return meshDrawCalls + shadowDrawCalls + particleDrawCalls; }
 };
@@ -78,10 +83,11 @@ private:
         ShaderProgram program;
         GLint model = -1, normal = -1, color = -1, emissive = -1, worldUv = -1, lightCount = -1,
               lightIndex = -1;
-        bool Build(const char* prefix, std::string& error);
+        bool Build(const char* prefix, bool cut, std::string& error);
     };
 
     void GatherLights(World& world);
+    std::shared_ptr<Mesh> DrawnMesh(MeshRenderer& renderer);
     void Gather(World& world);
     Look LookOf(MeshRenderer& renderer);
     void ShadowPass(const Camera& camera, GLuint target);
@@ -92,11 +98,17 @@ private:
     // Draws the items as instanced runs of one mesh and texture; lit: with the lit program, else depth.
     int DrawInstanced(std::vector<const Item*>& items, bool lit);
     GLuint InstancedVao(const GpuMesh& mesh);
+    LitProgram& Use(LitProgram& p);
+    LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use
     // Points the program at the lights whose range reaches the sphere.
     void SelectLights(LitProgram& p, Vec3 center, float radius);
 
     RendererOptions options_;
-    LitProgram lit_, litInstanced_;
+    std::pair<const char*, std::shared_ptr<Mesh>> roundMeshes_[3] = {
+        {"sphere", nullptr}, {"capsule", nullptr}, {"cylinder", nullptr}};
+    int roundMeshesSegments_ = 0;
+    // [0]: for surfaces without a texture, [1]: for textured ones, whose clear texels are dropped.
+    LitProgram lit_[2], litInstanced_[2];
     ShaderProgram depth_, depthInstanced_;
     GLint depthModel_ = -1;
     ParticleRenderer particles_;
@@ -118,6 +130,13 @@ private:
     std::vector<Item> opaque_;
     std::vector<Item> blended_;
     std::vector<const Item*> visible_;
+    struct Run {
+        size_t begin, end;
+        float nearest;
+    };
+    std::vector<Run> runs_;
+    std::vector<std::pair<float, const StaticBatches::Batch*>> seenBatches_;
+    LitProgram* current_ = nullptr;
     RenderStats stats_;
     uint64_t frames_ = 0;
 };

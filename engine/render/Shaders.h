@@ -8,6 +8,11 @@ namespace engine::render::shaders {
 
 inline constexpr const char* kUniformPrefix = "#version 330 core\n#define INSTANCED 0\n";
 inline constexpr const char* kInstancedPrefix = "#version 330 core\n#define INSTANCED 1\n";
+// The fragment program comes as one that drops see-through texels and one for surfaces that have none
+// (no texture): a program that can drop a fragment is depth-tested only after it has been shaded,
+// which on a software renderer makes every hidden surface cost as much as a seen one.
+inline constexpr const char* kCutPrefix = "#version 330 core\n#define ALPHA_CUT 1\n";
+inline constexpr const char* kSolidPrefix = "#version 330 core\n#define ALPHA_CUT 0\n";
 
 // Per-instance attribute locations; the mesh's own are 0 to 2.
 inline constexpr int kInstanceModel = 3;  // four columns: 3 to 6
@@ -57,8 +62,10 @@ void main() {
 )";
 
 // Colours arrive as the scene gives them (sRGB); light is added up in linear terms and the sum turned
-// back into sRGB at the end. A surface under ambient light alone keeps exactly its old shade.
-inline constexpr const char* kLitFragment = R"(#version 330 core
+// back into sRGB at the end, with a gamma of 2 (a square and a square root: close to sRGB's curve and
+// far cheaper than powers on a software renderer). A surface under ambient light alone keeps exactly
+// its old shade.
+inline constexpr const char* kLitFragment = R"(
 const int kMaxLights = 32;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -95,13 +102,7 @@ float Shadow(vec3 n, vec3 toLight) {
     vec4 s = uShadowMatrix * vec4(p, 1.0);
     vec3 c = s.xyz / s.w * 0.5 + 0.5;
     if (c.z >= 1.0) return 1.0;
-    vec2 t = vec2(uShadowTexel > 0.0 ? 1.0 / float(textureSize(uShadowMap, 0).x) : 0.0);
-    // Four bilinear comparisons, each already a 2 x 2 filter: a soft edge of about three texels.
-    float lit = texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * t, c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * t, c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * t, c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * t, c.z));
-    return lit * 0.25;
+    return texture(uShadowMap, c);
 }
 
 vec3 Light(int i, vec3 n) {
@@ -134,7 +135,9 @@ void main() {
     vec3 n = normalize(vNormal);
     vec4 texel = texture(uTexture, uWorldUv > 0.0 ? WorldUv(n) : vUv);
     vec4 albedo = vColor * texel;
+#if ALPHA_CUT
     if (albedo.a < 0.01) discard; // see-through parts of a picture leave no mark, not even in depth
+#endif
     vec3 light = uAmbient;
     if (uKeyLight >= 0) {
         vec3 toLight = -uLightDirection[uKeyLight].xyz;
@@ -145,8 +148,8 @@ void main() {
     }
     for (int i = 0; i < uLightCount; ++i)
         if (uLightIndex[i] != uKeyLight) light += Light(uLightIndex[i], n);
-    vec3 linear = pow(albedo.rgb, vec3(2.2)) * light + pow(vEmissive, vec3(2.2));
-    fragColor = vec4(pow(linear, vec3(1.0 / 2.2)), albedo.a);
+    vec3 linear = albedo.rgb * albedo.rgb * light + vEmissive * vEmissive;
+    fragColor = vec4(sqrt(linear), albedo.a);
 }
 )";
 
