@@ -216,12 +216,11 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    depth_.Use();
-    depth_.Set("uViewProjection", lightMatrix);
     if (options_.batching) {
         const Frustum seen(lightMatrix);
-        const Mat4 identity(1);
-        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(identity));
+        depthInstanced_.Use();
+        depthInstanced_.Set("uViewProjection", lightMatrix);
+        SetIdentityInstance();
         batches_.ForEach([&](const StaticBatches::Batch& b) {
             if (!b.look.castShadows || !seen.Sees(b.center, b.radius)) return;
             glBindVertexArray(b.vao);
@@ -232,10 +231,10 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
         visible_.clear();
         for (const Item& item : opaque_)
             if (item.look.castShadows && seen.Sees(item.center, item.radius)) visible_.push_back(&item);
-        depthInstanced_.Use();
-        depthInstanced_.Set("uViewProjection", lightMatrix);
         stats_.shadowDrawCalls += DrawInstanced(visible_, false);
     } else {
+        depth_.Use();
+        depth_.Set("uViewProjection", lightMatrix);
         for (const Item& item : opaque_) {
             if (!item.look.castShadows) continue;
             glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -296,6 +295,14 @@ void Renderer::DrawSingle(LitProgram& p, const Item& item) {
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     stats_.triangles += item.mesh->indexCount / 3;
     ++stats_.meshDrawCalls;
+}
+
+void Renderer::SetIdentityInstance() {
+    // Attributes without an array read these values: the merged meshes' one instance.
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4f(shaders::kInstanceModel + c, c == 0, c == 1, c == 2, c == 3);
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttrib3f(shaders::kInstanceNormal + c, c == 0, c == 1, c == 2);
 }
 
 GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
@@ -442,13 +449,9 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     }
     current_ = nullptr;
     if (options_.batching) {
-        // Merged meshes are in world space already. The nearest first, as for the instanced runs.
-        const Mat4 identity(1);
-        for (LitProgram& p : lit_) {
-            p.program.Use();
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
-            glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
-        }
+        // Merged meshes are in world space already, their colours in their vertices: the instanced
+        // program with one fixed instance. The nearest first, as for the instanced runs.
+        SetIdentityInstance();
         seenBatches_.clear();
         batches_.ForEach([&](const StaticBatches::Batch& b) {
             if (seen.Sees(b.center, b.radius))
@@ -457,11 +460,9 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
         std::sort(seenBatches_.begin(), seenBatches_.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [depth, b] : seenBatches_) {
-            LitProgram& p = ProgramFor(b->look);
+            LitProgram& p = Use(litInstanced_[b->look.texture != textures_.white() ? 1 : 0]);
             BindLook(p, b->look);
             SelectLights(p, b->center, b->radius);
-            glUniform4fv(p.color, 1, glm::value_ptr(b->look.color));
-            glUniform3fv(p.emissive, 1, glm::value_ptr(b->look.emissive));
             glBindVertexArray(b->vao);
             glDrawElements(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr);
             stats_.triangles += b->indexCount / 3;

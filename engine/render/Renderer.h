@@ -98,6 +98,7 @@ private:
     // Draws the items as instanced runs of one mesh and texture; lit: with the lit program, else depth.
     int DrawInstanced(std::vector<const Item*>& items, bool lit);
     GLuint InstancedVao(const GpuMesh& mesh);
+    void SetIdentityInstance();
     LitProgram& Use(LitProgram& p);
     LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use
     // Points the program at the lights whose range reaches the sphere.

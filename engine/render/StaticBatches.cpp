@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
+#include "engine/render/Shaders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,8 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     if (t.inBatch) return true;
     if (look.transparent() || frame - t.stableSince < t.settle) return false;
     const Vec3 p = renderer.transform().position();
-    t.key = Key{static_cast<int>(std::floor(p.x / kCell)), static_cast<int>(std::floor(p.z / kCell)), look};
+    t.key = Key{static_cast<int>(std::floor(p.x / kCell)), static_cast<int>(std::floor(p.z / kCell)),
+                look.texture, look.worldUv, look.castShadows};
     Batch& b = batches_[t.key];
     b.look = look;
     b.members.push_back(id);
@@ -89,7 +91,8 @@ void StaticBatches::EndFrame(uint64_t frame) {
 }
 
 void StaticBatches::Build(Batch& b) {
-    // The same vertex layout as a single mesh's (position, normal, uv), already in world space.
+    // A single mesh's vertex layout (position, normal, uv), already in world space, with the colours
+    // the instanced program otherwise takes per instance.
     std::vector<float> data;
     std::vector<uint32_t> indices;
     Vec3 lo(1e30f), hi(-1e30f);
@@ -98,12 +101,15 @@ void StaticBatches::Build(Batch& b) {
         const Mesh& mesh = *t.mesh;
         const Mat4 model = t.renderer->transform().localToWorld();
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        const auto base = static_cast<uint32_t>(data.size() / 8);
+        const auto base = static_cast<uint32_t>(data.size() / kVertexFloats);
+        const Color c = t.look.color;
+        const Vec3 e = t.look.emissive;
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
             const Vec3 p = Vec3(model * Vec4(mesh.vertices[i], 1));
             const Vec3 n = i < mesh.normals.size() ? normal * mesh.normals[i] : Vec3(0);
             const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
-            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+            data.insert(data.end(),
+                        {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a, e.x, e.y, e.z});
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
@@ -117,12 +123,16 @@ void StaticBatches::Build(Batch& b) {
         glBindVertexArray(b.vao);
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
-        const GLsizei stride = 8 * sizeof(float);
-        for (GLuint a = 0; a < 3; ++a)
+        const GLsizei stride = kVertexFloats * sizeof(float);
+        auto at = [](size_t floats) { return reinterpret_cast<void*>(floats * sizeof(float)); };
+        for (GLuint a : {0u, 1u, 2u, static_cast<GLuint>(shaders::kInstanceColor),
+                         static_cast<GLuint>(shaders::kInstanceEmissive)})
             glEnableVertexAttribArray(a);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(3));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(6));
+        glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(8));
+        glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(12));
     }
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);

@@ -1,6 +1,7 @@
 #pragma once
 // Merged meshes of what does not move. A renderer whose matrix, mesh and look have stayed the same
-// for a while joins the batch of its look in its patch of floor (kCell metres square); a batch is
+// for a while joins the batch of its texture in its patch of floor (kCell metres square), its colours
+// carried by its vertices, so that one draw covers a patch's furniture of every colour; a batch is
 // built again only when a member changes, leaves (switched off, destroyed) or joins. A renderer that
 // left once because it moved waits longer before it may join again, so that visitors who stop in
 // front of a painting do not rebuild their patch every time they pause.
@@ -22,12 +23,15 @@ namespace engine::render {
 
 class StaticBatches {
 public:
-    static constexpr float kCell = 8;
+    static constexpr float kCell = 16;
     static constexpr uint64_t kSettleFrames = 30;
     static constexpr uint64_t kMaxSettleFrames = 3000;
 
+    // Per vertex: position 3, normal 3, uv 2, colour 4 (alpha included), emissive 3.
+    static constexpr int kVertexFloats = 15;
+
     struct Batch {
-        Look look;
+        Look look; // texture, worldUv and castShadows; the colours are in the vertices
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
         Vec3 center{0, 0, 0};
@@ -56,8 +60,13 @@ public:
 private:
     struct Key {
         int x, z;
-        Look look;
-        bool operator<(const Key& o) const { return std::tie(x, z, look) < std::tie(o.x, o.z, o.look); }
+        GLuint texture;
+        float worldUv;
+        bool castShadows;
+        bool operator<(const Key& o) const {
+            return std::tie(x, z, texture, worldUv, castShadows) <
+                   std::tie(o.x, o.z, o.texture, o.worldUv, o.castShadows);
+        }
     };
     struct Track {
         MeshRenderer* renderer = nullptr; // valid in the frame it was last offered
