@@ -20,7 +20,7 @@ struct Material {
     float alpha = 1;
     // Metres per repeat of the texture when it is laid in world space by the direction each face
     // looks (floors on x-z, walls on their own plane), so that long scaled boxes tile evenly; 0: the
-    // mesh's own uvs.
+    // mesh's own uvs. Such a texture is taken as opaque (its alpha is not looked at).
     float worldUv = 0;
     // Set at run time (painted canvases); wins over the path.
     std::shared_ptr<Texture> mainTexture;

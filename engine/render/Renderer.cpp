@@ -17,6 +17,9 @@ namespace engine::render {
 namespace {
 
 constexpr int kShadowUnit = 1;
+// What lies wholly below this height (floors, the ground) has nothing under it to shadow that the
+// camera could see: the batched path leaves it out of the shadow map, where it would fill every texel.
+constexpr float kGround = 0.05f;
 
 // The shader's gamma of 2.
 Vec3 ToLinear(Vec3 c) {
@@ -62,7 +65,7 @@ bool Renderer::Init(std::string& error) {
     glGenSamplers(1, &repeatSampler_);
     glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     shadowReady_ = shadow_.Init(options_.shadowMapSize);
     return particles_.Init(error);
@@ -222,7 +225,7 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
         depthInstanced_.Set("uViewProjection", lightMatrix);
         SetIdentityInstance();
         batches_.ForEach([&](const StaticBatches::Batch& b) {
-            if (!b.look.castShadows || !seen.Sees(b.center, b.radius)) return;
+            if (!b.look.castShadows || b.top <= kGround || !seen.Sees(b.center, b.radius)) return;
             glBindVertexArray(b.vao);
             glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
             stats_.triangles += b.indexCount / 3;
@@ -230,7 +233,8 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
         });
         visible_.clear();
         for (const Item& item : opaque_)
-            if (item.look.castShadows && seen.Sees(item.center, item.radius)) visible_.push_back(&item);
+            if (item.look.castShadows && item.center.y + item.radius > kGround && seen.Sees(item.center, item.radius))
+                visible_.push_back(&item);
         stats_.shadowDrawCalls += DrawInstanced(visible_, false);
     } else {
         depth_.Use();
@@ -326,7 +330,7 @@ GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
 
 int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
     if (items.empty()) return 0;
-    auto cut = [this](const Item* a) { return a->look.texture != textures_.white(); };
+    auto cut = [this](const Item* a) { return Cut(a->look); };
     auto sameRun = [&](const Item* a, const Item* b) {
         return a->mesh == b->mesh &&
                (!lit || (a->look.texture == b->look.texture && a->look.worldUv == b->look.worldUv));
@@ -403,8 +407,13 @@ Renderer::LitProgram& Renderer::Use(LitProgram& p) {
     return p;
 }
 
+bool Renderer::Cut(const Look& look) const {
+    // Surface textures laid in world space (floors, walls) are opaque by rule.
+    return look.texture != textures_.white() && look.worldUv <= 0;
+}
+
 Renderer::LitProgram& Renderer::ProgramFor(const Look& look) {
-    return Use(lit_[look.texture != textures_.white() ? 1 : 0]);
+    return Use(lit_[Cut(look) ? 1 : 0]);
 }
 
 void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int width, int height) {
@@ -460,7 +469,7 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
         std::sort(seenBatches_.begin(), seenBatches_.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [depth, b] : seenBatches_) {
-            LitProgram& p = Use(litInstanced_[b->look.texture != textures_.white() ? 1 : 0]);
+            LitProgram& p = Use(litInstanced_[Cut(b->look) ? 1 : 0]);
             BindLook(p, b->look);
             SelectLights(p, b->center, b->radius);
             glBindVertexArray(b->vao);

@@ -101,6 +101,8 @@ private:
     void SetIdentityInstance();
     LitProgram& Use(LitProgram& p);
     LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use
+    // Whether the look needs the program that drops see-through texels.
+    bool Cut(const Look& look) const;
     // Points the program at the lights whose range reaches the sphere.
     void SelectLights(LitProgram& p, Vec3 center, float radius);
 

@@ -144,6 +144,7 @@ void StaticBatches::Build(Batch& b) {
     b.indexCount = static_cast<GLsizei>(indices.size());
     b.center = (lo + hi) * 0.5f;
     b.radius = glm::length(hi - lo) * 0.5f;
+    b.top = hi.y;
     b.dirty = false;
     ++rebuilds_;
 }

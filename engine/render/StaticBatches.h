@@ -23,7 +23,7 @@ namespace engine::render {
 
 class StaticBatches {
 public:
-    static constexpr float kCell = 16;
+    static constexpr float kCell = 8;
     static constexpr uint64_t kSettleFrames = 30;
     static constexpr uint64_t kMaxSettleFrames = 3000;
 
@@ -36,6 +36,7 @@ public:
         GLsizei indexCount = 0;
         Vec3 center{0, 0, 0};
         float radius = 0;
+        float top = 0; // highest y of its vertices
         std::vector<uint64_t> members;
         bool dirty = true;
     };
