@@ -7,7 +7,8 @@
 //
 //   render_museum_bench [frames per path, default 600] [visitors, default 50]
 //   RENDER_BENCH_SHOT=dir keeps a picture of the last frame of each path; RENDER_BENCH_ALL=1 adds the
-//   batched path without shadows and the simple one with them; RENDER_BENCH_ONLY=label runs one.
+//   batched path without shadows and the simple one with them; RENDER_BENCH_ONLY=label runs one;
+//   RENDER_BENCH_SAMPLES=n sets the window's multisampling (default 4).
 #include "engine/Camera.h"
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     wo.height = kHeight;
     wo.hidden = true;
     wo.vsync = false;
+    if (const char* samples = std::getenv("RENDER_BENCH_SAMPLES")) wo.samples = std::atoi(samples);
     if (!window.Open(wo)) {
         std::fprintf(stderr, "no GL: %s\n", window.error().c_str());
         return 1;

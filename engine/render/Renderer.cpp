@@ -233,7 +233,8 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
         });
         visible_.clear();
         for (const Item& item : opaque_)
-            if (item.look.castShadows && item.center.y + item.radius > kGround && seen.Sees(item.center, item.radius))
+            if (item.look.castShadows && item.center.y + item.radius > kGround &&
+                seen.Sees(item.center, item.radius))
                 visible_.push_back(&item);
         stats_.shadowDrawCalls += DrawInstanced(visible_, false);
     } else {

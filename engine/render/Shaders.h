@@ -102,6 +102,8 @@ float Shadow(vec3 n, vec3 toLight) {
     vec4 s = uShadowMatrix * vec4(p, 1.0);
     vec3 c = s.xyz / s.w * 0.5 + 0.5;
     if (c.z >= 1.0) return 1.0;
+    // One filtered comparison: the four texels round the point, each compared and then weighted, give
+    // an edge a texel soft. Four of them (three texels) cost a software renderer more than they show.
     return texture(uShadowMap, c);
 }
 
