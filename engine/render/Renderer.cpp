@@ -167,7 +167,9 @@ void Renderer::Gather(World& world) {
         Item item{mr, gpu, model, look, Vec3(model * Vec4(gpu->center, 1)), gpu->radius * MaxScale(model), 0};
         (look.transparent() ? blended_ : opaque_).push_back(item);
     }
+    const int builds = batches_.rebuilds();
     if (options_.batching) batches_.EndFrame(frames_);
+    stats_.batchBuilds = batches_.rebuilds() - builds;
     stats_.staticBatches = static_cast<int>(batches_.size());
 }
 

@@ -45,6 +45,7 @@ struct RenderStats {
     int particleDrawCalls = 0;
     int visibleRenderers = 0;
     int staticBatches = 0;
+    int batchBuilds = 0;   // merged meshes built this frame
     int64_t triangles = 0; // drawn for the camera and the shadow map
     int lights = 0;
     int drawCalls() const { return meshDrawCalls + shadowDrawCalls + particleDrawCalls; }
