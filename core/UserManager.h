@@ -32,6 +32,10 @@ public:
     static constexpr const char* PAINTING_VISITORS = "paintingAttachedTime-{0}";
     static constexpr const char* PAINTING_MAX_VISITORS = "max-paintingAttachedTime-{0}";
     static constexpr const char* ROOM = "room-{0}-{1}";
+    // The visitor count at which a painting turns dirty is drawn from MIN..MAX-1.
+    static constexpr int MIN_MAX_VISITORS = 100;
+    static constexpr int MAX_MAX_VISITORS = 500;
+    static constexpr const char* UNSAVED_NOTICE = "Progress cannot be saved on this device";
 
     bool resetPrefs = false;
     int startCash = 500;
@@ -43,6 +47,7 @@ public:
 
     void Describe(engine::FieldVisitor& v) override;
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     int GetCash() const;
@@ -96,6 +101,8 @@ private:
     bool ReadBool(const char* key) const;
     void WriteBool(const char* key, bool value);
     static engine::SettingsStore* Store();
+
+    bool unsavedNoticeShown_ = false;
 };
 
 } // namespace curator
