@@ -366,35 +366,48 @@ bool SettingsStore::MoveAside(const std::string& reason) {
     return true;
 }
 
-// Copies what still reads of the damaged file into a fresh one at the store's path. VACUUM INTO reads
-// the table itself, not its index, and builds a new index, so damage confined to the index costs
-// nothing; damage in the table makes it fail, and the store starts empty.
+// Copies what still reads of the damaged file into a fresh one at the store's path, row by row from the
+// table itself (never through its index) into a table with a new index, so damage confined to the index
+// costs nothing. A row written twice while the index was lost keeps its later value. Damage in the
+// table makes the copy fail, and the store starts empty.
 void SettingsStore::Salvage(const std::string& from) {
-    sqlite3* source = nullptr;
-    std::string uri = "file:" + from + "?mode=ro";
-    int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    sqlite3_stmt* copy = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(source, "VACUUM INTO ?1", -1, &copy, nullptr);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                             nullptr);
+    Statement attach;
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "ATTACH ?1 AS aside", -1, &attach.s, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_bind_text(copy, 1, path_.c_str(), -1, SQLITE_TRANSIENT);
-        rc = sqlite3_step(copy) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(source);
+        std::string uri = "file:" + from + "?mode=ro";
+        sqlite3_bind_text(attach.s, 1, uri.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(attach.s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
     }
-    std::string why = source ? sqlite3_errmsg(source) : "out of memory";
-    sqlite3_finalize(copy);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db,
+                          "BEGIN; INSERT OR REPLACE INTO main.settings (key, kind, int_value, text_value) "
+                          "SELECT key, kind, int_value, text_value FROM aside.settings NOT INDEXED ORDER BY "
+                          "rowid; COMMIT",
+                          nullptr, nullptr, nullptr);
+    std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+    std::string verdict;
     int rows = 0;
     if (rc == SQLITE_OK) {
-        sqlite3_close(source);
-        source = nullptr;
-        rc = sqlite3_open_v2(path_.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
-        Statement count;
+        sqlite3_exec(db, "DETACH aside", nullptr, nullptr, nullptr);
+        Statement check, count;
+        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check.s, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(check.s) == SQLITE_ROW)
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
         if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(source, "SELECT count(*) FROM settings", -1, &count.s, nullptr);
+            rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &count.s, nullptr);
         if (rc == SQLITE_OK && sqlite3_step(count.s) == SQLITE_ROW) rows = sqlite3_column_int(count.s, 0);
+        if (verdict != "ok") why = "the copy failed its check: " + verdict;
     }
-    sqlite3_close(source);
-    if (rc != SQLITE_OK) {
-        std::error_code ignored;
-        fs::remove(path_, ignored);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK || verdict != "ok") {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            std::error_code ignored;
+            fs::remove(path_ + suffix, ignored);
+        }
         std::cerr << "Settings store: nothing could be copied from " << from << " (" << why
                   << "); a fresh store was started.\n";
         return;
