@@ -232,7 +232,9 @@ DateTime::Value UserManager::GetLastPlayedTime() const {
     return DateTime::Parse(Store()->GetString(LAST_TIME_PLAYED, "")).value_or(DateTime::MinValue());
 }
 
+// A time outside the years 1..9999 has no stored form that reads back; it is not written.
 void UserManager::SetLastPlayedTime(DateTime::Value dateTime) {
+    if (dateTime < DateTime::MinValue() || dateTime > DateTime::MaxValue()) return;
     if (Store()) Store()->SetString(LAST_TIME_PLAYED, DateTime::Format(dateTime));
 }
 

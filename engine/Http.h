@@ -1,7 +1,7 @@
 #pragma once
 // One HTTP GET with request headers and a text body, on libcurl's multi interface. Requests are
 // advanced by Poll(), which the frame loop calls once a frame and which never blocks. Certificate
-// checks stay on; only http and https are allowed.
+// checks stay on; only http and https are allowed, and a redirect never leaves https for http.
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +39,9 @@ public:
                                      double timeoutSeconds = 15);
     void Poll();
     size_t pending() const;
+    // Why a request to url could never be sent (not a URL, or a scheme other than http and https);
+    // empty when it can.
+    static std::string AddressProblem(const std::string& url);
 
     static Http& Main(); // polled by the executable's frame loop
 
