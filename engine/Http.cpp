@@ -88,7 +88,8 @@ struct Http::Impl {
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // An answer fetched over https may send us on over https only: a redirect to http would hand
         // the rest of the exchange to anyone on the way.
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, SchemeOf(t.url) == "https" ? "https" : "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         SchemeOf(t.url) == "https" ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

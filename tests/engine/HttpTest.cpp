@@ -107,6 +107,19 @@ TEST(HttpTest, TimeoutAndShutdownEndPendingRequests) {
     EXPECT_NE(kept->error().find("cancelled"), std::string::npos);
 }
 
+// Redirects within http, or from http up to https, are followed; the body is the final answer's.
+TEST(HttpTest, FollowsARedirectWithinTheSameScheme) {
+    LoopbackHttpServer server;
+    server.Redirect("/old", server.Url("/time.php"));
+    server.Respond("/time.php", 200, "23/12/2026 10:00:00");
+    Http http;
+    auto request = http.Get(server.Url("/old"), kTimeHeaders);
+    PollUntilDone(http, *request);
+    ASSERT_TRUE(request->succeeded()) << request->error();
+    EXPECT_EQ(request->body(), "23/12/2026 10:00:00");
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
 TEST(HttpTest, MalformedAddressesFailAtOnce) {
     Http http;
     for (const char* url : {"", "not a url", "http://", "ftp://127.0.0.1/time.php", "file:///etc/passwd",
