@@ -54,6 +54,7 @@ struct Http::Impl {
 
     CURLM* multi = nullptr;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+    std::string certificateAuthorities;
 
     Impl() {
         InitCurlOnce();
@@ -94,6 +95,8 @@ struct Http::Impl {
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!certificateAuthorities.empty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, certificateAuthorities.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(timeoutSeconds, 0.001) * 1000));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Collect);
@@ -146,7 +149,9 @@ std::string Http::AddressProblem(const std::string& url) {
     return problem.empty() ? "" : "malformed address '" + url + "': " + problem;
 }
 
-Http::Http() : impl_(std::make_unique<Impl>()) {}
+Http::Http(std::string certificateAuthorities) : impl_(std::make_unique<Impl>()) {
+    impl_->certificateAuthorities = std::move(certificateAuthorities);
+}
 Http::~Http() = default;
 
 std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const Headers& headers,

@@ -32,7 +32,9 @@ private:
 class Http {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
-    Http();
+    // certificateAuthorities: a PEM file whose certificates are trusted instead of the system's (a
+    // server with an authority of its own); empty for the system's.
+    explicit Http(std::string certificateAuthorities = {});
     ~Http();
     // Starts a GET; the request completes in a later Poll(). A malformed address fails at once.
     std::shared_ptr<HttpRequest> Get(const std::string& url, const Headers& headers,

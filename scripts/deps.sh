@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config clang-format
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libbullet-dev librecast-dev libsqlite3-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libglm-dev libpugixml-dev uuid-dev libcli11-dev
+  libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libstb-dev libglm-dev libpugixml-dev uuid-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core sqlite3 libgl1-mesa-dri libgl-dev python3)
 missing=()
 for p in "${packages[@]}"; do
