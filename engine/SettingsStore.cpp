@@ -371,6 +371,8 @@ bool SettingsStore::MoveAside(const std::string& reason) {
 // costs nothing. A row written twice while the index was lost keeps its later value. Damage in the
 // table makes the copy fail, and the store starts empty.
 void SettingsStore::Salvage(const std::string& from) {
+    std::error_code ec;
+    const bool hadJournal = fs::exists(from + "-wal", ec) || fs::exists(from + "-shm", ec);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
                              nullptr);
@@ -403,6 +405,10 @@ void SettingsStore::Salvage(const std::string& from) {
         if (verdict != "ok") why = "the copy failed its check: " + verdict;
     }
     sqlite3_close(db);
+    // Reading the kept file made journal files beside it; they hold nothing of the player's.
+    if (!hadJournal && !HasUncheckpointedJournal(from))
+        for (const char* suffix : {"-wal", "-shm"})
+            fs::remove(from + suffix, ec);
     if (rc != SQLITE_OK || verdict != "ok") {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
             std::error_code ignored;
