@@ -14,7 +14,9 @@ class PaintingLocationController;
 
 // The player record: the only reader and writer of the settings store. Every setter writes through
 // at once; the switches, the tutorial flag and the entrance price are also kept in memory, loaded
-// once at creation.
+// once at creation. Stored numbers are read into the ranges the game uses (cash and visitor counts
+// from 0, debts from -1, the entrance price 1..5), and a value that could not be read is never
+// replaced by one worked out from its default.
 class UserManager : public engine::Component {
     ENGINE_COMPONENT(UserManager)
 public:
