@@ -65,6 +65,21 @@ bool IsMaxVisitorsCount(int stored) {
 
 constexpr float kUnsavedNoticeSeconds = 6;
 
+// The stored tutorial flag: 1 (pending) when absent, the stored integer when there is one, 0 for a
+// value of the other kind (it is not the integer 1), nullopt when it cannot be read.
+std::optional<int> ReadTutorial(engine::SettingsStore* store) {
+    if (!store) return 1;
+    switch (store->Find(UserManager::TUTORIAL)) {
+    case engine::SettingsStore::Lookup::Missing:
+        return 1;
+    case engine::SettingsStore::Lookup::Failed:
+        return std::nullopt;
+    case engine::SettingsStore::Lookup::Found:
+        break;
+    }
+    return store->ReadInt(UserManager::TUTORIAL, 0);
+}
+
 // Every level completed since fromId pays its own reward, on one panel; a level lost pays nothing.
 int LevelUpReward(LevelManager& levels, int fromId) {
     const Level* now = levels.currentLevel;
@@ -114,7 +129,7 @@ void UserManager::OnDestroy() {
 void UserManager::LoadPrefs() {
     // A player who quits before finishing the tutorial starts from nothing next time, switches included.
     // Only a "tutorial" that is absent or reads 1 means that; one that cannot be read wipes nothing.
-    std::optional<int> tutorial = ReadForUpdate(Store(), TUTORIAL, 1);
+    std::optional<int> tutorial = ReadTutorial(Store());
     if (resetPrefs || tutorial == 1) ResetPrefs();
     if (!Store() || Store()->Find(CASH) == engine::SettingsStore::Lookup::Missing) AddCash(startCash, false);
     shouldPlayMusic = ReadBool(MUSIC);
@@ -124,7 +139,7 @@ void UserManager::LoadPrefs() {
     entrancePrice =
         std::clamp(ReadInt(Store(), ENTRANCE_PRICE, 1), 1, OfficerManagerUIController::MAX_ENTRANCE_PRICE);
     // Unreadable is not pending: the record was not wiped, so it is played, not taught again.
-    shouldShowTutorial = tutorial.has_value() && ReadBool(TUTORIAL);
+    shouldShowTutorial = tutorial.has_value() && ReadTutorial(Store()) == 1;
 }
 
 // The player is told once, over the game screens, when progress cannot be kept on disk.

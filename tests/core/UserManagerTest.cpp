@@ -77,17 +77,19 @@ TEST_F(UserManagerTest, FreshInstallStartsWithStartCashAndEverythingOn) {
 
 TEST_F(UserManagerTest, StartUpWipeRule) {
     struct Case {
-        int storedTutorial; // -1: no key
+        int storedTutorial; // -1: no key, -2: the text "1", which is not the integer 1
         bool resetPrefs;
         bool wiped;
     };
-    for (Case c : {Case{0, false, false}, Case{1, false, true}, Case{-1, false, true}, Case{0, true, true}}) {
+    for (Case c : {Case{0, false, false}, Case{1, false, true}, Case{-1, false, true}, Case{0, true, true},
+                   Case{7, false, false}, Case{-2, false, false}}) {
         store->DeleteAll();
         store->SetInt("cash", 42);
         store->SetInt("xp", 7);
         store->SetInt("music", 0);
         store->SetString("painting-L1", "P1");
         if (c.storedTutorial >= 0) store->SetInt("tutorial", c.storedTutorial);
+        if (c.storedTutorial == -2) store->SetString("tutorial", "1");
         Relaunch();
         UserManager* user = Launch(c.resetPrefs);
         SCOPED_TRACE(::testing::Message() << "tutorial " << c.storedTutorial << " reset " << c.resetPrefs);
