@@ -404,7 +404,9 @@ void SettingsStore::Salvage(const std::string& from) {
         if (rc == SQLITE_OK && sqlite3_step(count.s) == SQLITE_ROW) rows = sqlite3_column_int(count.s, 0);
         if (verdict != "ok") why = "the copy failed its check: " + verdict;
     }
-    sqlite3_close(db);
+    // The statements above are finalized only as they go out of scope, after this line: a plain close
+    // would refuse (busy) and leave the connection open; this one closes when the last of them goes.
+    sqlite3_close_v2(db);
     // Reading the kept file made journal files beside it; they hold nothing of the player's.
     if (!hadJournal && !HasUncheckpointedJournal(from))
         for (const char* suffix : {"-wal", "-shm"})
