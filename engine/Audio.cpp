@@ -74,6 +74,7 @@ private:
 class MixerAudio final : public AudioBackend {
 public:
     static constexpr int kChannels = 32;
+    static constexpr int kStopFadeMs = 12;
 
     ~MixerAudio() override {
         Mix_HaltChannel(-1);
@@ -95,6 +96,9 @@ public:
     }
     void Stop(int handle) override {
         if (Owns(handle)) Mix_HaltChannel(handle % kChannels);
+    }
+    void FadeOut(int handle) override {
+        if (Owns(handle)) Mix_FadeOutChannel(handle % kChannels, kStopFadeMs);
     }
     void SetVolume(int handle, float volume) override {
         if (Owns(handle)) Mix_Volume(handle % kChannels, ToMixer(volume));

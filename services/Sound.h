@@ -13,13 +13,21 @@ public:
     bool loop = false;
     std::string clip; // a clip under assets/Resources/Sounds, without extension
     float volume = 1; // 0..1
+    // Played again within stepWindow seconds, the sound climbs to the next of its numbered clips
+    // (clip + "1" .. clip + pitchSteps) and stays on the last; a longer pause starts from the clip.
+    int pitchSteps = 0;
+    float stepWindow = 0.6f;
     engine::Handle<engine::AudioSource> source;
+    int step = 0;             // the numbered clip played last; 0: the clip itself
+    float lastPlayed = -1e9f; // game time
 
     void Describe(engine::FieldVisitor& v) {
         v.Field("name", name);
         v.Field("loop", loop);
         v.Field("clip", clip);
         v.Field("volume", volume);
+        v.Field("pitchSteps", pitchSteps);
+        v.Field("stepWindow", stepWindow);
     }
 };
 
