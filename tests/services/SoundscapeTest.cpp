@@ -1,0 +1,159 @@
+// What the player hears besides single events: the coin's rising pitch, the music following the
+// screen, footsteps and the workshop tools' loops, all under the switches. The silent backend records
+// what would be heard.
+#include "engine/Audio.h"
+#include "paintings/SanderController.h"
+#include "paintings/WorkshopManager.h"
+#include "services/AmbienceController.h"
+#include "services/AudioManager.h"
+#include "tests/player/PlayerScene.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace curator;
+using namespace player_tests;
+
+namespace {
+
+struct Soundscape {
+    engine::World world;
+    MemoryStore store;
+    Managers managers;
+    AudioManager* audio = nullptr;
+
+    explicit Soundscape(bool music = true) {
+        engine::Audio::SetBackend(engine::Audio::MakeSilent());
+        store.store.SetInt(UserManager::MUSIC, music ? 1 : 0);
+        managers = AddManagers(world);
+        world.BeginBatch();
+        engine::GameObject* o = world.CreateObject("Audio");
+        audio = o->AddComponent<AudioManager>();
+        for (const char* name :
+             {"Background", "WorkshopMusic", "CollectCoins", "Footstep1", "Footstep2", "Sanding"}) {
+            Sound s;
+            s.name = s.clip = name;
+            s.loop = std::string(name) != "CollectCoins" && std::string(name).rfind("Footstep", 0) != 0;
+            s.volume = 0.5f;
+            if (s.name == "CollectCoins") s.pitchSteps = 3;
+            audio->sounds.push_back(s);
+        }
+        o->AddComponent<AmbienceController>();
+        world.EndBatch();
+        world.Frame(kFrame);
+    }
+    ~Soundscape() { engine::Audio::SetBackend(nullptr); }
+    const std::vector<engine::AudioCall>& Calls() const { return *engine::Audio::Backend().Recorded(); }
+    std::vector<std::string> Played(size_t from = 0) const {
+        std::vector<std::string> out;
+        for (size_t i = from; i < Calls().size(); ++i)
+            if (Calls()[i].what == "play") out.push_back(Calls()[i].clip);
+        return out;
+    }
+    const engine::AudioSource* Source(const char* name) const {
+        for (const Sound& s : audio->sounds)
+            if (s.name == name) return s.source.get();
+        return nullptr;
+    }
+};
+
+TEST(SoundscapeTest, CashPickedUpInARowClimbsAndAPauseStartsAgain) {
+    Soundscape s(false);
+    // Seconds before each pickup, and the clip heard.
+    struct Step {
+        float wait;
+        const char* clip;
+    };
+    const Step steps[] = {{0, "CollectCoins"},     {0.3f, "CollectCoins1"}, {0.3f, "CollectCoins2"},
+                          {0.5f, "CollectCoins3"}, {0.2f, "CollectCoins3"}, // the top step holds
+                          {1.0f, "CollectCoins"},  {0.1f, "CollectCoins1"}};
+    for (const Step& step : steps) {
+        RunFor(s.world, step.wait);
+        size_t before = s.Calls().size();
+        s.managers.user->AddCash(1, true);
+        EXPECT_EQ(s.Played(before), std::vector<std::string>{step.clip});
+    }
+}
+
+TEST(SoundscapeTest, MusicCrossFadesWithTheScreenAndTheSwitchActsAtOnce) {
+    Soundscape s;
+    const engine::AudioSource* museum = s.Source("Background");
+    const engine::AudioSource* workshop = s.Source("WorkshopMusic");
+    EXPECT_TRUE(museum->isPlaying());
+    EXPECT_FALSE(workshop->isPlaying());
+
+    s.managers.game->gameState = GameState::Workshop;
+    RunFor(s.world, AudioManager::MUSIC_FADE / 2);
+    EXPECT_TRUE(museum->isPlaying());
+    EXPECT_TRUE(workshop->isPlaying()) << "both heard half way";
+    EXPECT_NEAR(museum->volume, 0.25f, 0.03f);
+    EXPECT_NEAR(workshop->volume, 0.25f, 0.03f);
+    RunFor(s.world, AudioManager::MUSIC_FADE / 2 + 0.1f);
+    EXPECT_FALSE(museum->isPlaying());
+    EXPECT_FLOAT_EQ(workshop->volume, 0.5f);
+
+    s.audio->PlayBackgroundMusic(false);
+    EXPECT_FALSE(workshop->isPlaying()) << "off: silent in the same frame";
+    s.managers.game->gameState = GameState::Museum;
+    RunFor(s.world, 2);
+    EXPECT_FALSE(museum->isPlaying()) << "a screen change does not switch it back on";
+    size_t before = s.Calls().size();
+    s.audio->PlayBackgroundMusic(true);
+    EXPECT_EQ(s.Played(before), std::vector<std::string>{"Background"});
+    EXPECT_FLOAT_EQ(museum->volume, 0.5f) << "on: at full volume at once";
+}
+
+TEST(SoundscapeTest, FootstepsFollowTheWalkAndTheSoundsSwitch) {
+    Soundscape s(false);
+    AddFloor(s.world);
+    PlayerController* player = AddPlayer(s.world, {0, 0, 0});
+    s.managers.game->playerController = player;
+    RunFor(s.world, 0.2f);
+    auto steps = [&](float seconds) {
+        size_t before = s.Calls().size();
+        RunFor(s.world, seconds);
+        return s.Played(before);
+    };
+    EXPECT_TRUE(steps(1).empty()) << "standing still";
+    player->HandleTouchDown({270, 480});
+    player->HandleDrag({380, 480}); // full speed
+    std::vector<std::string> walk = steps(2);
+    float interval = AmbienceController::GetStepInterval(1);
+    EXPECT_NEAR(static_cast<float>(walk.size()), 2 / interval, 1.01f);
+    for (size_t i = 0; i < walk.size(); ++i)
+        EXPECT_EQ(walk[i], i % 2 ? "Footstep2" : "Footstep1") << "left, right";
+    player->HandleTouchUp();
+    player->HandleTouchDown({270, 480});
+    player->HandleDrag({300, 480}); // a slow walk: slower steps
+    EXPECT_LT(steps(2).size(), walk.size());
+    s.managers.user->SetShouldPlaySounds(false);
+    EXPECT_TRUE(steps(1).empty()) << "sounds off";
+}
+
+TEST(SoundscapeTest, AToolsLoopPlaysWhileItWorks) {
+    Soundscape s(false);
+    s.world.BeginBatch();
+    auto* workshop = s.world.CreateObject("Workshop")->AddComponent<WorkshopManager>();
+    auto* sander = s.world.CreateObject("Sander")->AddComponent<SanderController>();
+    workshop->toolControllers.push_back(sander);
+    s.world.EndBatch();
+    s.managers.game->gameState = GameState::Workshop;
+    const engine::AudioSource* loop = s.Source("Sanding");
+    RunFor(s.world, 0.5f);
+    EXPECT_FALSE(loop->isPlaying()) << "the tool at rest";
+    sander->isEnabled = true; // the finger on the work table
+    RunFor(s.world, 0.2f);
+    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_FLOAT_EQ(loop->volume, 0.5f);
+    sander->isEnabled = false;
+    RunFor(s.world, 0.2f);
+    EXPECT_FALSE(loop->isPlaying()) << "lifted: stops within a moment";
+    sander->isEnabled = true;
+    RunFor(s.world, 0.2f);
+    s.managers.user->SetShouldPlaySounds(false);
+    s.world.Frame(kFrame);
+    EXPECT_FALSE(loop->isPlaying()) << "sounds off: at once";
+}
+
+} // namespace
