@@ -127,7 +127,11 @@ void PlayerController::SteerByKeys() {
     // Keys walk only where a finger would, and a finger on the screen wins over them.
     bool museum = GameManager::Instance && GameManager::Instance->IsMuseumOpen();
     bool steer = museum && !hasTouchDown && (d.x != 0 || d.y != 0);
+    ITouchListener* listener = GameManager::Instance ? GameManager::Instance->touchListener.get() : nullptr;
     if (steer) {
+        // Keys going down and up act on the square the figure stands on, as a finger pressed and
+        // lifted would: a spot takes cash, the entrance line is served, the bin takes the litter.
+        if (!isKeyWalking_ && listener) listener->OnTouchDown();
         isKeyWalking_ = true;
         isMoving = true;
         movementMagnitude = 1;
@@ -140,6 +144,7 @@ void PlayerController::SteerByKeys() {
             SetAnimatorFloat(MOVEMENT_MAGNITUDE, 0);
             moveDirection.x = 0;
             moveDirection.z = 0;
+            if (listener) listener->OnTouchUp(transform().position());
         }
     }
 }

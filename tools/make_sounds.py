@@ -344,7 +344,7 @@ def sanding():
     rng = np.random.default_rng(9)
     n = int(RATE * 4)
     t = np.arange(n) / RATE
-    grit = shaped_noise(n, rng, 1200, 7000, tilt=-2)
+    grit = shaped_noise(n, rng, 700, 5000, tilt=-3)
     strokes = 0.35 + 0.65 * np.abs(np.sin(np.pi * 3 * t)) ** 1.5  # 12 strokes in 4 s: a whole loop
     write("Sanding", grit * strokes * (0.85 + 0.15 * smooth_random(n, rng, 8)), LOOP_PEAK)
 
@@ -353,8 +353,8 @@ def spraying():
     """The spray gun: a steady airy hiss with a slight flutter."""
     rng = np.random.default_rng(10)
     n = int(RATE * 3)
-    hiss = shaped_noise(n, rng, 2500, 9000, tilt=-3)
-    write("Spraying", hiss * (0.9 + 0.1 * smooth_random(n, rng, 12)), LOOP_PEAK * 0.8)
+    hiss = shaped_noise(n, rng, 1800, 7000, tilt=-4)
+    write("Spraying", hiss * (0.9 + 0.1 * smooth_random(n, rng, 12)), LOOP_PEAK * 0.75)
 
 
 def suction():

@@ -253,7 +253,17 @@ TEST(PlayerWalkTest, ATapStaysAndAShortDragTurnsBeforeTheWalk) {
     EXPECT_NEAR(scene.Position().x - before.x, 3.5f, 0.3f) << "then walks the way it faces";
 }
 
-// Keys walk at full speed in the screen direction they name, as the same drag would, and stop when let go.
+// Counts what the square under the figure is told.
+class CountingSquare : public engine::Component, public curator::ITouchListener {
+    ENGINE_COMPONENT(CountingSquare)
+public:
+    int downs = 0, ups = 0;
+    void OnTouchDown() override { ++downs; }
+    void OnTouchUp(Vec3) override { ++ups; }
+};
+
+// Keys walk at full speed in the screen direction they name, as the same drag would, and stop when let
+// go; pressing and letting go act on the square the figure stands on, as a finger would.
 TEST(PlayerWalkTest, WasdAndArrowKeysWalkLikeAFullDrag) {
     struct Case {
         std::vector<int> keys;
@@ -269,6 +279,8 @@ TEST(PlayerWalkTest, WasdAndArrowKeysWalkLikeAFullDrag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.size() == 1 ? c.keys[0] : -1);
         WalkScene scene;
+        auto* square = scene.world.CreateObject("Square")->AddComponent<CountingSquare>();
+        scene.managers.game->RegisterTouchListener(square);
         RunFor(scene.world, 0.2f);
         Vec3 before = scene.Position();
         for (int key : c.keys)
@@ -284,6 +296,8 @@ TEST(PlayerWalkTest, WasdAndArrowKeysWalkLikeAFullDrag) {
         RunFor(scene.world, 0.3f);
         EXPECT_NEAR(glm::length(scene.Position() - stopped), 0, 1e-3f) << "let go: stops";
         EXPECT_FALSE(scene.player->isMoving);
+        EXPECT_EQ(square->downs, 1);
+        EXPECT_EQ(square->ups, 1);
     }
     engine::Input::Reset();
 }
