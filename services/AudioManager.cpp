@@ -57,11 +57,12 @@ Sound* AudioManager::Find(const std::string& name) {
 void AudioManager::Play(const std::string& name) {
     Sound* sound = Find(name);
     if (!sound || !sound->source) return;
+    const float now = engine::Time::time();
+    const float since = now - sound->lastPlayed;
+    if (sound->minInterval > 0 && since < sound->minInterval) return;
+    sound->lastPlayed = now;
     if (sound->pitchSteps > 0) {
-        float now = engine::Time::time();
-        sound->step =
-            now - sound->lastPlayed <= sound->stepWindow ? std::min(sound->step + 1, sound->pitchSteps) : 0;
-        sound->lastPlayed = now;
+        sound->step = since <= sound->stepWindow ? std::min(sound->step + 1, sound->pitchSteps) : 0;
         sound->source->clip = sound->step == 0 ? sound->clip : sound->clip + std::to_string(sound->step);
     }
     sound->source->Play();

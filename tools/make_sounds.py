@@ -221,9 +221,12 @@ def collect_coins():
 
 
 def buy():
-    """Cash leaving: a soft, short coin tick that stays pleasant when repeated quickly."""
-    s = bell(midi(81), 0.11, decay=28, brightness=0.3) + 0.5 * bell(midi(76), 0.11, decay=30, brightness=0.2)
-    write("Buy", s, SOFT_PEAK)
+    """Cash leaving: a short, light coin clink; paid out in a stream it is heard as coins counted."""
+    t = times(0.09)
+    f = midi(96)  # C7
+    s = sum(g * np.sin(2 * np.pi * f * r * t) * np.exp(-d * t)
+            for r, g, d in ((1.0, 1.0, 40), (2.32, 0.45, 60), (4.25, 0.2, 90)))
+    write("Buy", s * envelope(len(t), 0.001, 0.02), SOFT_PEAK)
 
 
 def level_up():

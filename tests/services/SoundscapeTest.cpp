@@ -31,12 +31,13 @@ struct Soundscape {
         engine::GameObject* o = world.CreateObject("Audio");
         audio = o->AddComponent<AudioManager>();
         for (const char* name :
-             {"Background", "WorkshopMusic", "CollectCoins", "Footstep1", "Footstep2", "Sanding"}) {
+             {"Background", "WorkshopMusic", "CollectCoins", "Buy", "Footstep1", "Footstep2", "Sanding"}) {
             Sound s;
             s.name = s.clip = name;
-            s.loop = std::string(name) != "CollectCoins" && std::string(name).rfind("Footstep", 0) != 0;
+            s.loop = s.name == "Background" || s.name == "WorkshopMusic" || s.name == "Sanding";
             s.volume = 0.5f;
             if (s.name == "CollectCoins") s.pitchSteps = 3;
+            if (s.name == "Buy") s.minInterval = 0.09f;
             audio->sounds.push_back(s);
         }
         o->AddComponent<AmbienceController>();
@@ -74,6 +75,18 @@ TEST(SoundscapeTest, CashPickedUpInARowClimbsAndAPauseStartsAgain) {
         s.managers.user->AddCash(1, true);
         EXPECT_EQ(s.Played(before), std::vector<std::string>{step.clip});
     }
+}
+
+TEST(SoundscapeTest, CashPaidOutInAStreamIsHeardAsCountedCoins) {
+    Soundscape s(false);
+    s.managers.user->AddCash(1000, false);
+    size_t before = s.Calls().size();
+    for (int frame = 0; frame < 50; ++frame) { // a payment every frame for a second
+        s.managers.user->AddCash(-1, true);
+        s.world.Frame(kFrame);
+    }
+    // One tick every 0.1 s (the first frame after 0.09 s), never a restart every frame.
+    EXPECT_EQ(s.Played(before).size(), 10u);
 }
 
 TEST(SoundscapeTest, MusicCrossFadesWithTheScreenAndTheSwitchActsAtOnce) {
