@@ -299,7 +299,7 @@ def garbage():
     """Litter dropped into the bin: a papery rustle and a soft low thud."""
     rng = np.random.default_rng(5)
     n = int(RATE * 0.25)
-    rustle = shaped_noise(n, rng, 1500, 6000) * envelope(n, 0.01, 0.18) * (0.5 + 0.5 * smooth_random(n, rng, 40))
+    rustle = shaped_noise(n, rng, 900, 4500) * envelope(n, 0.01, 0.18) * (0.5 + 0.5 * smooth_random(n, rng, 40))
     t = times(0.25)
     thud = np.sin(2 * np.pi * (140 - 60 * np.minimum(t / 0.08, 1)) * t) * np.exp(-25 * t)
     write("Garbage", 0.35 * rustle + 0.8 * thud, SOFT_PEAK)
@@ -327,18 +327,37 @@ def footsteps():
         write("Footstep%d" % (k + 1), step, SOFT_PEAK)
 
 
+def voice(n, rng):
+    """One distant talker: a voiced tone whose pitch wanders like speech, shaped by two moving formants
+    and cut into syllables. Periodic: every harmonic makes whole cycles over the loop."""
+    seconds = n / RATE
+    f0 = rng.uniform(105, 230) * (0.85 + 0.3 * smooth_random(n, rng, 2.5))
+    f0 *= np.round(f0.mean() * seconds) / (f0.mean() * seconds)
+    phase = 2 * np.pi * np.cumsum(f0) / RATE
+    f1 = 350 + 450 * smooth_random(n, rng, 4)   # the vowel's first resonance
+    f2 = 1000 + 1200 * smooth_random(n, rng, 3)  # and its second
+    out = np.zeros(n)
+    for k in range(1, 24):
+        fk = k * f0
+        gain = 1 / (1 + ((fk - f1) / 120) ** 2) + 0.5 / (1 + ((fk - f2) / 200) ** 2)
+        out += gain * np.sin(k * phase) / k ** 0.5
+    syllables = np.clip(smooth_random(n, rng, rng.uniform(3.5, 5.5)) * 1.6 - 0.45, 0, 1) ** 1.5
+    phrases = np.clip(smooth_random(n, rng, 0.35) * 1.4 - 0.2, 0, 1)
+    return out * syllables * phrases
+
+
 def crowd():
-    """Many visitors talking softly at once: voices as formant-shaped noise with syllable rhythms."""
+    """Visitors talking softly at once, heard from across the room: a dozen voices and a little breath,
+    dulled as distance dulls them."""
     rng = np.random.default_rng(8)
     n = int(RATE * 12)
     out = np.zeros(n)
-    for voice in range(10):
-        low = rng.uniform(250, 500)
-        high = rng.uniform(1200, 2200)
-        babble = shaped_noise(n, rng, low, high, tilt=-4)
-        syllables = smooth_random(n, rng, rng.uniform(3, 5)) ** 2
-        phrases = smooth_random(n, rng, 0.4)
-        out += babble * syllables * (0.3 + 0.7 * phrases)
+    for _ in range(12):
+        v = voice(n, rng)
+        out += v / max(np.max(np.abs(v)), 1e-9) * rng.uniform(0.5, 1.0)
+    out /= np.max(np.abs(out))
+    breath = shaped_noise(n, rng, 300, 3000, tilt=-4) * (0.4 + 0.6 * smooth_random(n, rng, 1))
+    out = lowpass(out + 0.08 * breath, 2500)
     write("Crowd", out, LOOP_PEAK)
 
 
