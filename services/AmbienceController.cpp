@@ -53,6 +53,9 @@ void AmbienceController::Update() {
     if (!AudioManager::Instance) return;
     const bool sounds = UserManager::Instance && UserManager::Instance->ShouldPlaySounds();
     const float dt = engine::Time::deltaTime();
+    // Switched off, what is still ringing stops too, not only what would start next.
+    if (sounds_ && !sounds) AudioManager::Instance->StopEffects();
+    sounds_ = sounds;
     StepFootsteps(dt, sounds);
     StepCrowd(dt, sounds);
     StepTool(dt, sounds);

@@ -42,6 +42,7 @@ private:
     float crowdGain_ = 0;
     std::string toolLoop_;
     float toolGain_ = 0;
+    bool sounds_ = false;
 };
 
 } // namespace curator

@@ -86,6 +86,11 @@ bool AudioManager::IsPlaying(const std::string& name) {
     return sound && sound->source && sound->source->isPlaying();
 }
 
+void AudioManager::StopEffects() {
+    for (Sound& sound : sounds)
+        if (sound.source && sound.name != BACKGROUND && sound.name != WORKSHOP_MUSIC) sound.source->Stop();
+}
+
 const char* AudioManager::GetScreenMusic() {
     bool workshop = GameManager::Instance && GameManager::Instance->IsWorkshopOpen();
     return workshop && Find(WORKSHOP_MUSIC) ? WORKSHOP_MUSIC : BACKGROUND;

@@ -38,6 +38,8 @@ public:
     // The source's volume as a share (0..1) of the sound's listed volume.
     void SetGain(const std::string& name, float gain);
     bool IsPlaying(const std::string& name);
+    // Stops every sound but the music: the sounds switch turned off.
+    void StopEffects();
     // The music that belongs on the screen now.
     const char* GetScreenMusic();
 

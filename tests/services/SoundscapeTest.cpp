@@ -164,9 +164,11 @@ TEST(SoundscapeTest, AToolsLoopPlaysWhileItWorks) {
     EXPECT_FALSE(loop->isPlaying()) << "lifted: stops within a moment";
     sander->isEnabled = true;
     RunFor(s.world, 0.2f);
+    s.audio->Play("CollectCoins");
     s.managers.user->SetShouldPlaySounds(false);
     s.world.Frame(kFrame);
     EXPECT_FALSE(loop->isPlaying()) << "sounds off: at once";
+    EXPECT_FALSE(s.Source("CollectCoins")->isPlaying()) << "and what still rang";
 }
 
 } // namespace
