@@ -211,7 +211,7 @@ def collect_coins():
     """A bright coin ting; the numbered copies climb a major scale for notes picked up in a row."""
     scale = [0, 2, 4, 5, 7, 9, 11, 12]
     for step, semitones in enumerate(scale):
-        f = midi(88 + semitones)  # E6 upwards
+        f = midi(84 + semitones)  # C6 upwards: the top of a long streak is still no shriek
         t1 = bell(f, 0.32, decay=9, brightness=0.6)
         t2 = bell(f * 1.5, 0.28, decay=10, brightness=0.5)
         s = np.zeros(int(RATE * 0.36))
