@@ -65,7 +65,7 @@ void AmbienceController::StepFootsteps(float dt, bool sounds) {
     GameManager* game = GameManager::Instance;
     PlayerController* player = game ? game->GetPlayerController() : nullptr;
     engine::CharacterController* body = player ? player->characterController.get() : nullptr;
-    bool walking = sounds && game->IsMuseumOpen() && body && body->isGrounded() && player->isMoving &&
+    bool walking = sounds && body && game->IsMuseumOpen() && body->isGrounded() && player->isMoving &&
                    player->isMovementEnabled && player->movementMagnitude >= STEP_MAGNITUDE;
     if (!walking) {
         nextStep_ = 0.12f; // the first step of a walk lands just after it starts
