@@ -202,6 +202,22 @@ TEST(JoystickTest, HandleFollowsTheFingerWithinTheDiscAndHidesOnTouchUp) {
     EXPECT_FALSE(scene.disc->activeSelf());
 }
 
+TEST(JoystickTest, TheDiscGrowsWithTheWindowSoItsRimIsFullSpeed) {
+    JoystickScene scene;
+    auto* player = scene.world.CreateObject("Player")->AddComponent<PlayerController>();
+    for (float scale : {1.0f, 2.0f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        engine::Camera::SetScreenSize(Vec2{540, 960} * scale);
+        player->HandleTouchDown({100, 200});
+        EXPECT_FLOAT_EQ(scene.disc->transform().localScale().x, scale);
+        EXPECT_FLOAT_EQ(scene.joystick->maxControllerDistance, 105 * scale);
+        player->HandleDrag({100, 200 + 110 * scale}); // the full-speed drag: just past the rim
+        EXPECT_FLOAT_EQ(player->movementMagnitude, 1);
+        EXPECT_NEAR(scene.HandleAt().y, 200 + 105 * scale, 1e-3f);
+        player->HandleTouchUp();
+    }
+}
+
 struct WalkScene {
     engine::World world;
     MemoryStore store;
