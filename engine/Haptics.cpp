@@ -10,10 +10,15 @@ namespace {
 
 class RecordingHaptics final : public HapticsBackend {
 public:
-    void Play(const Rumble& rumble) override { calls_.push_back(rumble); }
+    void Play(const Rumble& rumble) override {
+        // A long headless run rumbles at every pickup for hours: only the latest calls are kept.
+        if (calls_.size() >= kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls / 2);
+        calls_.push_back(rumble);
+    }
     const std::vector<Rumble>* Recorded() const override { return &calls_; }
 
 private:
+    static constexpr size_t kKeptCalls = 1 << 16;
     std::vector<Rumble> calls_;
 };
 
