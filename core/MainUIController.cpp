@@ -144,7 +144,7 @@ void MainUIController::ShowLevelCompletedPanel(int reward, bool show) {
     panel->UpdateUI(reward);
     panel->gameObject().SetActive(show);
     if (!show) return;
-    if (AudioManager::Instance) AudioManager::Instance->PlayEffect("LevelUp");
+    if (AudioManager::Instance) AudioManager::Instance->PlayEffect(AudioManager::LEVEL_UP);
     Utility::HapticVibration(HapticEvent::LevelUp);
 }
 

@@ -98,7 +98,7 @@ void WorkshopManager::ActivateNextTool() {
 }
 
 void WorkshopManager::DidEndStep(int index) {
-    if (AudioManager::Instance) AudioManager::Instance->PlayEffect("ToolDone");
+    if (AudioManager::Instance) AudioManager::Instance->PlayEffect(AudioManager::TOOL_DONE);
     Utility::HapticVibration(HapticEvent::ToolFinished);
     if (WorkshopUIController* ui = WorkshopUIController::Instance) ui->ShowReward();
     if (engine::ParticleSystem* c = confetti.get()) c->Play();

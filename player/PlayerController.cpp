@@ -256,7 +256,7 @@ engine::GameObject* PlayerController::ReleaseItem() {
     if (!item) return nullptr;
     // Only the bin takes items back, one at a time.
     Utility::HapticVibration(HapticEvent::GarbageIntoBin);
-    if (AudioManager::Instance) AudioManager::Instance->PlayEffect("Garbage");
+    if (AudioManager::Instance) AudioManager::Instance->PlayEffect(AudioManager::GARBAGE);
     if (items.empty()) {
         isCarryingItems = false;
         SetAnimatorBool(CARRYING_ITEMS, false);

@@ -196,7 +196,7 @@ void SpotController::DidReceiveCash(int nCash) {
     cashLeftUI = std::max(cashLeftUI - nCash, 0);
     UpdateUI();
     if (cashLeftUI > 0) return;
-    if (AudioManager::Instance) AudioManager::Instance->PlayEffect("Unlock");
+    if (AudioManager::Instance) AudioManager::Instance->PlayEffect(AudioManager::UNLOCK);
     Utility::HapticVibration(HapticEvent::Purchase);
     if (GameManager::Instance) GameManager::Instance->UnRegisterTouchListener(this);
     engine::Handle<SpotController> self(this);

@@ -19,6 +19,12 @@ public:
     static constexpr const char* COLLECT_COINS = "CollectCoins";
     static constexpr const char* BUY = "Buy";
     static constexpr const char* ERROR_TAP = "Error";
+    static constexpr const char* LEVEL_UP = "LevelUp";
+    static constexpr const char* CHEST_OPEN = "ChestOpen";
+    static constexpr const char* CHEST_CHOICE = "ChestChoice";
+    static constexpr const char* UNLOCK = "Unlock";
+    static constexpr const char* TOOL_DONE = "ToolDone";
+    static constexpr const char* GARBAGE = "Garbage";
     static constexpr float MUSIC_FADE = 1.5f; // seconds of a cross-fade
 
     std::vector<Sound> sounds;

@@ -1,6 +1,7 @@
 // What the player hears besides single events: the coin's rising pitch, the music following the
 // screen, footsteps and the workshop tools' loops, all under the switches. The silent backend records
 // what would be heard.
+#include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "paintings/SanderController.h"
 #include "paintings/WorkshopManager.h"
@@ -8,7 +9,13 @@
 #include "services/AudioManager.h"
 #include "tests/player/PlayerScene.h"
 
+#include <SDL2/SDL.h>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -169,6 +176,66 @@ TEST(SoundscapeTest, AToolsLoopPlaysWhileItWorks) {
     s.world.Frame(kFrame);
     EXPECT_FALSE(loop->isPlaying()) << "sounds off: at once";
     EXPECT_FALSE(s.Source("CollectCoins")->isPlaying()) << "and what still rang";
+}
+
+} // namespace
+
+namespace {
+
+// Every sound the game plays is listed on the scene's audio manager with a clip that exists, each of
+// its numbered steps too, and no clip clips: a typo or a careless regeneration would be heard as
+// silence or as distortion, never as a failure.
+TEST(SoundListTest, EverySoundTheGamePlaysIsListedWithAQuietEnoughClip) {
+    std::ifstream f(engine::Assets::Path("templates/managers.json"));
+    ASSERT_TRUE(f) << "the managers template";
+    nlohmann::json managers = nlohmann::json::parse(f);
+    std::map<std::string, nlohmann::json> listed;
+    for (const auto& c : managers["components"])
+        if (c.value("type", "") == "AudioManager")
+            for (const auto& s : c["sounds"])
+                listed[s["name"].get<std::string>()] = s;
+    const char* played[] = {AudioManager::BACKGROUND,
+                            AudioManager::WORKSHOP_MUSIC,
+                            AudioManager::COLLECT_COINS,
+                            AudioManager::BUY,
+                            AudioManager::ERROR_TAP,
+                            AudioManager::LEVEL_UP,
+                            AudioManager::CHEST_OPEN,
+                            AudioManager::CHEST_CHOICE,
+                            AudioManager::UNLOCK,
+                            AudioManager::TOOL_DONE,
+                            AudioManager::GARBAGE,
+                            AmbienceController::FOOTSTEPS[0],
+                            AmbienceController::FOOTSTEPS[1],
+                            AmbienceController::CROWD,
+                            AmbienceController::SANDING,
+                            AmbienceController::SPRAYING,
+                            AmbienceController::SUCTION};
+    for (const char* name : played) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(listed.count(name));
+        const nlohmann::json& sound = listed[name];
+        const std::string clip = sound.value("clip", "");
+        std::vector<std::string> clips = {clip};
+        for (int step = 1; step <= sound.value("pitchSteps", 0); ++step)
+            clips.push_back(clip + std::to_string(step));
+        for (const std::string& c : clips) {
+            SCOPED_TRACE(c);
+            SDL_AudioSpec spec;
+            Uint8* data = nullptr;
+            Uint32 bytes = 0;
+            const std::string path = engine::Assets::Path("Resources/Sounds/" + c + ".wav");
+            ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) << SDL_GetError();
+            ASSERT_EQ(spec.format, AUDIO_S16LSB);
+            int peak = 0;
+            for (Uint32 i = 0; i + 1 < bytes; i += 2)
+                peak = std::max(peak,
+                                std::abs(static_cast<int>(static_cast<int16_t>(data[i] | data[i + 1] << 8))));
+            SDL_FreeWAV(data);
+            EXPECT_GT(peak, 1000) << "not silence";
+            EXPECT_LT(peak * sound.value("volume", 1.0), 29205) << "under -1 dBFS at its volume";
+        }
+    }
 }
 
 } // namespace
