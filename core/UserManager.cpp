@@ -177,7 +177,7 @@ void UserManager::AddCash(int cashs, bool playSound) {
 }
 
 void UserManager::PlayGainOrLoss(int amount, bool playSound) {
-    if (amount >= 1) Utility::HapticVibration();
+    if (amount >= 1) Utility::HapticVibration(HapticEvent::CashPickup);
     if (amount != 0 && playSound && shouldPlaySounds && AudioManager::Instance)
         AudioManager::Instance->Play(amount >= 1 ? "CollectCoins" : "Buy");
 }
