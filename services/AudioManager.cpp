@@ -11,6 +11,7 @@
 #include "services/Utility.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace curator {
 
@@ -104,7 +105,7 @@ void AudioManager::PlayBackgroundMusic(bool play) {
     for (MusicFade& m : music_) {
         Stop(m.name);
         m.gain = 0;
-        if (!play || m.name != screen) continue;
+        if (!play || std::string_view(m.name) != screen) continue;
         m.gain = 1;
         SetGain(m.name, 1);
         Play(m.name);
@@ -116,7 +117,7 @@ void AudioManager::StepMusic(float dt) {
     const char* screen = GetScreenMusic();
     const float step = dt / MUSIC_FADE;
     for (MusicFade& m : music_) {
-        float target = m.name == screen ? 1.0f : 0.0f;
+        float target = std::string_view(m.name) == screen ? 1.0f : 0.0f;
         if (m.gain == target) continue;
         if (target > 0 && m.gain == 0) {
             SetGain(m.name, 0);
