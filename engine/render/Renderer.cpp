@@ -75,7 +75,8 @@ void Renderer::SetOptions(const RendererOptions& options) {
     if (options.shadowMapSize != options_.shadowMapSize) {
         shadowReady_ = shadow_.Init(options.shadowMapSize);
     }
-    if (!options.batching) batches_.Clear();
+    // Merged meshes hold the old round primitives' vertices: start them again.
+    if (!options.batching || options.roundSegments != options_.roundSegments) batches_.Clear();
     options_ = options;
 }
 
