@@ -466,25 +466,33 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
         // program with one fixed instance. The nearest first, as for the instanced runs.
         SetIdentityInstance();
         seenBatches_.clear();
+        // Floors last of all: whatever stands on them then hides its part of the floor before it is shaded.
         batches_.ForEach([&](const StaticBatches::Batch& b) {
             if (seen.Sees(b.center, b.radius))
-                seenBatches_.emplace_back(glm::dot(b.center - eye, forward) - b.radius, &b);
+                seenBatches_.emplace_back(
+                    b.top <= kGround ? 1e30f : glm::dot(b.center - eye, forward) - b.radius, &b);
         });
         std::sort(seenBatches_.begin(), seenBatches_.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [depth, b] : seenBatches_) {
-            LitProgram& p = Use(litInstanced_[Cut(b->look) ? 1 : 0]);
-            BindLook(p, b->look);
-            SelectLights(p, b->center, b->radius);
-            glBindVertexArray(b->vao);
-            glDrawElements(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr);
-            stats_.triangles += b->indexCount / 3;
+        auto drawBatch = [&](const StaticBatches::Batch& b) {
+            LitProgram& p = Use(litInstanced_[Cut(b.look) ? 1 : 0]);
+            BindLook(p, b.look);
+            SelectLights(p, b.center, b.radius);
+            glBindVertexArray(b.vao);
+            glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+            stats_.triangles += b.indexCount / 3;
             ++stats_.meshDrawCalls;
-        }
+        };
+        size_t floors = 0;
+        for (; floors < seenBatches_.size() && seenBatches_[floors].first < 1e29f; ++floors)
+            drawBatch(*seenBatches_[floors].second);
         visible_.clear();
         for (const Item& item : opaque_)
             if (seen.Sees(item.center, item.radius)) visible_.push_back(&item);
         stats_.meshDrawCalls += DrawInstanced(visible_, true);
+        SetIdentityInstance(); // the instanced runs left their own arrays bound, not these values
+        for (size_t i = floors; i < seenBatches_.size(); ++i)
+            drawBatch(*seenBatches_[i].second);
     } else {
         // Fewer buffer switches when alike objects are drawn together, and among those the nearest
         // first: what they hide then fails the depth test before it is shaded, which on a software
