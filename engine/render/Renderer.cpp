@@ -93,8 +93,11 @@ void Renderer::Render(World& world, int width, int height) {
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Black where no camera draws; a first camera over the whole screen paints it all anyway.
+    if (cameras.empty() || cameras.front()->viewportRect != Vec4(0, 0, 1, 1)) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     GatherLights(world);
     Gather(world);
     for (size_t i = 0; i < cameras.size(); ++i) {
