@@ -66,8 +66,8 @@ std::optional<NextGoalUIController::Goal> NextGoalUIController::Choose() {
             if (!best || p->price < best->price) best = p;
         }
         if (best)
-            return Goal{std::string("Hang a ") + RarityName(best->rarity) +
-                            " painting: " + Extensions::FormatNumber(best->price),
+            return Goal{std::string(best->rarity == PaintingRarity::Epic ? "Hang an " : "Hang a ") +
+                            RarityName(best->rarity) + " painting: " + Extensions::FormatNumber(best->price),
                         best->transform().position(),
                         engine::Handle<engine::GameObject>(&best->gameObject())};
     }
