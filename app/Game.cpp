@@ -3,6 +3,7 @@
 #include "app/AutoPlayer.h"
 #include "app/Display.h"
 #include "app/Report.h"
+#include "core/GameManager.h"
 #include "core/TimeManager.h"
 #include "engine/Camera.h"
 #include "engine/Http.h"
@@ -174,14 +175,20 @@ void Game::BeforeFrame() {
     if (autoPlayer_) autoPlayer_->BeforeFrame();
 }
 
+bool Game::StopMomentReached() const {
+    const curator::GameManager* game = curator::GameManager::Instance;
+    if (options_.stopWhen == "tutorial") return report_->milestones().tutorialFinished.has_value();
+    if (options_.stopWhen == "painting") return report_->progress().paintingsHung > 0;
+    if (options_.stopWhen == "workshop") return game && game->IsWorkshopOpen();
+    if (options_.stopWhen == "examination") return game && game->IsExaminationRoomOpen();
+    return false;
+}
+
 void Game::AfterFrame(double elapsed, double frameMs) {
     report_->RecordFrameTime(frameMs);
     report_->Sample(elapsed);
     if (stopAt_ < 0 && !options_.stopWhen.empty()) {
-        const bool happened = options_.stopWhen == "tutorial"
-                                  ? report_->milestones().tutorialFinished.has_value()
-                                  : report_->progress().paintingsHung > 0;
-        if (happened) stopAt_ = elapsed + 2.0;
+        if (StopMomentReached()) stopAt_ = elapsed + 2.0;
     }
     if (options_.progress > 0 && elapsed + 1e-9 >= nextProgress_) {
         std::cout << report_->ProgressLine(elapsed) << std::endl;

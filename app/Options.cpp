@@ -38,8 +38,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--progress", o.progress, "Print a progress line every this many game seconds")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--stop-when", o.stopWhen,
-                   "End the run 2 game seconds after: tutorial (it is over) or painting (one hangs)")
-        ->check(CLI::IsMember({"tutorial", "painting"}));
+                   "End the run 2 game seconds after: tutorial (it is over), painting (one hangs), "
+                   "workshop or examination (the first time that room opens)")
+        ->check(CLI::IsMember({"tutorial", "painting", "workshop", "examination"}));
     try {
         cli.parse(argc, argv);
         if (!window.empty()) {
