@@ -4,6 +4,7 @@
 #include "app/Display.h"
 #include "app/Report.h"
 #include "core/GameManager.h"
+#include "museum/MuseumManager.h"
 #include "core/TimeManager.h"
 #include "engine/Camera.h"
 #include "engine/Http.h"
@@ -178,7 +179,10 @@ void Game::BeforeFrame() {
 bool Game::StopMomentReached() const {
     const curator::GameManager* game = curator::GameManager::Instance;
     if (options_.stopWhen == "tutorial") return report_->milestones().tutorialFinished.has_value();
-    if (options_.stopWhen == "painting") return report_->progress().paintingsHung > 0;
+    // Read from the museum, not from the report's half-second samples of the store: a picture of the
+    // moment of hanging needs the frame itself.
+    if (options_.stopWhen == "painting")
+        return curator::MuseumManager::Instance && curator::MuseumManager::Instance->GetNumberOfPaintings() > 0;
     if (options_.stopWhen == "workshop") return game && game->IsWorkshopOpen();
     if (options_.stopWhen == "examination") return game && game->IsExaminationRoomOpen();
     return false;
@@ -188,7 +192,7 @@ void Game::AfterFrame(double elapsed, double frameMs) {
     report_->RecordFrameTime(frameMs);
     report_->Sample(elapsed);
     if (stopAt_ < 0 && !options_.stopWhen.empty()) {
-        if (StopMomentReached()) stopAt_ = elapsed + 2.0;
+        if (StopMomentReached()) stopAt_ = elapsed + options_.stopAfter;
     }
     if (options_.progress > 0 && elapsed + 1e-9 >= nextProgress_) {
         std::cout << report_->ProgressLine(elapsed) << std::endl;

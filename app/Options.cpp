@@ -38,9 +38,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--progress", o.progress, "Print a progress line every this many game seconds")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--stop-when", o.stopWhen,
-                   "End the run 2 game seconds after: tutorial (it is over), painting (one hangs), "
+                   "End the run 2 game seconds (or --stop-after) after: tutorial (it is over), painting (one hangs), "
                    "workshop or examination (the first time that room opens)")
         ->check(CLI::IsMember({"tutorial", "painting", "workshop", "examination"}));
+    cli.add_option("--stop-after", o.stopAfter, "Game seconds from the --stop-when moment to the end (default 2)")
+        ->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
         if (!window.empty()) {
