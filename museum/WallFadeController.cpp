@@ -23,24 +23,37 @@ constexpr float kSightHeights[] = {0.15f, 0.9f, 1.6f};
 // A wall the line only grazes (its top edge, a corner) hides nothing worth fading for.
 constexpr float kGrazeMargin = 0.05f;
 
-bool WorldBox(engine::GameObject& wall, engine::Vec3& lo, engine::Vec3& hi) {
-    auto* renderer = wall.GetComponent<engine::MeshRenderer>();
-    if (!renderer) return false;
-    std::shared_ptr<engine::Mesh> mesh = renderer->ResolvedMesh();
-    if (!mesh || mesh->vertices.empty()) return false;
+void Grow(const engine::MeshRenderer& renderer, engine::Vec3& lo, engine::Vec3& hi) {
+    std::shared_ptr<engine::Mesh> mesh = const_cast<engine::MeshRenderer&>(renderer).ResolvedMesh();
+    if (!mesh || mesh->vertices.empty()) return;
     engine::Vec3 mn, mx;
     mesh->Bounds(mn, mx);
-    const engine::Mat4 m = wall.transform().localToWorld();
-    lo = engine::Vec3(1e30f);
-    hi = engine::Vec3(-1e30f);
+    const engine::Mat4 m = renderer.transform().localToWorld();
     for (int i = 0; i < 8; ++i) {
         engine::Vec3 c((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z);
         engine::Vec3 w(m * engine::Vec4(c, 1));
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
     }
-    return true;
 }
+
+// The object's own renderer's world box, or the box around its drawn children; false when nothing
+// is drawn.
+bool WorldBox(engine::GameObject& o, engine::Vec3& lo, engine::Vec3& hi) {
+    lo = engine::Vec3(1e30f);
+    hi = engine::Vec3(-1e30f);
+    if (auto* own = o.GetComponent<engine::MeshRenderer>()) {
+        Grow(*own, lo, hi);
+    } else {
+        for (auto* r : o.GetComponentsInChildren<engine::MeshRenderer>())
+            if (r->enabled()) Grow(*r, lo, hi);
+    }
+    return lo.x <= hi.x;
+}
+
+// The camera looks along -x from the player's own z: an object with no renderer of its own (a
+// picture's place) can only hide the player when it lies near that z. Cheaper than its children.
+constexpr float kNearZ = 2.5f;
 
 } // namespace
 
@@ -53,6 +66,7 @@ void WallFadeController::Describe(engine::FieldVisitor& v) {
 void WallFadeController::Start() {
     if (auto* player = world().FindObjectOfType<PlayerController>()) player_ = &player->gameObject();
     levels_.assign(walls.size(), 1.0f);
+    taken_.assign(walls.size(), {});
 }
 
 bool WallFadeController::SegmentCrossesBox(engine::Vec3 a, engine::Vec3 b, engine::Vec3 lo, engine::Vec3 hi) {
@@ -80,27 +94,41 @@ bool WallFadeController::Hides(engine::Vec3 eye, engine::Vec3 feet, engine::Vec3
     return false;
 }
 
-void WallFadeController::Apply(engine::GameObject& wall, float level) {
-    for (auto* renderer : wall.GetComponentsInChildren<engine::MeshRenderer>())
-        renderer->material.alpha = level;
+void WallFadeController::Apply(size_t wall, float level) {
+    std::vector<Taken>& taken = taken_[wall];
+    if (taken.empty() && walls[wall])
+        for (auto* r : walls[wall]->GetComponentsInChildren<engine::MeshRenderer>())
+            taken.push_back({r, r->material.alpha});
+    for (Taken& t : taken)
+        if (engine::MeshRenderer* r = t.renderer.get()) r->material.alpha = t.alpha * level;
+    if (level >= 1.0f) taken.clear();
 }
 
 void WallFadeController::LateUpdate() {
     engine::Camera* camera = engine::Camera::main();
     engine::GameObject* player = player_.get();
-    if (levels_.size() != walls.size()) levels_.assign(walls.size(), 1.0f);
+    if (levels_.size() != walls.size()) {
+        levels_.assign(walls.size(), 1.0f);
+        taken_.assign(walls.size(), {});
+    }
     const float step = fadeSeconds > 0 ? (1.0f - fadedAlpha) * engine::Time::deltaTime() / fadeSeconds : 1.0f;
+    const bool looking = camera && player && camera->isActiveAndEnabled();
+    const engine::Vec3 eye = looking ? camera->transform().position() : engine::Vec3(0);
+    const engine::Vec3 feet = looking ? player->transform().position() : engine::Vec3(0);
     for (size_t i = 0; i < walls.size(); ++i) {
         engine::GameObject* wall = walls[i].get();
         if (!wall || !wall->activeInHierarchy()) continue;
-        engine::Vec3 lo, hi;
-        bool hides = camera && player && camera->isActiveAndEnabled() && WorldBox(*wall, lo, hi) &&
-                     Hides(camera->transform().position(), player->transform().position(), lo, hi);
+        bool hides = false;
+        if (looking && (wall->GetComponent<engine::MeshRenderer>() ||
+                        std::abs(wall->transform().position().z - feet.z) < kNearZ)) {
+            engine::Vec3 lo, hi;
+            hides = WorldBox(*wall, lo, hi) && Hides(eye, feet, lo, hi);
+        }
         const float target = hides ? fadedAlpha : 1.0f;
         float& level = levels_[i];
         if (level == target) continue;
         level = level < target ? std::min(target, level + step) : std::max(target, level - step);
-        Apply(*wall, level);
+        Apply(i, level);
     }
 }
 

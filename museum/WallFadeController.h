@@ -6,13 +6,19 @@
 
 #include <vector>
 
+namespace engine {
+class MeshRenderer;
+}
+
 namespace curator {
 
-// Fades the walls that stand between the museum camera and the player, so that the character and
-// what lies around it (visitors, cash, garbage) stay in sight. A wall fades while a sight line from
-// the main camera to the character's feet, middle or head passes through its box, and comes back
-// when none does. Limits: the walls' own materials are opaque (their alpha is overwritten), and a
-// wall is judged by the world box of its first renderer, so each wall is one box.
+// Fades the walls, and what hangs on them, that stand between the museum camera and the player, so
+// that the character and what lies around it (visitors, cash, garbage) stay in sight. An object
+// fades while a sight line from the main camera to the character's feet, middle or head passes
+// through its box (its own renderer's, or else the one around its drawn children), and comes back
+// when none does. Limits: an object's renderers are taken, with their own alpha, when it starts to
+// fade; one switched on meanwhile stays unfaded, and an alpha another component sets meanwhile is
+// put back to the taken one when the fade ends.
 class WallFadeController : public engine::Component {
     ENGINE_COMPONENT(WallFadeController)
 public:
@@ -31,10 +37,15 @@ public:
     float LevelOf(size_t wall) const { return wall < levels_.size() ? levels_[wall] : 1.0f; }
 
 private:
-    void Apply(engine::GameObject& wall, float level);
+    struct Taken {
+        engine::Handle<engine::MeshRenderer> renderer;
+        float alpha = 1;
+    };
+    void Apply(size_t wall, float level);
 
     engine::Handle<engine::GameObject> player_;
     std::vector<float> levels_;
+    std::vector<std::vector<Taken>> taken_;
 };
 
 } // namespace curator

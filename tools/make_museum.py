@@ -146,7 +146,7 @@ def _rect(centre, size):
 ENTRANCE_DESK = ((1.8, -4.1), (2.2, 0.6))  # centre and size on the floor
 OFFICE_DESK_RECT = _rect((OFFICE_DESK[0] + 0.6, OFFICE_DESK[1]), (0.7, 2.0))
 # The hire spots' squares (1.6 m) as tools/make_player.py places them.
-HIRE_SPOTS = [(-0.4, -3.8), (3.8, -2.2), (2.8, 2.0)]
+HIRE_SPOTS = [(-0.5, -3.8), (3.8, -2.2), (2.8, 2.0)]
 KEEP_CLEAR = [_rect(*ENTRANCE_DESK), OFFICE_DESK_RECT] + [_rect(c, (1.6, 1.6)) for c in HIRE_SPOTS]
 
 
@@ -232,6 +232,7 @@ def painting_locations(room, cx, cz, count):
                     # picture hangs it, with no need to push into the wall.
                     trigger_centre=(0.75, 0, 0), spot=False, spacing=LINE_SPACING)
         loc["position"][1] = 0.5
+        loc["_wall"] = "always"  # the picture fades with the wall it hangs on
         out.append(loc)
     return out
 
@@ -314,16 +315,16 @@ def room_dressing(room, cx, cz):
     for i, (a, b) in enumerate(spans):
         mid, length = cz + (a + b) / 2, b - a
         out.append(textured_box(f"Covering_{i}", (wx + 0.005, WALL_H / 2, mid), (0.01, WALL_H, length),
-                                style["wall"], "plaster", 2, solid=False))
+                                style["wall"], "plaster", 2, solid=False, _wall="always"))
         out.append(textured_box(f"Skirting_{i}", (wx + 0.02, 0.09, mid), (0.04, 0.18, length),
-                                colour(0.3, 0.22, 0.16), "skirting", 1, solid=False))
+                                colour(0.3, 0.22, 0.16), "skirting", 1, solid=False, _wall="always"))
     sign_y, sign_w = (2.72, 2.2) if has_door else (2.78, 1.6)
     if has_door:
         out.append(box("Lintel", (wx - WALL_T / 2, 2.7, cz), (WALL_T, 0.6, DOOR_W), colour(0.93, 0.9, 0.84),
-                       solid=False))
+                       solid=False, _wall="always"))
     out.append(obj("Sign", (wx + 0.02, sign_y, cz), [
         {"type": "MeshRenderer", "mesh": "quad", "material": {"color": colour(1, 1, 1), "texture": f"Signs/room_{room}"}}],
-        rotation=[0, -90, 0], scale=[sign_w, sign_w / 4, 1]))
+        rotation=[0, -90, 0], scale=[sign_w, sign_w / 4, 1], _wall="always"))
     wood, cushion = colour(0.4, 0.27, 0.17), style["wall"]
     if room == 1:
         # The entrance hall's floor belongs to its desks, spots, bin and robot: only plants, in the
@@ -339,7 +340,7 @@ def room_dressing(room, cx, cz):
             box("LegB", (0, 0.16, 0.8), (0.46, 0.32, 0.1), wood, solid=False),
         ]))
     leaf = colour(0.25, 0.55, 0.28) if room % 2 else colour(0.35, 0.6, 0.25)
-    for i, (px, pz) in enumerate(((5.9, 5.9), (5.9, -5.9))):
+    for i, (px, pz) in enumerate(((6.3, 6.3), (6.3, -6.3))):
         out.append(plant(f"Plant_{i}", (cx + px, 0, cz + pz), leaf))
     # Brass posts and red ropes keeping the benches apart from the walk between the doorways.
     for i, z in enumerate((-2.9, 2.9)):
@@ -388,13 +389,14 @@ def room_object(room):
 
 def fading_walls(node, path=""):
     """Paths (from the template's root) of every wall that may stand between the camera and the
-    player: the walls along z and the closed doors in them. Walls along x never do, as the camera
-    looks along -x from the player's own z."""
+    player: the walls along z, the closed doors in them, what covers them and the pictures' places.
+    Walls along x never do, as the camera looks along -x from the player's own z."""
     out = []
     for child in node.get("children", []):
         p = (path + "/" if path else "") + child["name"]
         scale = child.get("scale", [1, 1, 1])
-        if child.pop("_wall", False) and scale[2] > scale[0]:
+        mark = child.pop("_wall", False)
+        if mark == "always" or (mark and scale[2] > scale[0]):
             out.append(p)
         out += fading_walls(child, p)
     return out

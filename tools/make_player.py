@@ -16,7 +16,7 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
 # Where the figure starts: room 1, a little in front of its centre, facing the warehouse.
 PLAYER_START = (0.0, 0.0, -1.0)
 # The rig looks down at the figure from the east; the view keeps this offset while following.
-CAMERA_PITCH = 45.0
+CAMERA_PITCH = 50.0
 CAMERA_DISTANCE = 20.0
 CAMERA_FOV = 40.0
 CAMERA_YAW = -90.0
@@ -37,7 +37,7 @@ ROOM_SPOTS = [
 
 HIRE_SPOTS = [
     # name, identifier, description, reward type, position, price, level, activable, activate items
-    ("Receptionist", "receptionist", "the receptionist", "ReceptionistUnlocked", (-0.4, 0, -3.8), 150, 2,
+    ("Receptionist", "receptionist", "the receptionist", "ReceptionistUnlocked", (-0.5, 0, -3.8), 150, 2,
      "/Game/Museum/Queues/EntranceQueue", ["/Game/Museum/Staff/Secretary"]),
     ("Robot", "robot", "the cleaner robot", "CleanerUnlocked", (3.8, 0, -2.2), 400, 3,
      "/Game/Museum/VacuumCleaner", []),
