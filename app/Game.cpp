@@ -4,7 +4,6 @@
 #include "app/Display.h"
 #include "app/Report.h"
 #include "core/GameManager.h"
-#include "museum/MuseumManager.h"
 #include "core/TimeManager.h"
 #include "engine/Camera.h"
 #include "engine/Http.h"
@@ -15,6 +14,9 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/EventSystem.h"
+#include "museum/MuseumManager.h"
+#include "player/CameraController.h"
+#include "player/PlayerController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -176,23 +178,36 @@ void Game::BeforeFrame() {
     if (autoPlayer_) autoPlayer_->BeforeFrame();
 }
 
-bool Game::StopMomentReached() const {
+bool Game::StopMomentReached(double elapsed) const {
+    if (elapsed + 1e-9 < options_.stopFrom) return false;
     const curator::GameManager* game = curator::GameManager::Instance;
     if (options_.stopWhen == "tutorial") return report_->milestones().tutorialFinished.has_value();
     // Read from the museum, not from the report's half-second samples of the store: a picture of the
     // moment of hanging needs the frame itself.
     if (options_.stopWhen == "painting")
-        return curator::MuseumManager::Instance && curator::MuseumManager::Instance->GetNumberOfPaintings() > 0;
+        return curator::MuseumManager::Instance &&
+               curator::MuseumManager::Instance->GetNumberOfPaintings() > 0;
     if (options_.stopWhen == "workshop") return game && game->IsWorkshopOpen();
     if (options_.stopWhen == "examination") return game && game->IsExaminationRoomOpen();
+    if (options_.stopWhen == "museum") return game && game->IsMuseumOpen() && PlayerInARoom();
     return false;
+}
+
+bool Game::PlayerInARoom() const {
+    // The rooms stand side by side along x between the forecourt (z < -7) and the warehouse passage
+    // (z > 7), as the museum's layout builds them; the rig must be following, not on a tutorial flight.
+    auto* rig = world_->FindObjectOfType<curator::CameraController>();
+    auto* player = world_->FindObjectOfType<curator::PlayerController>();
+    if (!rig || !rig->shouldFollowTarget || !player) return false;
+    const engine::Vec3 p = player->transform().position();
+    return std::abs(p.z) < 6.5f && std::abs(p.x) < 34.5f;
 }
 
 void Game::AfterFrame(double elapsed, double frameMs) {
     report_->RecordFrameTime(frameMs);
     report_->Sample(elapsed);
     if (stopAt_ < 0 && !options_.stopWhen.empty()) {
-        if (StopMomentReached()) stopAt_ = elapsed + options_.stopAfter;
+        if (StopMomentReached(elapsed)) stopAt_ = elapsed + options_.stopAfter;
     }
     if (options_.progress > 0 && elapsed + 1e-9 >= nextProgress_) {
         std::cout << report_->ProgressLine(elapsed) << std::endl;

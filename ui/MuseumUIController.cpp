@@ -12,6 +12,10 @@
 #include "paintings/PaintingUIController.h"
 #include "player/LockedSpotUIController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace curator {
 
 ENGINE_REGISTER_COMPONENT(MuseumUIController);
@@ -42,6 +46,62 @@ void PlaceParents(const engine::GameObject& panel) {
 }
 
 } // namespace
+
+namespace {
+
+// What a shown painting panel covers: its widest and tallest shown element, centred on the panel's
+// point (every element of the painting panel sits there).
+struct Footprint {
+    engine::GameObject* panel;
+    float x, y, width, height;
+};
+
+Footprint FootprintOf(engine::GameObject& panel) {
+    const engine::Vec3 p = panel.transform().position();
+    Footprint f{&panel, p.x, p.y, 0, 0};
+    for (engine::GameObject* child : panel.children())
+        if (child->activeSelf())
+            if (auto* rect = child->GetComponent<engine::RectTransform>()) {
+                f.width = std::max(f.width, rect->sizeDelta().x);
+                f.height = std::max(f.height, rect->sizeDelta().y);
+            }
+    return f;
+}
+
+} // namespace
+
+void MuseumUIController::LateUpdate() {
+    SpreadPaintingPanels();
+}
+
+void MuseumUIController::SpreadPaintingPanels() {
+    constexpr float kGap = 8; // pixels between neighbouring buttons
+    std::vector<Footprint> shown;
+    for (auto& [id, handle] : paintingControllers)
+        if (engine::GameObject* panel = handle.get(); panel && panel->activeInHierarchy()) {
+            Footprint f = FootprintOf(*panel);
+            if (f.width > 0) shown.push_back(f);
+        }
+    if (shown.size() < 2) return;
+    // Left to right (ties in the map's order, so a seeded run lays them out alike); a few sweeps
+    // settle a row of three or four.
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Footprint& a, const Footprint& b) { return a.x < b.x; });
+    for (int sweep = 0; sweep < 4; ++sweep)
+        for (size_t i = 0; i + 1 < shown.size(); ++i) {
+            Footprint& a = shown[i];
+            Footprint& b = shown[i + 1];
+            const float wanted = (a.width + b.width) / 2 + kGap;
+            if (std::abs(a.y - b.y) >= (a.height + b.height) / 2 || b.x - a.x >= wanted) continue;
+            const float push = (wanted - (b.x - a.x)) / 2;
+            a.x -= push;
+            b.x += push;
+        }
+    for (const Footprint& f : shown) {
+        const engine::Vec3 p = f.panel->transform().position();
+        if (p.x != f.x) f.panel->transform().SetPosition({f.x, p.y, p.z});
+    }
+}
 
 uint64_t MuseumUIController::Identity(const engine::GameObject& object) {
     return (static_cast<uint64_t>(object.handleIndex()) << 32) | object.handleGeneration();

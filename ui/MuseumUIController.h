@@ -39,6 +39,9 @@ public:
     void Describe(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
+    // After every painting has placed its panel: panels of paintings side by side are pushed apart
+    // until their buttons no longer overlap.
+    void LateUpdate() override;
 
     void UpdatePainting(engine::GameObject* painting, float x, float y, bool isPlayerCloseToPainting,
                         bool hasBeenRestored, bool isAttached, bool hasBeenBonusSelected, bool isDirty);
@@ -63,6 +66,7 @@ private:
     engine::GameObject* PanelFor(std::map<uint64_t, engine::Handle<engine::GameObject>>& panels,
                                  const engine::GameObject& object, const engine::TemplateRef& prefab,
                                  const char* parentName, bool& created);
+    void SpreadPaintingPanels();
     static void HidePanel(const std::map<uint64_t, engine::Handle<engine::GameObject>>& panels,
                           const engine::GameObject* object);
 };

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Makes the pictures in docs/screenshots/ from seeded runs of the built-in player, drawn offscreen at
+# the phone's 540 x 960. Each run starts from an empty store, so the pictures come out the same every
+# time the game does. Run from anywhere after a build:
+#   tools/make_screenshots.sh [path/to/curator]      (default: build/curator)
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+GAME=${1:-$ROOT/build/curator}
+OUT=$ROOT/docs/screenshots
+SEED=1
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+mkdir -p "$OUT"
+[ -x "$GAME" ] || { echo "make_screenshots: no game at $GAME; build first" >&2; exit 1; }
+
+# shot NAME OPTION...: one seeded run that ends with a picture of its last frame.
+shot() {
+    name=$1
+    shift
+    if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$GAME" --headless --autoplay --seed "$SEED" \
+        --store "$TMP/$name.sqlite" --screenshot "$OUT/$name.png" "$@" > "$TMP/$name.log" 2>&1; then
+        echo "$name.png"
+    else
+        echo "make_screenshots: $name failed:" >&2
+        cat "$TMP/$name.log" >&2
+        return 1
+    fi
+}
+
+# The long runs go first and side by side; each is a separate process with its own store.
+shot 05_full_museum_60_min --seconds 3600 &
+a=$!
+shot 04_two_rooms_20_min --seconds 1200 &
+b=$!
+shot 01_first_screen --seconds 3.5
+shot 02_tutorial_first_popup --seconds 4.5
+shot 03_hanging_a_painting --stop-when painting --stop-after 0 --seconds 600
+shot 06_workshop --stop-when workshop --stop-after 3 --seconds 600
+shot 07_examination_room --stop-when examination --stop-after 2 --seconds 3600
+wait $a
+wait $b
