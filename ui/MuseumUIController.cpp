@@ -83,20 +83,21 @@ void MuseumUIController::SpreadPaintingPanels() {
             if (f.width > 0) shown.push_back(f);
         }
     if (shown.size() < 2) return;
-    // Left to right (ties in the map's order, so a seeded run lays them out alike); a few sweeps
-    // settle a row of three or four.
+    // Left to right (ties in the map's order, so that a seeded run lays them out alike); every pair
+    // that overlaps is pushed apart, and a few sweeps settle a row of three or four. n is a handful.
     std::stable_sort(shown.begin(), shown.end(),
                      [](const Footprint& a, const Footprint& b) { return a.x < b.x; });
-    for (int sweep = 0; sweep < 4; ++sweep)
-        for (size_t i = 0; i + 1 < shown.size(); ++i) {
-            Footprint& a = shown[i];
-            Footprint& b = shown[i + 1];
-            const float wanted = (a.width + b.width) / 2 + kGap;
-            if (std::abs(a.y - b.y) >= (a.height + b.height) / 2 || b.x - a.x >= wanted) continue;
-            const float push = (wanted - (b.x - a.x)) / 2;
-            a.x -= push;
-            b.x += push;
-        }
+    for (int sweep = 0; sweep < 6; ++sweep)
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                Footprint& a = shown[i];
+                Footprint& b = shown[j];
+                const float wanted = (a.width + b.width) / 2 + kGap;
+                if (std::abs(a.y - b.y) >= (a.height + b.height) / 2 || b.x - a.x >= wanted) continue;
+                const float push = (wanted - (b.x - a.x)) / 2;
+                a.x -= push;
+                b.x += push;
+            }
     for (const Footprint& f : shown) {
         const engine::Vec3 p = f.panel->transform().position();
         if (p.x != f.x) f.panel->transform().SetPosition({f.x, p.y, p.z});
@@ -185,8 +186,23 @@ void MuseumUIController::ShowLockedSpot(const engine::GameObject* spot, float x,
     if (auto* controller = panel->GetComponent<LockedSpotUIController>()) {
         if (engine::Text* label = controller->descriptionText.get()) PlaceParents(label->gameObject());
         controller->UpdateUI(x, y, text);
+        if (engine::Text* label = controller->descriptionText.get())
+            if (engine::GameObject* box = label->gameObject().parent()) KeepOnScreen(*box);
     }
     panel->SetActive(true);
+}
+
+void MuseumUIController::KeepOnScreen(engine::GameObject& box) const {
+    constexpr float kMargin = 8;
+    auto* rect = box.GetComponent<engine::RectTransform>();
+    auto* own = gameObject().GetComponent<engine::RectTransform>();
+    if (!rect || !own) return;
+    const engine::Rect screen = own->ScreenRect();
+    const float half = rect->sizeDelta().x * rect->pivot().x, rest = rect->sizeDelta().x - half;
+    if (screen.width < half + rest + 2 * kMargin) return;
+    const engine::Vec3 p = box.transform().position();
+    const float x = std::clamp(p.x, screen.xMin() + half + kMargin, screen.xMax() - rest - kMargin);
+    if (x != p.x) box.transform().SetPosition({x, p.y, p.z});
 }
 
 void MuseumUIController::HideLockedSpot(const engine::GameObject* spot) {

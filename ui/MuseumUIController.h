@@ -67,6 +67,8 @@ private:
                                  const engine::GameObject& object, const engine::TemplateRef& prefab,
                                  const char* parentName, bool& created);
     void SpreadPaintingPanels();
+    // A panel wider than the gap to the screen's edge slides in, so that its text reads whole.
+    void KeepOnScreen(engine::GameObject& box) const;
     static void HidePanel(const std::map<uint64_t, engine::Handle<engine::GameObject>>& panels,
                           const engine::GameObject* object);
 };
