@@ -5,6 +5,7 @@
 #include "app/Report.h"
 #include "core/GameManager.h"
 #include "core/TimeManager.h"
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
@@ -223,6 +224,7 @@ void Game::WriteReport(double seconds, int64_t frames) {
         extra["drawCalls"] = displayFigures_->drawCalls;
     }
     extra["objects"] = world_ ? world_->objectCount() : 0;
+    extra["assets"] = engine::Assets::Root();
     if (autoPlayer_) extra["autoplay"] = autoPlayer_->Summary();
     report_->Write(options_.report, seconds, frames, extra);
 }
