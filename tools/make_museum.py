@@ -322,7 +322,8 @@ def room_dressing(room, cx, cz):
     if has_door:
         out.append(box("Lintel", (wx - WALL_T / 2, 2.7, cz), (WALL_T, 0.6, DOOR_W), colour(0.93, 0.9, 0.84),
                        solid=False, _wall="always"))
-    out.append(obj("Sign", (wx + 0.02, sign_y, cz), [
+    # Over a doorway the sign hangs clear of the closed door's leaf, which stands out of the wall.
+    out.append(obj("Sign", (wx + (0.12 if has_door else 0.02), sign_y, cz), [
         {"type": "MeshRenderer", "mesh": "quad", "material": {"color": colour(1, 1, 1), "texture": f"Signs/room_{room}"}}],
         rotation=[0, -90, 0], scale=[sign_w, sign_w / 4, 1], _wall="always"))
     wood, cushion = colour(0.4, 0.27, 0.17), style["wall"]

@@ -22,7 +22,7 @@ CAMERA_FOV = 40.0
 CAMERA_YAW = -90.0
 # The rig aims this far beyond (west of) the figure, so that the screen shows more of the way ahead,
 # the walls with the pictures, than of what lies behind, under the heads-up display's top bar.
-CAMERA_LOOK_AHEAD = 1.2
+CAMERA_LOOK_AHEAD = 3.0
 
 # Rooms open in this order, each dearer and later than the one before. A spot stands inside the room
 # it is bought from; east of the figure it keeps 2 m from the doorway, where the 3 m walls nearer the
