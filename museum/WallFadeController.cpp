@@ -20,6 +20,8 @@ namespace {
 
 // Heights above the feet that must stay in sight: the shoes, the middle and the cap.
 constexpr float kSightHeights[] = {0.15f, 0.9f, 1.6f};
+// How far around the figure the floor stays in sight.
+constexpr float kAroundMetres = 1.5f;
 // A wall the line only grazes (its top edge, a corner) hides nothing worth fading for.
 constexpr float kGrazeMargin = 0.05f;
 
@@ -91,6 +93,16 @@ bool WallFadeController::Hides(engine::Vec3 eye, engine::Vec3 feet, engine::Vec3
     const engine::Vec3 margin(kGrazeMargin);
     for (float h : kSightHeights)
         if (SegmentCrossesBox(eye, feet + engine::Vec3(0, h, 0), lo + margin, hi - margin)) return true;
+    // The floor around the figure, where the cash it walks to and the garbage it picks up lie: a
+    // step towards the camera and a step to either side.
+    engine::Vec3 towards(eye.x - feet.x, 0, eye.z - feet.z);
+    const float length = glm::length(towards);
+    if (length < 1e-3f) return false;
+    towards /= length;
+    const engine::Vec3 side(-towards.z, 0, towards.x);
+    for (engine::Vec3 d : {towards * kAroundMetres, side * kAroundMetres, -side * kAroundMetres})
+        if (SegmentCrossesBox(eye, feet + d + engine::Vec3(0, 0.2f, 0), lo + margin, hi - margin))
+            return true;
     return false;
 }
 
