@@ -184,9 +184,9 @@ def CashAnchor(front, fx, fz, yaw, cx, cz):
 
 # Where each room's pictures hang: along its west wall, which faces the camera, on both sides of the
 # doorway (z = 0) or, in room 5, along the whole outer wall. Room 1 keeps the wall's middle clear for
-# the spot at its doorway.
+# the spot at its doorway, and its four close enough together for one tutorial view to show them.
 LOCATION_ZS = {
-    1: [-5.0, -2.6, 2.6, 5.0],
+    1: [-4.2, -2.4, 2.4, 4.2],
     2: [-5.0, -2.6, 2.4, 4.15, 5.9],
     3: [-5.0, -2.6, 2.4, 4.15, 5.9],
     4: [-5.9, -4.15, -2.4, 2.4, 4.15, 5.9],
@@ -225,7 +225,7 @@ def painting_locations(room, cx, cz, count):
         location = {"type": "PaintingLocationController", "identifier": f"location-{room}-{used}",
                     "locationTarget": path + "/Target", "arrowSign": path + "/Arrow"}
         cash_at = CashAnchor(front, fx, fz, yaw, cx, cz)
-        loc = queue(path, (pos[0], pos[2]), yaw, "Painting", front, yaw, spot_size=(1.2, 1.0, 0.8),
+        loc = queue(path, (pos[0], pos[2]), yaw, "Painting", front, yaw, spot_size=(1.2, 1.0, 0.6),
                     tag="PaintingLocation", cash_at=cash_at,
                     extra_components=[location], extra_children=[target, arrow],
                     # From just off the wall's face to 1.35 m out into the room (local +x): walking up to the

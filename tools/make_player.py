@@ -219,7 +219,10 @@ def viewpoints():
         viewpoint(0, (0, 1, 16), 6, 6),        # the tutorial painting in the warehouse
         viewpoint(1, (-3, 1.5, 0), 12, 11),    # room 1 with its free painting locations
         viewpoint(2, (1.8, 0.5, -5.5), 7, 7),  # the entrance line and its desk
-        viewpoint(3, (-5, 1.8, 3.8), 6, 7),    # the pictures on room 1's west wall, north of the doorway
+        # Room 1's west wall, whichever of its places the tutorial's picture took, seen as the rig
+        # sees the museum (its pitch), from far enough for all four.
+        viewpoint(3, (-6.5, 1.8, 0), 23.5 * math.sin(math.radians(CAMERA_PITCH)),
+                  23.5 * math.cos(math.radians(CAMERA_PITCH))),
         viewpoint(4, (-2, 1.0, -4), 8, 8),     # the entrance side: cash piles up by the queues
         viewpoint(5, (0, 0, -2), 6, 6),        # the garbage item, aimed when it lands
         viewpoint(6, (5.6, 0.5, -5.6), 6, 6),  # the garbage bin
