@@ -3,7 +3,9 @@
 
 World: metres, y up, +z forward, +x right. Room 1 is 14 x 14 centred on the origin; rooms 2 and 4
 continue east, rooms 3 and 5 west; the entrance forecourt lies on room 1's -z side and the warehouse
-behind it on the +z side. Run from the repository root: python3 tools/make_museum.py
+behind it on the +z side. The camera looks west (along -x) and down, so every picture hangs on a
+west wall, facing east into its room and at the camera; the walls between the camera and the player
+fade (WallFadeController). Run from the repository root: /usr/bin/python3 tools/make_museum.py
 """
 import json
 import math

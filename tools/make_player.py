@@ -15,7 +15,11 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
 
 # Where the figure starts: room 1, a little in front of its centre, facing the warehouse.
 PLAYER_START = (0.0, 0.0, -1.0)
-# The rig looks down at the figure from the east; the view keeps this offset while following.
+# The rig looks down at the figure from the east; the view keeps this offset while following. At 50
+# degrees the pictures on the west walls, which face the camera, keep two thirds of their height on
+# screen (about 90 x 75 pixels from where the player hangs them), while a diagonal drag still walks
+# within 8 degrees of the finger's way on screen; steeper flattens the pictures, shallower hides
+# more floor behind the walls.
 CAMERA_PITCH = 50.0
 CAMERA_DISTANCE = 20.0
 CAMERA_FOV = 40.0
