@@ -840,7 +840,21 @@ def grounds():
         {"color": colour(0.66, 0.64, 0.6)}, "ground", 3)}], scale=[3.2, 1, 1.2])
     slabs = [obj(f"Lot{r}", (c[0], -0.01, c[1]), [renderer("plane", colour(0.6, 0.58, 0.55))],
                  scale=[ROOM / 10, 1, ROOM / 10]) for r, c in ROOM_CENTRES.items() if r != 1]
-    return obj("Grounds", (0, 0, 0), children=[lawn, square] + slabs)
+    # Trees along the long sides of the building, clear of the forecourt (south, |x| < 12), the
+    # warehouse (north, |x| < 6) and of the east end, where the camera stands when the player is in
+    # the last room. Only north and south of the building can they never stand between the two.
+    trees = []
+    for i, x in enumerate(range(-40, 33, 6)):
+        for side, z in (("N", 10.5 + (i % 2) * 1.5), ("S", -10.0 - (i % 2) * 1.5)):
+            if (side == "S" and abs(x) < 14) or (side == "N" and abs(x) < 8):
+                continue
+            h = 2.6 + (i * 7 % 5) * 0.3
+            leaf = colour(0.22 + (i % 3) * 0.05, 0.45 + (i % 2) * 0.08, 0.22)
+            trees.append(obj(f"Tree{side}{i}", (x + (i % 3) - 1, 0, z), children=[
+                obj("Trunk", (0, h / 2, 0), [renderer("cylinder", colour(0.42, 0.3, 0.2))], scale=[0.3, h / 2, 0.3]),
+                obj("Crown", (0, h + 0.6, 0), [renderer("sphere", leaf)], scale=[2.2, 2.0, 2.2]),
+            ]))
+    return obj("Grounds", (0, 0, 0), children=[lawn, square] + slabs + trees)
 
 
 def garbage_variant(name, mesh, col, scale):
