@@ -75,8 +75,10 @@ def box(name, centre, size, col, layer=None, solid=True, **extra):
     return o
 
 
-def floor(name, cx, cz, sx, sz, col):
-    return box(name, (cx, -0.1, cz), (sx, 0.2, sz), col, layer=NAV)
+def floor(name, cx, cz, sx, sz, col, texture="parquet", metres=2):
+    o = box(name, (cx, -0.1, cz), (sx, 0.2, sz), col, layer=NAV)
+    textured(o["components"][0]["material"], texture, metres)
+    return o
 
 
 def wall(name, cx, cz, sx, sz, col=colour(0.93, 0.9, 0.84)):
@@ -369,8 +371,7 @@ def room_object(room):
     cx, cz = ROOM_CENTRES[room]
     half = ROOM / 2
     style = ROOM_STYLES[room]
-    children = [floor("Floor", cx, cz, ROOM, ROOM, style["floor"])]
-    textured(children[0]["components"][0]["material"], style["floorTexture"], 2)
+    children = [floor("Floor", cx, cz, ROOM, ROOM, style["floor"], style["floorTexture"])]
     # North and south walls.
     north_gap = 0 if room == 1 else None
     south_gap = 0 if room == 1 else None
@@ -701,7 +702,7 @@ def museum_template():
             o["active"] = False
     doors = [doorway(c, a, b) for c, a, b in DOORWAYS]
 
-    forecourt = floor("Forecourt", 0, -11.5, 22, 9, colour(0.6, 0.62, 0.6))
+    forecourt = floor("Forecourt", 0, -11.5, 22, 9, colour(0.8, 0.8, 0.78), "ground", 3)
     # Desks carve the walkable floor like walls do.
     entrance_desk = box("EntranceDesk", (ENTRANCE_DESK[0][0], 0.5, ENTRANCE_DESK[0][1]),
                         (ENTRANCE_DESK[1][0], 1.0, ENTRANCE_DESK[1][1]), colour(0.35, 0.25, 0.2), layer=NAV)
@@ -834,8 +835,7 @@ def grounds():
     """What the camera sees around the building: lawn to the horizon, a paved square before the
     entrance, and a bare slab where each room not yet open will stand (its floor covers it later).
     Drawn only: nothing here is solid or walkable."""
-    lawn = obj("Lawn", (0, -0.03, 0), [{"type": "MeshRenderer", "mesh": "plane", "material": textured(
-        {"color": colour(0.42, 0.56, 0.32)}, "ground", 4)}], scale=[40, 1, 40])
+    lawn = obj("Lawn", (0, -0.03, 0), [renderer("plane", colour(0.42, 0.56, 0.32))], scale=[40, 1, 40])
     square = obj("Square", (0, -0.02, -22), [{"type": "MeshRenderer", "mesh": "plane", "material": textured(
         {"color": colour(0.66, 0.64, 0.6)}, "ground", 3)}], scale=[3.2, 1, 1.2])
     slabs = [obj(f"Lot{r}", (c[0], -0.01, c[1]), [renderer("plane", colour(0.6, 0.58, 0.55))],
