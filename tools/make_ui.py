@@ -166,7 +166,9 @@ def museum(sub):
         text_node("Text", rect((0, 0.5), (76, 0), (140, 80), (0, 0.5)), "Walls full!\nOpen a room", 22, WHITE,
                   "MiddleLeft", bold=True),
     ], active=False)
-    c = {"type": "MuseumUIController", "unlockNewRoomTransform": "Canvas/Museum/UnlockNewRoom"}
+    # The heads-up display's band reaches 212 pixels down (the settings button): floating panels stay
+    # under it.
+    c = {"type": "MuseumUIController", "unlockNewRoomTransform": "Canvas/Museum/UnlockNewRoom", "topMargin": 220}
     if os.path.exists(os.path.join(TEMPLATES, PAINTING_PANEL + ".json")):
         c["paintingUIPrefab"] = PAINTING_PANEL
     if os.path.exists(os.path.join(TEMPLATES, LOCKED_SPOT_PANEL + ".json")):

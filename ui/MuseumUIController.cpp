@@ -26,6 +26,7 @@ void MuseumUIController::Describe(engine::FieldVisitor& v) {
     v.Field("unlockNewRoomTransform", unlockNewRoomTransform);
     v.Field("officeManagerUIController", officeManagerUIController);
     v.Field("bonusChestUIController", bonusChestUIController);
+    v.Field("topMargin", topMargin);
 }
 
 void MuseumUIController::Awake() {
@@ -77,12 +78,15 @@ void MuseumUIController::LateUpdate() {
 void MuseumUIController::SpreadPaintingPanels() {
     constexpr float kGap = 8; // pixels between neighbouring buttons
     std::vector<Footprint> shown;
+    const float top = ScreenTop();
     for (auto& [id, handle] : paintingControllers)
         if (engine::GameObject* panel = handle.get(); panel && panel->activeInHierarchy()) {
             Footprint f = FootprintOf(*panel);
-            if (f.width > 0) shown.push_back(f);
+            if (f.width <= 0) continue;
+            // Kept under the heads-up display's band, which would otherwise hide it or be hidden.
+            f.y = std::min(f.y, top - f.height / 2);
+            shown.push_back(f);
         }
-    if (shown.size() < 2) return;
     // Left to right (ties in the map's order, so that a seeded run lays them out alike); every pair
     // that overlaps is pushed apart, and a few sweeps settle a row of three or four. n is a handful.
     std::stable_sort(shown.begin(), shown.end(),
@@ -100,7 +104,7 @@ void MuseumUIController::SpreadPaintingPanels() {
             }
     for (const Footprint& f : shown) {
         const engine::Vec3 p = f.panel->transform().position();
-        if (p.x != f.x) f.panel->transform().SetPosition({f.x, p.y, p.z});
+        if (p.x != f.x || p.y != f.y) f.panel->transform().SetPosition({f.x, f.y, p.z});
     }
 }
 
@@ -202,7 +206,13 @@ void MuseumUIController::KeepOnScreen(engine::GameObject& box) const {
     if (screen.width < half + rest + 2 * kMargin) return;
     const engine::Vec3 p = box.transform().position();
     const float x = std::clamp(p.x, screen.xMin() + half + kMargin, screen.xMax() - rest - kMargin);
-    if (x != p.x) box.transform().SetPosition({x, p.y, p.z});
+    const float y = std::min(p.y, ScreenTop() - rect->sizeDelta().y * (1 - rect->pivot().y));
+    if (x != p.x || y != p.y) box.transform().SetPosition({x, y, p.z});
+}
+
+float MuseumUIController::ScreenTop() const {
+    auto* own = gameObject().GetComponent<engine::RectTransform>();
+    return own ? own->ScreenRect().yMax() - topMargin : 1e9f;
 }
 
 void MuseumUIController::HideLockedSpot(const engine::GameObject* spot) {

@@ -313,6 +313,15 @@ TEST_F(FloatingPanels, ButtonsOfNeighbouringPaintingsArePushedApartUntilTheyNoLo
     EXPECT_NEAR((row[0] + row[2]) / 2, (200 + 330) / 2.0f, 40)
         << "the row stays about where its paintings are";
     EXPECT_EQ(Where(shown[3]), engine::Vec2(260, 700)) << "a panel with room around it stays on its point";
+
+    // One under the heads-up display's band comes down below it, its button whole.
+    host->topMargin = 220;
+    const float top = host->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().yMax();
+    engine::GameObject* high = world.CreateObject("HighPainting");
+    host->UpdatePainting(high, 480, top - 60, true, false, false, false, false);
+    host->LateUpdate();
+    EXPECT_LE(Where(paintings->children()[0]).y + 40, top - 220);
+    EXPECT_EQ(Where(shown[3]), engine::Vec2(260, 700));
 }
 
 TEST_F(FloatingPanels, ALockedSpotsPanelCarriesItsTextAndIsReused) {
