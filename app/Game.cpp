@@ -18,6 +18,7 @@
 #include "engine/render/Window.h"
 #include "engine/widgets/EventSystem.h"
 #include "museum/MuseumManager.h"
+#include "paintings/PaintingLocationController.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
 
@@ -212,12 +213,22 @@ bool Game::StopMomentReached(double elapsed) const {
 
 bool Game::PlayerInARoom() const {
     // The rooms stand side by side along x between the forecourt (z < -7) and the warehouse passage
-    // (z > 7), as the museum's layout builds them; the rig must be following, not on a tutorial flight.
+    // (z > 7), as the museum's layout builds them; the rig must be following, not on a tutorial flight,
     auto* rig = world_->FindObjectOfType<curator::CameraController>();
     auto* player = world_->FindObjectOfType<curator::PlayerController>();
     if (!rig || !rig->shouldFollowTarget || !player) return false;
     const engine::Vec3 p = player->transform().position();
-    return std::abs(p.z) < 6.5f && std::abs(p.x) < 34.5f;
+    if (std::abs(p.z) >= 6.5f || std::abs(p.x) >= 34.5f) return false;
+    // ... with a hung picture in the middle of the screen, under the heads-up display.
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera || !curator::MuseumManager::Instance) return false;
+    for (curator::PaintingLocationController* location :
+         curator::MuseumManager::Instance->GetOpenLocations()) {
+        if (location->IsFree()) continue;
+        const engine::Vec3 v = camera->WorldToViewportPoint(location->painting->transform().position());
+        if (v.z > 0 && v.x > 0.15f && v.x < 0.85f && v.y > 0.2f && v.y < 0.7f) return true;
+    }
+    return false;
 }
 
 void Game::AfterFrame(double elapsed, double frameMs) {

@@ -44,7 +44,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option(
            "--stop-when", o.stopWhen,
            "End the run 2 game seconds (or --stop-after) after: tutorial (it is over), painting (one hangs), "
-           "workshop or examination (that room opens), museum (the player walks in a room)")
+           "workshop or examination (that room opens), museum (the player walks in a room with a picture in "
+           "view)")
         ->check(CLI::IsMember({"tutorial", "painting", "workshop", "examination", "museum"}));
     cli.add_option("--stop-from", o.stopFrom, "Look for the --stop-when moment from this game second on")
         ->check(CLI::NonNegativeNumber);

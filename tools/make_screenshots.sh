@@ -28,15 +28,14 @@ shot() {
 }
 
 # The long runs go first and side by side; each is a separate process with its own store. A museum
-# moment counts from the first frame from that minute on in which the player walks in a room (not
-# in the workshop, the warehouse or a tutorial flight); the few seconds after it take the player
-# in among the pictures. The tutorial opens its first popup as the loading screen goes: the first
+# moment is the first frame from that minute on in which the player walks in a room (not in the
+# workshop, the warehouse or a tutorial flight) with a hung picture in the middle of the screen. The tutorial opens its first popup as the loading screen goes: the first
 # screen is the frame the game appears in, with the popup growing; the popup shows whole 0.35 s later
 # (the built-in player confirms it soon after).
 rm -f "$OUT"/*.png
-shot 05_museum_60_min --stop-when museum --stop-from 3600 --stop-after 18 --seconds 4200 &
+shot 05_museum_60_min --stop-when museum --stop-from 3600 --stop-after 0 --seconds 4200 &
 a=$!
-shot 04_museum_20_min --stop-when museum --stop-from 1200 --stop-after 12 --seconds 1800 &
+shot 04_museum_20_min --stop-when museum --stop-from 1200 --stop-after 0 --seconds 1800 &
 b=$!
 shot 01_first_screen --seconds 3.6
 shot 02_tutorial_first_popup --seconds 3.95
