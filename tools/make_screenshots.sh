@@ -39,7 +39,7 @@ shot 04_museum_20_min --stop-when museum --stop-from 1200 --stop-after 0 --secon
 b=$!
 shot 01_first_screen --seconds 3.6
 shot 02_tutorial_first_popup --seconds 3.95
-shot 03_hanging_a_painting --stop-when painting --stop-after 0 --seconds 600
+shot 03_hanging_a_painting --stop-when painting --stop-after 0.2 --seconds 600
 shot 06_workshop --stop-when workshop --stop-after 3 --seconds 600
 shot 07_examination_room --stop-when examination --stop-after 0.3 --seconds 3600
 wait $a
