@@ -63,6 +63,7 @@ bool OnReceiver(engine::World& world, engine::Vec2 p) {
 }
 
 constexpr float kDustPatienceSeconds = 0.8f;
+constexpr float kRetreatSeconds = 0.6f;
 
 bool OnScreen(engine::Vec2 p) {
     engine::Vec2 size = engine::Camera::ScreenSize();
@@ -220,13 +221,21 @@ void AutoPlayerWorkshop::Work(engine::World& world) {
             }
         }
         // A speck that was inside the nozzle's reach before the tool ran is never caught where it
-        // lies: after a moment over it the hand goes for others, and coming back catches it.
+        // lies: after a moment over it the hand goes for others, and coming back catches it. Specks
+        // closer together than the nozzle's reach would keep each other inside it, so the hand first
+        // crosses to the far side of the canvas for a moment.
         if (chosen != dustTarget_) {
             dustTarget_ = chosen;
             dustSince_ = now;
         } else if (chosen && now - dustSince_ > kDustPatienceSeconds) {
             skipUntil_[chosen->handleIndex()] = now + 2.0f;
             dustTarget_ = nullptr;
+            retreatUntil_ = now + kRetreatSeconds;
+            retreatTo_ = glm::clamp(centre + (centre - working), lo, hi);
+        }
+        if (now < retreatUntil_) {
+            target = retreatTo_;
+            haveTarget = true;
         }
     }
     if (!haveTarget) {

@@ -57,6 +57,8 @@ private:
     bool upKnown_ = false;
     const void* dustTarget_ = nullptr; // the speck aimed at, and since when
     float dustSince_ = 0;
+    float retreatUntil_ = -1; // crossing the canvas, away from specks that stay in the nozzle's reach
+    engine::Vec3 retreatTo_{0, 0, 0};
     std::map<uint32_t, float> skipUntil_; // specks left alone for a moment, by handle slot
 };
 
