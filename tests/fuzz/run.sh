@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the fuzz harnesses with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-fuzz/ and runs each one for the given number of seconds, all at once, each on one core at low
+# priority. New inputs gather in build-fuzz/corpus/NAME (seeded from tests/fuzz/corpus), crash,
+# timeout and out-of-memory inputs in build-fuzz/findings/NAME, the output in build-fuzz/NAME.log.
+# Add a crash input to tests/fuzz/corpus/NAME once it is fixed, so that the test run replays it.
+#   tests/fuzz/run.sh [seconds=600] [harness...]
+set -euo pipefail
+seconds=${1:-600}
+shift || true
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=$root/build-fuzz
+harnesses=("$@")
+[ ${#harnesses[@]} -eq 0 ] && harnesses=(ServerTime RichText StoreValues Scene SceneFrames)
+
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURATOR_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
+  -DCMAKE_CXX_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" >"$out.configure.log"
+targets=()
+for h in "${harnesses[@]}"; do targets+=("fuzz_$h"); done
+cmake --build "$out" -j"${FUZZ_BUILD_JOBS:-6}" --target "${targets[@]}"
+
+# Graphics and sound stay off; leaks of the process's static singletons are not findings.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+pids=()
+for h in "${harnesses[@]}"; do
+  seeds=$root/tests/fuzz/corpus/$h
+  extra=()
+  case $h in
+    SceneFrames) seeds=$root/tests/fuzz/corpus/Scene ;;
+  esac
+  case $h in Scene | SceneFrames) extra=(-dict="$root/tests/fuzz/json.dict" -max_len=65536) ;; esac
+  mkdir -p "$out/corpus/$h" "$out/findings/$h"
+  # fork mode with ignore_crashes keeps one process fuzzing after a finding instead of stopping.
+  nice -n 10 "$out/tests/fuzz/fuzz_$h" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds" -artifact_prefix="$out/findings/$h/" \
+    "${extra[@]}" "$out/corpus/$h" "$seeds" >"$out/$h.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+for h in "${harnesses[@]}"; do
+  echo "$h: $(ls "$out/findings/$h" | wc -l) findings, $(ls "$out/corpus/$h" | wc -l) corpus inputs"
+done
+exit $status
