@@ -70,8 +70,9 @@ int Game::Run() {
     world_->System<engine::EventSystem>();
     auto loaded = engine::SceneIO::LoadScene(*world_, options_.scene);
     if (!loaded) {
+        // Bad input, as a bad option is.
         std::cerr << "curator: cannot load the scene: " << loaded.error << "\n";
-        return 1;
+        return 2;
     }
     report_ = std::make_unique<Report>(options_.store);
     if (options_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*world_);
@@ -131,8 +132,8 @@ int Game::RunHeadless() {
     }
     const bool shot = TakeScreenshot();
     if (options_.autoplay || options_.progress > 0) std::cout << report_->Summary(elapsed) << std::endl;
-    WriteReport(elapsed, frames);
-    return shot ? 0 : 1;
+    const bool written = WriteReport(elapsed, frames);
+    return shot && written && OutputWritten() ? 0 : 1;
 }
 
 int Game::RunWindowed() {
@@ -166,8 +167,8 @@ int Game::RunWindowed() {
     displayFigures_ = DisplayFigures{wall > 0 ? static_cast<double>(frames) / wall : 0,
                                      frames > 0 ? static_cast<int>(drawCallSum / frames) : 0};
     const bool shot = TakeScreenshot();
-    WriteReport(elapsed, frames);
-    return shot ? 0 : 1;
+    const bool written = WriteReport(elapsed, frames);
+    return shot && written && OutputWritten() ? 0 : 1;
 }
 
 void Game::BeforeFrame() {
@@ -189,16 +190,24 @@ void Game::AfterFrame(double elapsed, double frameMs) {
     }
 }
 
-void Game::WriteReport(double seconds, int64_t frames) {
-    if (options_.report.empty() || !report_) return;
+bool Game::OutputWritten() {
+    std::cout.flush();
+    if (std::cout) return true;
+    std::cerr << "curator: the progress and summary lines could not be written to standard output\n";
+    return false;
+}
+
+bool Game::WriteReport(double seconds, int64_t frames) {
+    if (options_.report.empty() || !report_) return true;
     nlohmann::json extra;
+    extra["seed"] = options_.seed;
     if (displayFigures_) {
         extra["fps"] = displayFigures_->fps;
         extra["drawCalls"] = displayFigures_->drawCalls;
     }
     extra["objects"] = world_ ? world_->objectCount() : 0;
     if (autoPlayer_) extra["autoplay"] = autoPlayer_->Summary();
-    report_->Write(options_.report, seconds, frames, extra);
+    return report_->Write(options_.report, seconds, frames, extra);
 }
 
 } // namespace app

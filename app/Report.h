@@ -5,6 +5,7 @@
 // Rooms, staff and hung paintings are read from the settings store itself (through a read-only
 // connection of our own), so the report says what a relaunch would find, not what the scene happens
 // to show. Everything else is read from the live game.
+#include "app/FrameTimeHistogram.h"
 #include "app/StoreProgress.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ class Report {
 public:
     explicit Report(std::string storePath);
 
-    void RecordFrameTime(double ms) { frameTimes_.push_back(ms); }
+    void RecordFrameTime(double ms) { frameTimes_.Add(ms); }
     // Once a frame, after it ran: notes the milestones reached by `seconds` of game time. The store is
     // read at most every half second of game time, so the cost stays small and the times repeat.
     void Sample(double seconds);
@@ -36,7 +37,7 @@ public:
     std::string Summary(double seconds) const;
     nlohmann::json ToJson(double seconds, int64_t frames) const;
     // `extra` is merged in (figures only the caller knows). False, with a message on stderr, when the
-    // file cannot be written.
+    // file cannot be written in full (a full disk shows only when the data is flushed and closed).
     bool Write(const std::string& path, double seconds, int64_t frames,
                const nlohmann::json& extra = {}) const;
 
@@ -48,7 +49,7 @@ private:
     void ReadStore();
 
     std::string storePath_;
-    std::vector<double> frameTimes_;
+    FrameTimeHistogram frameTimes_;
     StoreProgress progress_;
     double nextStoreRead_ = 0;
     Milestones milestones_;

@@ -13,8 +13,12 @@ out=$root/build-fuzz
 harnesses=("$@")
 [ ${#harnesses[@]} -eq 0 ] && harnesses=(ServerTime RichText StoreValues Scene SceneFrames)
 
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURATOR_FUZZ=ON \
+# clang 14 cannot emit coverage for coroutine frames with the function-type check on ("Cannot represent
+# a difference across sections"), so that one check is left out.
+sanitizers="-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURATOR_FUZZ=ON "${launcher[@]}" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
   -DCMAKE_CXX_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" >"$out.configure.log"
@@ -25,6 +29,8 @@ cmake --build "$out" -j"${FUZZ_BUILD_JOBS:-6}" --target "${targets[@]}"
 # Graphics and sound stay off; leaks of the process's static singletons are not findings.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}
+# The store's writes are durable (an fsync each): on tmpfs they cost microseconds, not milliseconds.
+[ -d /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 pids=()
 for h in "${harnesses[@]}"; do
@@ -33,7 +39,10 @@ for h in "${harnesses[@]}"; do
   case $h in
     SceneFrames) seeds=$root/tests/fuzz/corpus/Scene ;;
   esac
-  case $h in Scene | SceneFrames) extra=(-dict="$root/tests/fuzz/json.dict" -max_len=65536) ;; esac
+  case $h in
+    Scene | SceneFrames) extra=(-dict="$root/tests/fuzz/json.dict" -max_len=65536) ;;
+    RichText) extra=(-dict="$root/tests/fuzz/richtext.dict") ;;
+  esac
   mkdir -p "$out/corpus/$h" "$out/findings/$h"
   # fork mode with ignore_crashes keeps one process fuzzing after a finding instead of stopping.
   nice -n 10 "$out/tests/fuzz/fuzz_$h" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
