@@ -131,7 +131,9 @@ int Game::RunHeadless() {
         AfterFrame(elapsed, MsBetween(t0, Clock::now()));
     }
     const bool shot = TakeScreenshot();
-    if (options_.autoplay || options_.progress > 0) std::cout << report_->Summary(elapsed) << std::endl;
+    // The seed lets anyone replay this very game with --seed.
+    if (options_.autoplay || options_.progress > 0)
+        std::cout << report_->Summary(elapsed) << "\n  seed:              " << options_.seed << std::endl;
     const bool written = WriteReport(elapsed, frames);
     return shot && written && OutputWritten() ? 0 : 1;
 }

@@ -4,8 +4,11 @@
 # priority. New inputs gather in build-fuzz/corpus/NAME (seeded from tests/fuzz/corpus), crash,
 # timeout and out-of-memory inputs in build-fuzz/findings/NAME, the output in build-fuzz/NAME.log.
 # Add a crash input to tests/fuzz/corpus/NAME once it is fixed, so that the test run replays it.
+# Needs clang and its sanitizer and libFuzzer runtimes (Debian: clang-14 and libclang-rt-14-dev); the
+# normal build and its corpus replay need neither.
 #   tests/fuzz/run.sh [seconds=600] [harness...]
 set -euo pipefail
+command -v clang++ >/dev/null || { echo "run.sh: clang++ is missing (apt-get install clang-14 libclang-rt-14-dev)" >&2; exit 1; }
 seconds=${1:-600}
 shift || true
 root=$(cd "$(dirname "$0")/../.." && pwd)
