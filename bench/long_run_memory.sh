@@ -3,10 +3,11 @@
 # same seed, so the second run begins as the first), and the resident memory at the end of each,
 # from their reports, may differ by at most 10 %. Anything the game keeps per frame, per visitor or
 # per event for the whole run shows here.
-#   bench/long_run_memory.sh [build folder=build] [frame step=0.1]
+# At steps much above 0.05 s the built-in player no longer keeps up, and the museum stays empty.
+#   bench/long_run_memory.sh [build folder=build] [frame step=0.05]
 set -euo pipefail
 build=${1:-build}
-step=${2:-0.1}
+step=${2:-0.05}
 dir=$(mktemp -d /tmp/curator-memory-XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 export SDL_AUDIODRIVER=dummy

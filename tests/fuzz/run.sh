@@ -35,22 +35,32 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}
 # The store's writes are durable (an fsync each): on tmpfs they cost microseconds, not milliseconds.
 [ -d /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The game's own scenes, and each template as a scene of its own, are seeds for the scene harnesses:
+# mutations of real content reach the real components' fields.
+mkdir -p "$out/asset-seeds"
+cp "$root"/assets/scenes/*.json "$out/asset-seeds/"
+for t in "$root"/assets/templates/*.json; do
+  { printf '{"objects": ['; cat "$t"; printf ']}'; } >"$out/asset-seeds/template-$(basename "$t")"
+done
+
 pids=()
 for h in "${harnesses[@]}"; do
   seeds=$root/tests/fuzz/corpus/$h
   extra=()
+  more=()
+  case $h in Scene | SceneFrames) more=("$out/asset-seeds") ;; esac
   case $h in
     SceneFrames) seeds=$root/tests/fuzz/corpus/Scene ;;
   esac
   case $h in
-    Scene | SceneFrames) extra=(-dict="$root/tests/fuzz/json.dict" -max_len=65536) ;;
+    Scene | SceneFrames) extra=(-dict="$root/tests/fuzz/json.dict" -max_len=524288) ;;
     RichText) extra=(-dict="$root/tests/fuzz/richtext.dict") ;;
   esac
   mkdir -p "$out/corpus/$h" "$out/findings/$h"
   # fork mode with ignore_crashes keeps one process fuzzing after a finding instead of stopping.
   nice -n 10 "$out/tests/fuzz/fuzz_$h" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds" -artifact_prefix="$out/findings/$h/" \
-    "${extra[@]}" "$out/corpus/$h" "$seeds" >"$out/$h.log" 2>&1 &
+    "${extra[@]}" "$out/corpus/$h" "$seeds" "${more[@]}" >"$out/$h.log" 2>&1 &
   pids+=($!)
 done
 status=0
