@@ -94,11 +94,12 @@ std::optional<int> AsInt(const json& j) {
     return std::nullopt;
 }
 
-// Numbers of the float fields: anything a float can hold.
+// Numbers of the float fields: anything a float can hold. JSON text has no infinity or NaN, so those
+// come only from copying an object whose float holds one, and are kept as they are.
 std::optional<float> AsFloat(const json& j) {
     if (!j.is_number()) return std::nullopt;
     double d = j.get<double>();
-    if (!(std::fabs(d) <= FLT_MAX)) return std::nullopt;
+    if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return std::nullopt;
     return static_cast<float>(d);
 }
 
@@ -222,6 +223,11 @@ public:
             return;
         }
         Quat q(a[3], a[0], a[1], a[2]);
+        // A copy takes the value exactly as it was; a file's must be a rotation.
+        if (scope_.externals) {
+            v = q;
+            return;
+        }
         float length = glm::length(q);
         if (!(length > 1e-6f) || !std::isfinite(length)) Fail(n, "a rotation quaternion must have a length");
         v = q / length;
@@ -570,6 +576,8 @@ public:
         return o;
     }
 
+    void MakeCopy() { copy_ = true; }
+
     void ReadFields() {
         for (auto& p : pending_) {
             std::string where = p.file + ": object '" + p.component->gameObject().Path() + "', component " +
@@ -655,9 +663,9 @@ private:
             auto v = vec("rotation", 3, 4);
             Quat q = v.size() == 3 ? math::Euler({v[0], v[1], v[2]}) : Quat(v[3], v[0], v[1], v[2]);
             float length = glm::length(q);
-            if (!(length > 1e-6f) || !std::isfinite(length))
+            if (!copy_ && (!(length > 1e-6f) || !std::isfinite(length)))
                 throw SceneError(file_ + ": " + path + ": a rotation quaternion must have a length");
-            o.transform().SetLocalRotation(q / length);
+            o.transform().SetLocalRotation(copy_ ? q : q / length);
         }
         if (node.contains("scale")) {
             auto v = vec("scale", 3, 3);
@@ -695,6 +703,7 @@ private:
     std::vector<PendingFields> pending_;
     std::vector<GameObject*> created_;
     std::string label_; // of the file the build started from
+    bool copy_ = false; // of a live object: values are taken exactly as they were
     bool initialTemplate_;
     std::vector<std::string> templates_; // being placed, outermost first
     int depth_ = 0;
@@ -832,6 +841,7 @@ GameObject* SceneIO::Instantiate(World& world, GameObject& original, GameObject*
     world.BeginBatch();
     GameObject* root = nullptr;
     Builder b(world, "copy of '" + original.Path() + "'");
+    b.MakeCopy();
     try {
         root = b.Build(j, parent, RefScope{nullptr, nullptr, &externals}, "");
         b.ReadFields();
