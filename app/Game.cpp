@@ -4,6 +4,7 @@
 #include "app/Display.h"
 #include "app/Report.h"
 #include "core/TimeManager.h"
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
@@ -208,6 +209,7 @@ bool Game::WriteReport(double seconds, int64_t frames) {
         extra["drawCalls"] = displayFigures_->drawCalls;
     }
     extra["objects"] = world_ ? world_->objectCount() : 0;
+    extra["assets"] = engine::Assets::Root();
     if (autoPlayer_) extra["autoplay"] = autoPlayer_->Summary();
     return report_->Write(options_.report, seconds, frames, extra);
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace curator {
 
@@ -44,6 +45,15 @@ int SaturatingAdd(int a, int b) {
         std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// Every level completed since fromId pays its own reward, on one panel; a level lost pays nothing.
+int LevelUpReward(LevelManager& levels, int fromId) {
+    const Level* now = levels.currentLevel;
+    int reward = 0;
+    for (int id = fromId; now && id < now->id; ++id)
+        if (const Level* completed = levels.GetLevel(id)) reward += completed->GetCashReward();
+    return reward;
+}
+
 } // namespace
 
 engine::SettingsStore* UserManager::Store() {
@@ -51,9 +61,19 @@ engine::SettingsStore* UserManager::Store() {
 }
 
 std::string UserManager::Key(const char* pattern, const std::string& first, const std::string& second) {
-    std::string key = pattern;
-    if (size_t at = key.find("{0}"); at != std::string::npos) key.replace(at, 3, first);
-    if (size_t at = key.find("{1}"); at != std::string::npos) key.replace(at, 3, second);
+    // One pass over the pattern alone: an identifier set in the scene may itself read "{1}", and must
+    // come out as it stands.
+    std::string_view rest = pattern;
+    std::string key;
+    while (!rest.empty()) {
+        if (rest.starts_with("{0}") || rest.starts_with("{1}")) {
+            key += rest[1] == '0' ? first : second;
+            rest.remove_prefix(3);
+        } else {
+            key += rest.front();
+            rest.remove_prefix(1);
+        }
+    }
     return key;
 }
 
@@ -116,15 +136,17 @@ int UserManager::GetXp() const {
 }
 
 void UserManager::AddXp(int xp, bool playSound) {
+    // The level is known before the total changes: found only afterwards, it would already be the new
+    // one and the levels just completed would go unpaid.
+    LevelManager* levels = LevelManager::Instance;
+    Level* before = levels ? levels->GetCurrentLevel() : nullptr;
     WriteInt(Store(), XP, SaturatingAdd(GetXp(), xp));
     PlayGainOrLoss(xp, playSound);
-    if (LevelManager* levels = LevelManager::Instance) {
-        Level* before = levels->GetCurrentLevel();
+    if (levels) {
         if (levels->UpdateCurrentLevel()) {
-            // Several levels at once still give one panel, with the reward of the level left.
-            if (before && MainUIController::Instance)
-                StartCoroutine(
-                    MainUIController::Instance->ShowLevelCompletedUI(before->GetCashReward(), 0.5f, true));
+            int reward = before ? LevelUpReward(*levels, before->id) : 0;
+            if (reward > 0 && MainUIController::Instance)
+                StartCoroutine(MainUIController::Instance->ShowLevelCompletedUI(reward, 0.5f, true));
             if (MuseumManager::Instance) MuseumManager::Instance->UnlockSpotControllersIfNeeded();
         }
     }

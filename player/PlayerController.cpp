@@ -221,10 +221,15 @@ engine::GameObject* PlayerController::ReleaseItem() {
 
 bool PlayerController::ClearGarbageItems() {
     if (items.empty()) return false;
-    for (const auto& item : items)
-        if (item) world().Destroy(item.get());
+    // Only what is carried leaves the registry: the garbage still on the floor keeps counting.
+    for (const auto& item : items) {
+        engine::GameObject* o = item.get();
+        if (!o) continue;
+        if (auto* garbage = o->GetComponent<GarbageItemController>(); garbage && VisitorManager::Instance)
+            VisitorManager::Instance->RemoveGarbageItem(garbage);
+        world().Destroy(o);
+    }
     items.clear();
-    if (VisitorManager::Instance) VisitorManager::Instance->ClearGarbageItems();
     return true;
 }
 

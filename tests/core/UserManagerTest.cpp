@@ -192,6 +192,30 @@ TEST_F(UserManagerTest, DebtsAndKeys) {
     EXPECT_EQ(user->GetPaintingIdentifier(location), "P9");
 }
 
+// Identifiers are set in the scene and may hold a placeholder's text: a key takes them as they stand.
+TEST_F(UserManagerTest, KeysTakeIdentifiersAsTheyStand) {
+    struct Case {
+        const char* pattern;
+        std::string first, second, key;
+    } cases[] = {
+        {UserManager::PAINTING, "L{1}", "", "painting-L{1}"},
+        {UserManager::PAINTING_VISITORS, "{0}{0}", "", "paintingAttachedTime-{0}{0}"},
+        {UserManager::ROOM, "{1}", "3", "room-{1}-3"},
+        {UserManager::ROOM, "2", "{0}", "room-2-{0}"},
+        {UserManager::ROOM, "", "", "room--"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UserManager::Key(c.pattern, c.first, c.second), c.key) << c.pattern << " " << c.first;
+
+    UserManager* user = Launch();
+    engine::GameObject* o = world->CreateObject("Location");
+    auto* location = o->AddComponent<PaintingLocationController>();
+    location->identifier = "hall-{1}";
+    user->SavePaintingIdentifier("P1", location);
+    EXPECT_EQ(store->GetString("painting-hall-{1}", ""), "P1");
+    EXPECT_FALSE(store->HasKey("painting-hall-"));
+}
+
 TEST_F(UserManagerTest, LastPlayedTimeRoundTripsAndRejectsOtherForms) {
     UserManager* user = Launch();
     EXPECT_EQ(user->GetLastPlayedTime(), DateTime::MinValue());

@@ -3,6 +3,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "museum/GarbageItemController.h"
+#include "museum/VisitorManager.h"
 #include "paintings/PaintingLocationController.h"
 #include "player/JoystickUIController.h"
 
@@ -337,6 +339,45 @@ TEST(PlayerCarryTest, APaintingIsCarriedAloneAndHangsOnlyOnAFreeLocation) {
     EXPECT_FALSE(free->IsFree());
     EXPECT_EQ(player->GetPainting(), nullptr);
     EXPECT_EQ(painting->parent(), &free->gameObject());
+}
+
+// Carried garbage is destroyed when the player takes a painting or walks into the warehouse passage;
+// the garbage lying on the floor stays registered, so it keeps lowering the popularity and the robot
+// still fetches it.
+TEST(PlayerCarryTest, DroppingTheCarriedGarbageForgetsOnlyWhatWasCarried) {
+    enum class Way { TakeAPainting, EnterTheWarehousePassage };
+    for (Way way : {Way::TakeAPainting, Way::EnterTheWarehousePassage}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        engine::World world;
+        MemoryStore store;
+        AddManagers(world);
+        AddFloor(world);
+        auto* population = world.CreateObject("Population")->AddComponent<curator::VisitorManager>();
+        PlayerController* player = AddPlayer(world, {0, 0, 0});
+        player->flashLightTarget = world.CreateObject("FlashLight", &player->gameObject());
+        world.Frame(kFrame);
+        auto addRegistered = [&](Vec3 at) {
+            engine::GameObject* item = AddGarbage(world, at);
+            population->garbageItemControllers.emplace_back(
+                item->AddComponent<curator::GarbageItemController>());
+            return item;
+        };
+        engine::GameObject* onTheFloor = addRegistered({8, 0.2f, 8});
+        engine::Handle<engine::GameObject> carried = addRegistered({1, 0.2f, 0});
+        Touch(*player, *carried);
+        ASSERT_EQ(population->GetGarbageItems(), 2);
+
+        if (way == Way::TakeAPainting)
+            player->BuyPainting(world.CreateObject("Painting"));
+        else
+            player->ShowFlashLight(true);
+        world.Frame(kFrame);
+        EXPECT_FALSE(carried);
+        EXPECT_FALSE(player->IsCarryingItems());
+        EXPECT_EQ(population->GetGarbageItems(), 1);
+        EXPECT_EQ(population->GetClosestGarbageItemController({0, 0, 0}),
+                  onTheFloor->GetComponent<curator::GarbageItemController>());
+    }
 }
 
 } // namespace
