@@ -101,7 +101,7 @@ struct Finished {
 // Runs the game headless for a moment on a store of its own. `fileLimit` caps the size of any file
 // it writes, as a nearly full disk does; `outPath` is where its stdout goes.
 Finished RunCurator(std::vector<std::string> args, const fs::path& dir, rlim_t fileLimit = RLIM_INFINITY,
-               const std::string& outPath = "/dev/null") {
+                    const std::string& outPath = "/dev/null", const std::string& assets = "") {
     const std::string errPath = (dir / "stderr").string();
     std::vector<std::string> all{CURATOR_EXE, "--headless", "--store", (dir / "store.db").string()};
     all.insert(all.end(), args.begin(), args.end());
@@ -113,6 +113,7 @@ Finished RunCurator(std::vector<std::string> args, const fs::path& dir, rlim_t f
     if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!assets.empty()) setenv("CURATOR_ASSETS", assets.c_str(), 1);
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
@@ -144,6 +145,12 @@ struct ExecutableTest : ::testing::Test {
 
 TEST_F(ExecutableTest, FailedWritesAndBadScenesEndWithAReasonAndAFailingStatus) {
     fs::create_directories(dir / "folder");
+    // An assets folder whose one scene places a template that places itself.
+    fs::create_directories(dir / "assets" / "scenes");
+    fs::create_directories(dir / "assets" / "templates");
+    std::ofstream(dir / "assets" / "scenes" / "loop.json") << R"({"objects": [{"template": "loop"}]})";
+    std::ofstream(dir / "assets" / "templates" / "loop.json")
+        << R"({"name": "L", "children": [{"template": "loop"}]})";
     const std::string report = (dir / "report.json").string();
     const std::string shot = (dir / "shot.png").string();
     struct Case {
@@ -153,6 +160,7 @@ TEST_F(ExecutableTest, FailedWritesAndBadScenesEndWithAReasonAndAFailingStatus) 
         std::string mention;
         rlim_t fileLimit = RLIM_INFINITY;
         std::string out = "/dev/null";
+        std::string assets = "";
     };
     // Under the file-size limit the store's own writes fail too; they are reported by the store and
     // beside the point here.
@@ -182,11 +190,18 @@ TEST_F(ExecutableTest, FailedWritesAndBadScenesEndWithAReasonAndAFailingStatus) 
          {"--seconds", "0.5", "--scene", (dir / "none.json").string()},
          2,
          "no such file"},
+        {"scene placing a template in itself",
+         {"--seconds", "0.5", "--scene", "scenes/loop.json"},
+         2,
+         "loop.json > template 'loop': L: template 'loop' places itself",
+         RLIM_INFINITY,
+         "/dev/null",
+         (dir / "assets").string()},
         {"everything written", {"--seconds", "0.5", "--report", report}, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Finished r = RunCurator(c.args, dir, c.fileLimit, c.out);
+        Finished r = RunCurator(c.args, dir, c.fileLimit, c.out, c.assets);
         EXPECT_EQ(r.status, c.status) << r.err;
         if (!c.mention.empty()) {
             EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
