@@ -5,7 +5,9 @@
 #include "app/Report.h"
 #include "core/TimeManager.h"
 #include "engine/Assets.h"
+#include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Haptics.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
@@ -35,6 +37,17 @@ double MsBetween(Clock::time_point a, Clock::time_point b) {
 // does not leap ahead.
 constexpr double kMaxFrameSeconds = 0.1;
 
+// A window plays sound and rumbles controllers. Without a sound device the game says so once and goes
+// on silent; without a controller a rumble does nothing.
+void OpenSoundAndRumble() {
+    std::string error;
+    if (auto mixer = engine::Audio::MakeMixer(&error))
+        engine::Audio::SetBackend(std::move(mixer));
+    else
+        std::cerr << "curator: playing without sound (" << error << ")\n";
+    engine::Haptics::SetBackend(engine::Haptics::MakeRumble());
+}
+
 } // namespace
 
 void Game::UseGameTimeAsWallClock() {
@@ -50,6 +63,8 @@ Game::~Game() {
     // The world's objects go before the GL context that drew them.
     autoPlayer_.reset();
     world_.reset();
+    engine::Audio::SetBackend(nullptr); // the silent one again: the device closes before SDL goes
+    engine::Haptics::SetBackend(nullptr);
     display_.reset();
 }
 
@@ -66,6 +81,7 @@ int Game::Run() {
     // Headless runs must repeat exactly under a seed, so navigation builds land on a fixed frame
     // (a frame may wait for one); a window never waits for a build.
     engine::NavMeshBuilder::SetRepeatableBuilds(options_.headless);
+    if (!options_.headless) OpenSoundAndRumble();
     world_ = std::make_unique<engine::World>();
     // Pointer events, from the window or the built-in player, reach the interface only through it.
     world_->System<engine::EventSystem>();

@@ -293,8 +293,10 @@ int WaitingQueueController::CashRewardCount() const {
     return rarity >= 0 && rarity <= 3 ? rarity + 1 : 1;
 }
 
+// Pickups beyond the free places would be dropped one by one; counting them first keeps a payment of
+// any size to at most CASH_PLACES steps.
 void WaitingQueueController::GiveCashReward(Vec3 position) {
-    int n = CashRewardCount();
+    int n = std::min(CashRewardCount(), CASH_PLACES - static_cast<int>(cashIndexes.size()));
     for (int i = 0; i < n; ++i)
         GiveCash(position);
 }

@@ -9,6 +9,7 @@
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingManager.h"
 #include "services/Extensions.h"
+#include "services/Utility.h"
 
 namespace curator {
 
@@ -121,7 +122,9 @@ void PaintingUIController::DidTapCleanButton() {
     engine::GameObject* p = painting.get();
     if (!p) return;
     if (MainUIController::Instance) MainUIController::Instance->ShowWorkshopUI(true);
-    if (UserManager::Instance) UserManager::Instance->AddCash(-CurrentCleanPrice(), true);
+    const int price = CurrentCleanPrice();
+    if (UserManager::Instance) UserManager::Instance->AddCash(-price, true);
+    if (price > 0) Utility::HapticVibration(HapticEvent::Purchase);
     if (GameManager::Instance) GameManager::Instance->ShowWorkshop(WorkshopTask::Clean, p, true);
 }
 

@@ -10,8 +10,8 @@ packages=(build-essential cmake pkg-config clang-format
   fonts-dejavu-core sqlite3 libgl1-mesa-dri libgl-dev python3)
 case "${1:-}" in
   --game) ;;
-  --asan) packages+=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1) ;;
-  "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
+  --asan) packages+=(libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libasan8 libubsan1) ;;
+  "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev libssl-dev) ;;
   *) echo "deps.sh: unknown option $1 (--game or --asan)" >&2; exit 2 ;;
 esac
 missing=()

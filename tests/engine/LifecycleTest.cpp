@@ -95,11 +95,12 @@ TEST_F(LifecycleTest, DestroyedTwiceInOneFrameEndsOnce) {
         EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy"})) << o;
         EXPECT_EQ(removals.removed, 1) << o;
         bool parentStays = order == Order::ComponentThenObject || order == Order::ObjectThenComponent;
+        // Where the parent went, its pointer is gone too: only a parent that stays is destroyed here.
         if (parentStays) {
             EXPECT_EQ(parent->children(), (std::vector<GameObject*>{keep, last})) << o;
+            world.Destroy(parent);
+            world.Frame(0.01f);
         }
-        world.Destroy(parent);
-        world.Frame(0.01f);
         EXPECT_EQ(world.objectCount(), 0u) << o;
     }
 }

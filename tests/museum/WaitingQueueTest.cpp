@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace curator::test {
 namespace {
 
@@ -175,6 +177,12 @@ TEST(WaitingQueue, CashStackHoldsThirtySixPlacesAndRefillsTheLowestFreePlace) {
     EXPECT_EQ(q->GetNextCashIndex(), 4);
     q->GiveCash(Vec3(0));
     EXPECT_EQ(q->GetNextCashIndex(), 20);
+
+    // A payment larger than the free places fills them and stops there, whatever its size.
+    pickups[9]->OnCashCollected();
+    f.user->entrancePrice = INT_MAX;
+    q->GiveCashReward(Vec3(0));
+    EXPECT_EQ(q->cashIndexes.size(), 36u);
 }
 
 } // namespace

@@ -182,11 +182,14 @@ TEST_F(TutorialFixture, TheEndShowsTheSpotsGivesTheTouchesBackAndIsRemembered) {
     EXPECT_TRUE(spotObject->activeSelf());
     EXPECT_TRUE(popups[7]->GetComponent<engine::Animator>()->GetTrigger("hide"));
 
-    // The next launch keeps the record and has no tutorial.
+    // The next launch keeps the record and has no tutorial. One world at a time: the relaunched record
+    // loads in this world once the first one is gone, from the store reopened as a launch opens it.
     world.Destroy(&user->gameObject());
     world.Frame(kFrame);
-    engine::World next;
-    auto* again = next.CreateObject("Managers")->AddComponent<UserManager>();
+    ASSERT_EQ(UserManager::Instance, nullptr);
+    store.Reopen();
+    auto* again = world.CreateObject("Relaunched")->AddComponent<UserManager>();
+    ASSERT_EQ(UserManager::Instance, again);
     EXPECT_FALSE(again->ShouldShowTutorial());
     EXPECT_EQ(again->GetCash(), cash);
 }
