@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <sstream>
 
 namespace app {
@@ -39,6 +40,17 @@ nlohmann::json ResidentKb() {
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6));
     return nullptr;
+}
+
+// What the allocator holds for live allocations, in KiB: beside the resident size it tells growth of
+// the game's own data from memory the allocator keeps after frees. Null without glibc.
+nlohmann::json HeapInUseKb() {
+#if defined(__GLIBC__)
+    const auto info = mallinfo2(); // small blocks in use, and the large ones mapped on their own
+    return static_cast<int64_t>((info.uordblks + info.hblkhd) / 1024);
+#else
+    return nullptr;
+#endif
 }
 
 // Figures of the living museum; null when the scene has no museum.
@@ -137,6 +149,7 @@ nlohmann::json Report::ToJson(double seconds, int64_t frames) const {
     r["popularity"] = Popularity();
     r["frameTimeMs"] = FrameTimes(frameTimes_);
     r["residentKb"] = ResidentKb();
+    r["heapInUseKb"] = HeapInUseKb();
     r["live"] = Live();
     r["milestones"] = {{"tutorialFinished", OrNull(milestones_.tutorialFinished)},
                        {"secondRoomOpened", OrNull(milestones_.secondRoomOpened)},

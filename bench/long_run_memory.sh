@@ -21,6 +21,7 @@ one, eight = (json.load(open(p)) for p in sys.argv[1:3])
 a, b = one["residentKb"], eight["residentKb"]
 growth = (b - a) / a
 print(f"resident memory after 1 h: {a} KiB, after 8 h: {b} KiB ({growth:+.1%}); "
+      f"heap in use {one['heapInUseKb']} and {eight['heapInUseKb']} KiB; "
       f"frames {one['frames']} and {eight['frames']}; objects {one['objects']} and {eight['objects']}; "
       f"visitors spawned {one['visitorsSpawned']} and {eight['visitorsSpawned']}")
 sys.exit(0 if abs(growth) <= 0.10 else 1)

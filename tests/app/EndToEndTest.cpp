@@ -416,6 +416,7 @@ TEST_F(EndToEndTest, SeededRunOfTheBuiltInPlayerRepeatsExactly) {
         reports[i] = ReadJson(tmp_ / ("r" + n + ".json"));
         reports[i].erase("frameTimeMs"); // the machine's, not the game's
         reports[i].erase("residentKb");
+        reports[i].erase("heapInUseKb");
     }
     EXPECT_EQ(reports[0].dump(2), reports[1].dump(2));
     EXPECT_GT(reports[0].value("visitorsSpawned", 0), 0) << "the run should have got as far as visitors";
