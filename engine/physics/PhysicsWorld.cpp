@@ -27,7 +27,32 @@ btTransform MakeTransform(Vec3 p, Quat q) {
 
 } // namespace
 
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    uint32_t layerA, touchA, layerB, touchB;
+    impl->MasksOf(a, layerA, touchA);
+    impl->MasksOf(b, layerB, touchB);
+    return (touchA & layerB) && (touchB & layerA);
+}
+
+void PhysicsWorld::Impl::MasksOf(const btBroadphaseProxy* p, uint32_t& layer, uint32_t& touch) const {
+    layer = touch = ~0u;
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (!o) return;
+    if (o->getUserIndex() >= 0) {
+        const ColliderEntry& e = colliders[static_cast<size_t>(o->getUserIndex())];
+        layer = e.layerMask;
+        touch = e.touchMask;
+    } else if (o->getUserIndex2() >= 0) {
+        layer = bodies[static_cast<size_t>(o->getUserIndex2())].layerMask;
+    }
+}
+
 PhysicsWorld::Impl::Impl() {
+    layerFilter.impl = this;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&layerFilter);
     world.setGravity(ToBt(gravity));
     // Only moving things need their boxes refreshed every step; we refresh moved statics ourselves.
     world.setForceUpdateAllAabbs(false);
@@ -93,6 +118,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
     e.desc = c.Shape();
     e.scale = c.transform().lossyScale();
     e.trigger = c.isTrigger;
+    e.touchMask = c.TouchMask();
     e.character = dynamic_cast<CharacterController*>(&c) != nullptr;
     Rigidbody* rb = e.trigger || e.character ? nullptr : c.gameObject().GetComponent<Rigidbody>();
     int bodySlot = rb && rb->physicsSlot >= 0 ? rb->physicsSlot : -1;
@@ -149,7 +175,8 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
         return;
     }
     Vec3 scale = c.transform().lossyScale();
-    if (!e.built_ || c.isTrigger != e.trigger || scale != e.scale || !(c.Shape() == e.desc)) {
+    if (!e.built_ || c.isTrigger != e.trigger || !(c.Shape() == e.desc) ||
+        (scale != e.scale && !RescaleCollider(e, scale))) {
         BuildCollider(e);
         return;
     }
@@ -161,6 +188,38 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
     e.lastRotation = q;
     e.standalone->setWorldTransform(MakeTransform(p, q) * e.built.offset);
     world.updateSingleAabb(e.standalone.get());
+}
+
+bool PhysicsWorld::Impl::RescaleCollider(ColliderEntry& e, Vec3 scale) {
+    // Only a standalone primitive: a body's compound and a mesh's triangles hold more than a size.
+    if (!e.standalone || !e.inWorld || e.body >= 0 || e.built.empty() ||
+        e.desc.kind == ColliderShape::Kind::Mesh)
+        return false;
+    BuiltShape fresh = BuildShape(e.desc, scale, false);
+    if (fresh.empty()) return false;
+    // The shape built for the new scale, copied over the one in use: the same numbers a rebuild gives
+    // (both are made by BuildShape), without taking the object out of the broadphase and back.
+    btCollisionShape* shape = e.built.shape.get();
+    switch (e.desc.kind) {
+    case ColliderShape::Kind::Box:
+        *static_cast<btBoxShape*>(shape) = *static_cast<btBoxShape*>(fresh.shape.get());
+        break;
+    case ColliderShape::Kind::Sphere:
+        *static_cast<btSphereShape*>(shape) = *static_cast<btSphereShape*>(fresh.shape.get());
+        break;
+    case ColliderShape::Kind::Capsule:
+        *static_cast<btCapsuleShape*>(shape) = *static_cast<btCapsuleShape*>(fresh.shape.get());
+        break;
+    case ColliderShape::Kind::Mesh:
+        return false;
+    }
+    e.built.offset = fresh.offset;
+    e.scale = scale;
+    e.lastPosition = e.collider->transform().position();
+    e.lastRotation = e.collider->transform().rotation();
+    e.standalone->setWorldTransform(MakeTransform(e.lastPosition, e.lastRotation) * e.built.offset);
+    world.updateSingleAabb(e.standalone.get());
+    return true;
 }
 
 void PhysicsWorld::Impl::RebuildBody(int slot) {
@@ -434,6 +493,10 @@ void PhysicsWorld::SyncTransforms() {
 
 int PhysicsWorld::triggerPairCount() const {
     return static_cast<int>(impl_->triggers.size());
+}
+
+int PhysicsWorld::broadphasePairCount() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
 }
 
 void PhysicsWorld::Add(Collider& c) {

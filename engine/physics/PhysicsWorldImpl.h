@@ -45,6 +45,7 @@ struct ColliderEntry {
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
     uint32_t layerMask = ~0u; // the object's layer, kept here so a query's sync can skip it unread
+    uint32_t touchMask = ~0u; // the layers it can meet (Collider::touchLayers)
     uint32_t order = 0;       // the collider's handle index: trigger pairs are ordered by it
     int body = -1;            // body slot when the shape is a child of a rigid body
     int group = 0;
@@ -89,6 +90,14 @@ struct SolidOnlyDispatcher : btCollisionDispatcher {
     }
 };
 
+// Bullet's group test, then the colliders' layers: a pair forms only if each side's touch mask takes in
+// the other's layer. Asked once for each pair of boxes the broadphase finds newly overlapping, never per
+// step.
+struct LayerFilter : btOverlapFilterCallback {
+    const PhysicsWorld::Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 // Whether two shapes at these places touch or overlap (not merely their bounding boxes).
 bool ShapesTouch(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
                  const btTransform& tb);
@@ -109,6 +118,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyEntry> bodies;
     std::vector<int> freeBodies;
     TriggerTracker triggers;
+    LayerFilter layerFilter;
     Vec3 gravity{0, -9.81f, 0};
 
     Impl();
@@ -122,6 +132,11 @@ struct PhysicsWorld::Impl {
     void SyncCollider(int slot);
     void SyncBody(int slot, bool stepping);
     void BuildCollider(ColliderEntry& e);
+    // Only the object's scale changed: the shape takes its new size in place, keeping its proxy and
+    // pairs. False when that cannot be done (the caller rebuilds).
+    bool RescaleCollider(ColliderEntry& e, Vec3 scale);
+    // The layer and touch masks of a proxy's owner (a body meets every layer).
+    void MasksOf(const btBroadphaseProxy* p, uint32_t& layer, uint32_t& touch) const;
     void RemoveFromWorld(ColliderEntry& e);
     void RemoveFromWorld(BodyEntry& b);
     void RebuildBody(int slot);

@@ -332,6 +332,117 @@ TEST(PhysicsTest, DenseKinematicCrowdMeetsVolumesBodiesAndRays) {
     EXPECT_EQ(world.System<PhysicsWorld>().triggerPairCount(), 0);
 }
 
+// A stack of pickups only the player collects: on a layer of their own, meeting only the player's
+// layer. They overlap each other and the floor, yet no pair of boxes is ever formed; what walks through
+// on the player's layer is seen entering and leaving, whatever kind of collider it is.
+TEST(PhysicsTest, TriggerMeetsOnlyTheLayersItListsAndFormsNoOtherPairs) {
+    struct Case {
+        std::string name;
+        std::string walker; // as MakeWalker, or "trigger": a trigger volume of its own
+        int layer;
+        int enters; // to each pickup of the row it crosses
+    };
+    const int pickupLayer = Layers::Define("TestPickup");
+    const int otherLayer = Layers::Define("TestCrowd");
+    std::vector<Case> cases = {
+        {"character on the listed layer", "character", Layers::Default, 1},
+        {"trigger volume on the listed layer", "trigger", Layers::Default, 1},
+        {"kinematic body on the listed layer", "kinematic", Layers::Default, 1},
+        {"kinematic body on another layer", "kinematic", otherLayer, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Floor(world)->SetLayer(Layers::NavMeshSurface);
+        std::vector<TriggerCounter*> row;
+        for (int i = -1; i <= 1; ++i)
+            for (int k = -1; k <= 1; ++k) {
+                GameObject* p = world.CreateObject("Pickup");
+                p->SetLayer(pickupLayer);
+                p->transform().SetPosition(
+                    {0.9f * static_cast<float>(i), 0.5f, 0.9f * static_cast<float>(k)});
+                auto* box = p->AddComponent<BoxCollider>();
+                box->isTrigger = true;
+                box->touchLayers = {"Default"};
+                auto* counter = p->AddComponent<TriggerCounter>();
+                if (k == 0) row.push_back(counter);
+            }
+        GameObject* w = MakeWalker(world, c.walker == "trigger" ? "static" : c.walker);
+        if (c.walker == "trigger") w->GetComponent<Collider>()->isTrigger = true;
+        w->SetLayer(c.layer);
+        w->transform().SetPosition({-4, 0.8f, 0});
+        world.Frame(kStep);
+        EXPECT_EQ(world.System<PhysicsWorld>().broadphasePairCount(), 0);
+        for (int i = 0; i < 80; ++i) {
+            const Vec3 step{0.1f, 0, 0};
+            if (auto* cc = w->GetComponent<CharacterController>())
+                cc->Move(step);
+            else
+                w->transform().SetPosition(w->transform().position() + step);
+            world.Frame(kStep);
+        }
+        for (TriggerCounter* p : row) {
+            EXPECT_EQ(p->enters, c.enters);
+            EXPECT_EQ(p->exits, c.enters);
+        }
+    }
+}
+
+// A trigger whose object's scale changes (a pickup growing in, shrinking away) is as big as the new
+// scale says, for rays and for what it touches, through a vanishing scale and back.
+TEST(PhysicsTest, ScaledTriggerTakesItsNewSize) {
+    struct Shape {
+        std::string name;
+        std::function<void(GameObject*)> add; // a half-size of 0.5 along x at scale 1
+    };
+    std::vector<Shape> shapes = {
+        {"box", [](GameObject* o) { o->AddComponent<BoxCollider>()->isTrigger = true; }},
+        {"sphere", [](GameObject* o) { o->AddComponent<SphereCollider>()->isTrigger = true; }},
+        {"capsule along x",
+         [](GameObject* o) {
+             auto* c = o->AddComponent<CapsuleCollider>();
+             c->direction = 0;
+             c->radius = 0.25f;
+             c->height = 1;
+             c->isTrigger = true;
+         }},
+    };
+    struct Scale {
+        float scale;
+        bool probeInside; // a small ball at x = 0.9
+    };
+    const std::vector<Scale> scales = {{0, false},   {0.2f, false}, {1, false},
+                                       {2.5f, true}, {0.6f, false}, {3, true}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        World world;
+        GameObject* v = world.CreateObject("Volume");
+        shape.add(v);
+        auto* counter = v->AddComponent<TriggerCounter>();
+        GameObject* probe = world.CreateObject("Probe");
+        probe->transform().SetPosition({0.9f, 0, 0});
+        probe->SetLayer(Layers::Define("TestProbe")); // out of the rays' way
+        probe->AddComponent<SphereCollider>()->radius = 0.05f;
+        for (const Scale& s : scales) {
+            SCOPED_TRACE(s.scale);
+            v->transform().SetLocalScale(Vec3(s.scale));
+            world.Frame(kStep);
+            RaycastHit hit;
+            bool hitIt = Physics::Raycast({5, 0, 0}, {-1, 0, 0}, hit, 10, Layers::Mask(Layers::Default),
+                                          QueryTriggerInteraction::Collide) &&
+                         hit.collider && &hit.collider->gameObject() == v;
+            if (s.scale == 0) {
+                EXPECT_FALSE(hitIt);
+            } else {
+                ASSERT_TRUE(hitIt);
+                EXPECT_NEAR(hit.point.x, 0.5f * s.scale, 0.01f);
+            }
+            EXPECT_EQ(counter->enters - counter->exits, s.probeInside ? 1 : 0);
+        }
+        EXPECT_EQ(counter->enters, 2);
+    }
+}
+
 TEST(PhysicsTest, TriggerNeedsRealContactNotJustOverlappingBoxes) {
     World world;
     GameObject* v = world.CreateObject("Ball");
