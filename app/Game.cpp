@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,13 @@ using Clock = std::chrono::steady_clock;
 
 double MsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The processor time this thread has used: a frame cut short by another program is not charged for it.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 // A frame that took longer than this (a breakpoint, a dragged window) counts as this long, so the game
@@ -122,11 +130,15 @@ int Game::RunHeadless() {
     while (elapsed + 1e-9 < total && !StopRequested(elapsed)) {
         auto t0 = Clock::now();
         BeforeFrame();
+        const auto played = Clock::now();
+        const double cpu0 = ThreadCpuMs();
         engine::Http::Main().Poll(); // never blocks; finished requests are seen by the frame's routines
         world_->Frame(static_cast<float>(step));
+        const double cpu1 = ThreadCpuMs();
         ++frames;
         elapsed = static_cast<double>(frames) * step; // no drift from adding the step up
 
+        report_->RecordFrameParts(MsBetween(t0, played), cpu1 - cpu0);
         AfterFrame(elapsed, MsBetween(t0, Clock::now()));
     }
     const bool shot = TakeScreenshot();

@@ -130,6 +130,14 @@ nlohmann::json Report::ToJson(double seconds, int64_t frames) const {
     r["garbage"] = Garbage();
     r["popularity"] = Popularity();
     r["frameTimeMs"] = FrameTimes(frameTimes_);
+    if (!playerTimes_.empty() && playerTimes_.size() == frameTimes_.size()) {
+        std::vector<double> game(frameTimes_.size());
+        for (size_t i = 0; i < game.size(); ++i)
+            game[i] = frameTimes_[i] - playerTimes_[i];
+        r["gameFrameTimeMs"] = FrameTimes(std::move(game)); // the frame without the built-in player
+        r["playerTimeMs"] = FrameTimes(playerTimes_);
+        r["gameCpuTimeMs"] = FrameTimes(gameCpuTimes_);
+    }
     r["live"] = Live();
     r["milestones"] = {{"tutorialFinished", OrNull(milestones_.tutorialFinished)},
                        {"secondRoomOpened", OrNull(milestones_.secondRoomOpened)},

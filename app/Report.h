@@ -27,6 +27,13 @@ public:
     explicit Report(std::string storePath);
 
     void RecordFrameTime(double ms) { frameTimes_.push_back(ms); }
+    // The parts of the frame just recorded: the built-in player's own (wall clock), and the game's
+    // without it in the thread's processor time, which other programs on a shared machine do not
+    // inflate.
+    void RecordFrameParts(double playerMs, double gameCpuMs) {
+        playerTimes_.push_back(playerMs);
+        gameCpuTimes_.push_back(gameCpuMs);
+    }
     // Once a frame, after it ran: notes the milestones reached by `seconds` of game time. The store is
     // read at most every half second of game time, so the cost stays small and the times repeat.
     void Sample(double seconds);
@@ -49,6 +56,8 @@ private:
 
     std::string storePath_;
     std::vector<double> frameTimes_;
+    std::vector<double> playerTimes_;
+    std::vector<double> gameCpuTimes_;
     StoreProgress progress_;
     double nextStoreRead_ = 0;
     Milestones milestones_;
