@@ -215,6 +215,7 @@ bool PhysicsWorld::Impl::RescaleCollider(ColliderEntry& e, Vec3 scale) {
     }
     e.built.offset = fresh.offset;
     e.scale = scale;
+    e.seen.reshaped = true;
     e.lastPosition = e.collider->transform().position();
     e.lastRotation = e.collider->transform().rotation();
     e.standalone->setWorldTransform(MakeTransform(e.lastPosition, e.lastRotation) * e.built.offset);
@@ -409,12 +410,53 @@ void PhysicsWorld::Impl::GatherTriggers() {
         auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
-            TestTriggerPair(a, b);
+            TestTriggerPair(pairs[i], a, b);
     }
     triggers.EndStep();
 }
 
-void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+bool PhysicsWorld::Impl::UnmovedSinceLastStep(const btCollisionObject* o) {
+    SeenPlacement* seen = nullptr;
+    if (o->getUserIndex() >= 0)
+        seen = &colliders[static_cast<size_t>(o->getUserIndex())].seen;
+    else if (o->getUserIndex2() >= 0)
+        seen = &bodies[static_cast<size_t>(o->getUserIndex2())].seen;
+    if (!seen) return false;
+    if (seen->step != step) {
+        const btTransform& t = o->getWorldTransform();
+        if (seen->step != step - 1 || seen->reshaped || !(t == seen->transform)) seen->changed = step;
+        seen->transform = t;
+        seen->reshaped = false;
+        seen->step = step;
+    }
+    return seen->changed != step;
+}
+
+// A trigger pair of two single shapes remembers, in the broadphase pair itself, the step it was last
+// tested at and the answer (the pair starts at zero: never tested). When both objects stand where they
+// stood at that test, on the step before, the answer stands too: a standing crowd, resting garbage and
+// the volumes around them cost no contact test.
+namespace {
+constexpr int kTestedStepBits = 30;
+int PairMemo(uint64_t step, bool touching) {
+    return static_cast<int>((step & ((1u << kTestedStepBits) - 1)) << 1) | (touching ? 1 : 0);
+}
+bool MemoFromStep(int memo, uint64_t step) {
+    return (static_cast<uint32_t>(memo) >> 1) == (step & ((1u << kTestedStepBits) - 1));
+}
+int ShapeCount(const btCollisionObject* o) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 1;
+}
+} // namespace
+
+void PhysicsWorld::Impl::TestTriggerPair(btBroadphasePair& pair, const btCollisionObject* a,
+                                         const btCollisionObject* b) {
+    const bool single = ShapeCount(a) == 1 && ShapeCount(b) == 1;
+    // Both asked, always, so that each object's placement is seen every step it has a pair.
+    const bool unmovedA = single && UnmovedSinceLastStep(a);
+    const bool unmovedB = single && UnmovedSinceLastStep(b);
+    const bool known = unmovedA && unmovedB && MemoFromStep(pair.m_internalTmpValue, step - 1);
     // A body's shape is a compound or its single collider's shape; test collider by collider.
     auto each = [this](const btCollisionObject* o, auto&& fn) {
         const btCollisionShape* shape = o->getCollisionShape();
@@ -431,13 +473,18 @@ void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject* a, const btCol
     auto alive = [](const ColliderEntry* e) {
         return e && e->collider && !(e->layerMask ? e->gone : e->collider->destroyed());
     };
+    bool touched = false;
     each(a, [&](const btCollisionShape* sa, const btTransform& ta, const ColliderEntry* ea) {
         if (!alive(ea)) return;
         each(b, [&](const btCollisionShape* sb, const btTransform& tb, const ColliderEntry* eb) {
-            if (alive(eb) && ShapesTouch(sa, ta, sb, tb))
-                triggers.Touching(ea->collider, ea->order, eb->collider, eb->order);
+            if (!alive(eb)) return;
+            const bool touching = known ? (pair.m_internalTmpValue & 1) != 0 : ShapesTouch(sa, ta, sb, tb);
+            if (!touching) return;
+            touched = true;
+            triggers.Touching(ea->collider, ea->order, eb->collider, eb->order);
         });
     });
+    if (single) pair.m_internalTmpValue = PairMemo(step, touched);
 }
 
 // The physics world itself.
@@ -446,6 +493,7 @@ PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {
+    ++impl_->step;
     impl_->Sync(true);
     // One internal step of exactly dt: the world loop already cuts time into fixed steps.
     impl_->world.stepSimulation(dt, 0, dt);

@@ -35,6 +35,15 @@ struct BuiltShape {
     bool empty() const { return !shape; }
 };
 
+// What the trigger tests last saw of a collision object, to tell a pair of two objects that have not
+// moved since their last test (whose answer cannot have changed) from one that must be tested again.
+struct SeenPlacement {
+    btTransform transform = btTransform::getIdentity();
+    uint64_t step = 0;     // the step it was last seen at
+    uint64_t changed = 0;  // the last step it was seen to have moved or changed shape at
+    bool reshaped = false; // its shape changed in place since it was last seen
+};
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
@@ -57,6 +66,7 @@ struct ColliderEntry {
     // runs between that and the trigger tests, so there this says what the collider itself would,
     // without a read of it.
     bool gone = false;
+    SeenPlacement seen; // as a standalone object
 };
 
 struct BodyEntry {
@@ -77,6 +87,7 @@ struct BodyEntry {
     bool inWorld = false;
     btVector3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};
     btVector3 pendingImpulse{0, 0, 0}, pendingAngularImpulse{0, 0, 0};
+    SeenPlacement seen;
 };
 
 // Trigger pairs never reach Bullet's narrow phase: we test them ourselves after the step, for a yes or
@@ -119,6 +130,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeBodies;
     TriggerTracker triggers;
     LayerFilter layerFilter;
+    uint64_t step = 1; // fixed steps so far, counted from 1
     Vec3 gravity{0, -9.81f, 0};
 
     Impl();
@@ -144,7 +156,9 @@ struct PhysicsWorld::Impl {
     void GatherTriggers();
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
     const ColliderEntry* EntryOf(const btCollisionObject* o, int childIndex) const;
-    void TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
+    void TestTriggerPair(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b);
+    // Whether the object is where and as it was at the previous step's trigger tests.
+    bool UnmovedSinceLastStep(const btCollisionObject* o);
     void MarkBodyOf(GameObject& o);
     // Moves collider `slot` to body `body` (-1: none), keeping both bodies' member lists.
     void SetColliderBody(int slot, int body);

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/Layers.h"
 #include "engine/Mesh.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -8,10 +9,13 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <gtest/gtest.h>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -334,7 +338,8 @@ TEST(PhysicsTest, DenseKinematicCrowdMeetsVolumesBodiesAndRays) {
 
 // A stack of pickups only the player collects: on a layer of their own, meeting only the player's
 // layer. They overlap each other and the floor, yet no pair of boxes is ever formed; what walks through
-// on the player's layer is seen entering and leaving, whatever kind of collider it is.
+// on the player's layer is seen entering and leaving, whatever kind of collider it is, and stays inside
+// while it stops there.
 TEST(PhysicsTest, TriggerMeetsOnlyTheLayersItListsAndFormsNoOtherPairs) {
     struct Case {
         std::string name;
@@ -373,8 +378,9 @@ TEST(PhysicsTest, TriggerMeetsOnlyTheLayersItListsAndFormsNoOtherPairs) {
         w->transform().SetPosition({-4, 0.8f, 0});
         world.Frame(kStep);
         EXPECT_EQ(world.System<PhysicsWorld>().broadphasePairCount(), 0);
-        for (int i = 0; i < 80; ++i) {
-            const Vec3 step{0.1f, 0, 0};
+        for (int i = 0; i < 110; ++i) {
+            // A pause in the middle of the stack: standing, it stays inside without a test each step.
+            const Vec3 step = i >= 40 && i < 70 ? Vec3(0) : Vec3(0.1f, 0, 0);
             if (auto* cc = w->GetComponent<CharacterController>())
                 cc->Move(step);
             else
@@ -441,6 +447,52 @@ TEST(PhysicsTest, ScaledTriggerTakesItsNewSize) {
         }
         EXPECT_EQ(counter->enters, 2);
     }
+}
+
+// Two boxes are told apart or overlapping without GJK when that is clear; the answer must be GJK's
+// in every case, near the touching distance above all. Boxes standing upright and turned about the
+// vertical only (the crowd and the volumes) have parallel edges, which the quick test must survive.
+TEST(PhysicsTest, BoxPairsGetTheContactTestsAnswer) {
+    auto gjk = [](const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                  const btTransform& tb) {
+        btGjkEpaSolver2::sResults r;
+        if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r))
+            return r.status == btGjkEpaSolver2::sResults::Penetrating ||
+                   r.status == btGjkEpaSolver2::sResults::GJK_Failed;
+        return r.distance <= a->getMargin() + b->getMargin();
+    };
+    auto turn = [](bool upright) {
+        if (upright) return math::AngleAxis(Random::Range(0.0f, 360.0f), {0, 1, 0});
+        Vec3 axis{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+        if (glm::length(axis) < 1e-3f) axis = {0, 1, 0};
+        return math::AngleAxis(Random::Range(0.0f, 360.0f), glm::normalize(axis));
+    };
+    Random::Seed(11);
+    int touching = 0;
+    for (int i = 0; i < 4000; ++i) {
+        SCOPED_TRACE(i);
+        const bool upright = i % 2 == 0;
+        ColliderShape da, db;
+        da.size = {Random::Range(0.05f, 3.0f), Random::Range(0.05f, 3.0f), Random::Range(0.05f, 3.0f)};
+        db.size = {Random::Range(0.05f, 3.0f), Random::Range(0.05f, 3.0f), Random::Range(0.05f, 3.0f)};
+        BuiltShape a = BuildShape(da, Vec3(1), false), b = BuildShape(db, Vec3(1), false);
+        const btTransform ta(ToBt(turn(upright)), btVector3(0, 0, 0));
+        // Centres from deep inside to well apart, most of them about where the boxes meet.
+        Vec3 dir{Random::Range(-1.0f, 1.0f), upright ? 0.0f : Random::Range(-1.0f, 1.0f),
+                 Random::Range(-1.0f, 1.0f)};
+        if (glm::length(dir) < 1e-3f) dir = {1, 0, 0};
+        const float reach = 0.5f * (glm::length(da.size) + glm::length(db.size));
+        const Vec3 at = glm::normalize(dir) * reach * Random::Range(0.2f, 1.1f);
+        const btTransform tb(ToBt(turn(upright)), ToBt(at));
+        auto* ca = static_cast<const btConvexShape*>(a.shape.get());
+        auto* cb = static_cast<const btConvexShape*>(b.shape.get());
+        const bool expected = gjk(ca, ta, cb, tb);
+        touching += expected;
+        ASSERT_EQ(ShapesTouch(ca, ta, cb, tb), expected);
+        ASSERT_EQ(ShapesTouch(cb, tb, ca, ta), expected);
+    }
+    EXPECT_GT(touching, 1000);
+    EXPECT_LT(touching, 3000);
 }
 
 TEST(PhysicsTest, TriggerNeedsRealContactNotJustOverlappingBoxes) {
