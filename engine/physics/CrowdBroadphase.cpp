@@ -15,6 +15,9 @@ constexpr int64_t kMaxCells = 1024;
 // Above every handle id of the sweep (at most 65,535 handles), so that the pair cache, which orders
 // and hashes pairs by id, never sees two proxies with one id.
 constexpr int kFirstCrowdId = 1 << 20;
+// Bullet's ray test of a convex shape (a subsimplex cast) can report a hit a few centimetres past the
+// shape's box; a sweep proxy is skipped only when a ray passes further from its box than this.
+constexpr btScalar kRaySlack = 0.5f;
 
 int CellOf(float v) {
     float c = v / kCell;
@@ -38,8 +41,8 @@ template <class T> void SwapRemove(std::vector<T>& v, size_t i) {
 
 } // namespace
 
-CrowdBroadphase::CrowdBroadphase(int crowdGroups)
-    : crowdGroups_(crowdGroups),
+CrowdBroadphase::CrowdBroadphase(int crowdGroups, int unculledGroups)
+    : crowdGroups_(crowdGroups), unculledGroups_(unculledGroups),
       sweep_(btVector3(-10000, -10000, -10000), btVector3(10000, 10000, 10000), 65535, &pairs_, true) {}
 
 CrowdBroadphase::~CrowdBroadphase() = default;
@@ -189,20 +192,25 @@ void CrowdBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
 
 void CrowdBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
-    sweep_.rayTest(from, to, callback, aabbMin, aabbMax);
-    // A crowd proxy is handed over only if the ray, swept by the given box, reaches its box.
+    // A proxy is handed over only if the ray, swept by the given box, reaches its box: the sweep's in
+    // the order of its own scan (closest-hit queries keep the first of equal hits), then the crowd's.
+    auto reaches = [&](const btBroadphaseProxy& p, btScalar pad) {
+        const btVector3 slack(pad, pad, pad);
+        btVector3 bounds[2] = {p.m_aabbMin - aabbMax - slack, p.m_aabbMax - aabbMin + slack};
+        btScalar enter = 1;
+        return btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0,
+                          callback.m_lambda_max);
+    };
+    sweep_.ForEachInScanOrder([&](btBroadphaseProxy* p) {
+        if ((p->m_collisionFilterGroup & unculledGroups_) || reaches(*p, kRaySlack)) callback.process(p);
+    });
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
     lo += aabbMin;
     hi += aabbMax;
     ForMembersIn(CellsOf(lo, hi), [&](Member& m) {
-        if (!TestAabbAgainstAabb2(lo, hi, m.m_aabbMin, m.m_aabbMax)) return;
-        btVector3 bounds[2] = {m.m_aabbMin - aabbMax, m.m_aabbMax - aabbMin};
-        btScalar enter = 1;
-        if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0,
-                       callback.m_lambda_max))
-            callback.process(&m);
+        if (TestAabbAgainstAabb2(lo, hi, m.m_aabbMin, m.m_aabbMax) && reaches(m, 0)) callback.process(&m);
     });
 }
 

@@ -22,10 +22,15 @@ namespace engine {
 // Limits: the grid covers the ground plane (x and z; a crowd stands on floors, so height would
 // separate nothing); a proxy covering more than kMaxCells cells is kept in a list that every query
 // visits instead. Rays and box queries visit the crowd proxies of the cells they cover, or every
-// crowd proxy when that is fewer.
+// crowd proxy when that is fewer. Of the sweep's proxies a ray or a sweep is handed only those whose
+// box it comes within half a metre of (and the simulated bodies, whose boxes lag), in the sweep's own
+// order, so that every answer stays as it was: a settled museum's stacks of cash and litter otherwise
+// made every move of the player a shape cast against each of them.
 class CrowdBroadphase : public btBroadphaseInterface {
 public:
-    explicit CrowdBroadphase(int crowdGroups);
+    // unculledGroups: proxies whose boxes may lag behind their shapes (simulated bodies: a step moves
+    // them after it refreshed their boxes), which every ray and sweep is handed, reached or not.
+    CrowdBroadphase(int crowdGroups, int unculledGroups);
     ~CrowdBroadphase() override;
     CrowdBroadphase(const CrowdBroadphase&) = delete;
     CrowdBroadphase& operator=(const CrowdBroadphase&) = delete;
@@ -99,9 +104,21 @@ private:
     // The same for the crowd proxies in the given cells against one partner.
     void PairPartner(btBroadphaseProxy& q, const Cells& area, btDispatcher* dispatcher);
 
+    // The sweep, with a walk over its boxes in the order its own ray and box queries visit them (by
+    // where the boxes end along x).
+    class Sweep : public bt32BitAxisSweep3 {
+    public:
+        using bt32BitAxisSweep3::bt32BitAxisSweep3;
+        template <class Fn> void ForEachInScanOrder(Fn&& fn) const {
+            for (unsigned i = 1; i < m_numHandles * 2u + 1; ++i)
+                if (m_pEdges[0][i].IsMax()) fn(getHandle(m_pEdges[0][i].m_handle));
+        }
+    };
+
     int crowdGroups_;
+    int unculledGroups_;
     btHashedOverlappingPairCache pairs_;
-    bt32BitAxisSweep3 sweep_;
+    Sweep sweep_;
     std::vector<std::unique_ptr<Member>> members_; // by slot; a crowd proxy's id is kFirstCrowdId + slot
     std::vector<int> freeMembers_;
     std::vector<Member*> bigMembers_;

@@ -121,7 +121,8 @@ struct PhysicsWorld::Impl {
     // to date on every move) a ray or sweep checks each of those boxes: microseconds for the few
     // thousand objects of a scene. Crowds of kinematic bodies and characters, which never pair with
     // each other, stand in a grid beside it. Limit: 65,535 objects besides the crowd.
-    CrowdBroadphase broadphase{physics_groups::Kinematic | physics_groups::Character};
+    CrowdBroadphase broadphase{physics_groups::Kinematic | physics_groups::Character,
+                               0};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<ColliderEntry> colliders;

@@ -495,6 +495,27 @@ TEST(PhysicsTest, BoxPairsGetTheContactTestsAnswer) {
     EXPECT_LT(touching, 3000);
 }
 
+// A ray is handed only what it comes near, but a simulated body's box is made before the step moves
+// it: a fast body must still be hit where it is, between two steps.
+TEST(PhysicsTest, RayFindsAFastBodyWhereTheStepLeftIt) {
+    World world;
+    GameObject* ball = world.CreateObject("Ball");
+    ball->transform().SetPosition({0, 100, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.2f;
+    auto* rb = ball->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->SetVelocity({0, -60, 0}); // more than a metre a step
+    for (int i = 0; i < 3; ++i) {
+        world.Frame(kStep);
+        const Vec3 at = ball->transform().position();
+        ASSERT_LT(at.y, 100 - 1.0f * static_cast<float>(i + 1));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({-5, at.y, 0}, {1, 0, 0}, hit, 10));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Ball");
+        EXPECT_NEAR(hit.point.x, -0.2f, 0.01f);
+    }
+}
+
 TEST(PhysicsTest, TriggerNeedsRealContactNotJustOverlappingBoxes) {
     World world;
     GameObject* v = world.CreateObject("Ball");
