@@ -91,8 +91,22 @@ Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIn
 }
 
 void PhysicsWorld::Impl::MarkBodyOf(GameObject& o) {
-    if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0)
-        bodies[static_cast<size_t>(rb->physicsSlot)].dirty = true;
+    if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0) MarkBodyDirty(rb->physicsSlot);
+}
+
+void PhysicsWorld::Impl::MarkBodyDirty(int slot) {
+    bodies[static_cast<size_t>(slot)].dirty = true;
+    RefreshBodyDue(slot);
+}
+
+void PhysicsWorld::Impl::RefreshColliderDue(int slot) {
+    const ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+    colliderDue[static_cast<size_t>(slot)] = !e.collider ? 0u : e.built_ ? e.layerMask : ~0u;
+}
+
+void PhysicsWorld::Impl::RefreshBodyDue(int slot) {
+    const BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    bodyDue[static_cast<size_t>(slot)] = !b.rb ? 0u : (b.dirty || !b.body) ? ~0u : b.layerMask;
 }
 
 void PhysicsWorld::Impl::SetColliderBody(int slot, int body) {
@@ -123,15 +137,16 @@ void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
     Rigidbody* rb = e.trigger || e.character ? nullptr : c.gameObject().GetComponent<Rigidbody>();
     int bodySlot = rb && rb->physicsSlot >= 0 ? rb->physicsSlot : -1;
     if (e.body != bodySlot) {
-        if (e.body >= 0) bodies[static_cast<size_t>(e.body)].dirty = true;
-        if (bodySlot >= 0) bodies[static_cast<size_t>(bodySlot)].dirty = true;
+        if (e.body >= 0) MarkBodyDirty(e.body);
+        if (bodySlot >= 0) MarkBodyDirty(bodySlot);
     } else if (bodySlot >= 0) {
-        bodies[static_cast<size_t>(bodySlot)].dirty = true;
+        MarkBodyDirty(bodySlot);
     }
     SetColliderBody(static_cast<int>(&e - colliders.data()), bodySlot);
     bool dynamic = rb && !rb->isKinematic;
     e.built = BuildShape(e.desc, e.scale, dynamic);
     e.built_ = true;
+    RefreshColliderDue(static_cast<int>(&e - colliders.data()));
     if (e.body >= 0 || e.built.empty()) return;
 
     auto obj = std::make_unique<btCollisionObject>();
@@ -289,6 +304,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.body->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     b.inWorld = true;
     b.dirty = false;
+    RefreshBodyDue(slot);
 }
 
 void PhysicsWorld::Impl::SyncBody(int slot, bool stepping) {
@@ -347,22 +363,16 @@ void PrefetchTransform(const GameObject* o) {
 // over the heap: with thousands of entries each is a wait for memory unless asked for a few entries
 // ahead (the entries' own pointers need no load of what they point to).
 void PhysicsWorld::Impl::Sync(bool stepping, uint32_t layers) {
-    auto due = [layers](const ColliderEntry& e) {
-        return e.collider && ((e.layerMask & layers) || !e.built_);
-    };
+    auto due = [layers](uint32_t d) { return d == ~0u || (d & layers) != 0; };
     for (size_t i = 0, n = colliders.size(); i < n; ++i) {
-        if (i + 6 < n && due(colliders[i + 6])) {
+        if (i + 6 < n && due(colliderDue[i + 6])) {
             __builtin_prefetch(colliders[i + 6].collider);
             PrefetchTransform(colliders[i + 6].object);
         }
-        const ColliderEntry& e = colliders[i];
-        if (due(e)) SyncCollider(static_cast<int>(i));
+        if (due(colliderDue[i])) SyncCollider(static_cast<int>(i));
     }
-    auto bodyDue = [layers](const BodyEntry& b) {
-        return b.rb && ((b.layerMask & layers) || b.dirty || !b.body);
-    };
     for (size_t i = 0, n = bodies.size(); i < n; ++i) {
-        if (i + 6 < n && bodyDue(bodies[i + 6])) {
+        if (i + 6 < n && due(bodyDue[i + 6])) {
             __builtin_prefetch(bodies[i + 6].rb);
             PrefetchTransform(bodies[i + 6].object);
             if (const btRigidBody* rb = bodies[i + 6].body.get()) {
@@ -370,8 +380,7 @@ void PhysicsWorld::Impl::Sync(bool stepping, uint32_t layers) {
                 __builtin_prefetch(reinterpret_cast<const char*>(rb) + 64);
             }
         }
-        const BodyEntry& b = bodies[i];
-        if (bodyDue(b)) SyncBody(static_cast<int>(i), stepping);
+        if (due(bodyDue[i])) SyncBody(static_cast<int>(i), stepping);
     }
 }
 
@@ -516,9 +525,14 @@ void PhysicsWorld::OnActivationChanged(GameObject&) {}
 void PhysicsWorld::OnLayerChanged(GameObject& o) {
     const uint32_t mask = Layers::Mask(o.layer());
     for (auto* c : o.GetComponents<Collider>())
-        if (c->physicsSlot >= 0) impl_->colliders[static_cast<size_t>(c->physicsSlot)].layerMask = mask;
-    if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0)
+        if (c->physicsSlot >= 0) {
+            impl_->colliders[static_cast<size_t>(c->physicsSlot)].layerMask = mask;
+            impl_->RefreshColliderDue(c->physicsSlot);
+        }
+    if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0) {
         impl_->bodies[static_cast<size_t>(rb->physicsSlot)].layerMask = mask;
+        impl_->RefreshBodyDue(rb->physicsSlot);
+    }
 }
 
 Vec3 PhysicsWorld::gravity() const {
@@ -556,6 +570,7 @@ void PhysicsWorld::Add(Collider& c) {
     } else {
         slot = static_cast<int>(impl_->colliders.size());
         impl_->colliders.emplace_back();
+        impl_->colliderDue.push_back(0);
     }
     ColliderEntry& e = impl_->colliders[static_cast<size_t>(slot)];
     e = ColliderEntry();
@@ -563,6 +578,7 @@ void PhysicsWorld::Add(Collider& c) {
     e.order = c.handleIndex();
     e.object = &c.gameObject();
     e.layerMask = Layers::Mask(e.object->layer());
+    impl_->RefreshColliderDue(slot);
     c.physicsSlot = slot;
 }
 
@@ -570,9 +586,10 @@ void PhysicsWorld::Remove(Collider& c) {
     if (c.physicsSlot < 0) return;
     ColliderEntry& e = impl_->colliders[static_cast<size_t>(c.physicsSlot)];
     impl_->RemoveFromWorld(e);
-    if (e.body >= 0) impl_->bodies[static_cast<size_t>(e.body)].dirty = true;
+    if (e.body >= 0) impl_->MarkBodyDirty(e.body);
     impl_->SetColliderBody(c.physicsSlot, -1);
     e = ColliderEntry();
+    impl_->RefreshColliderDue(c.physicsSlot);
     impl_->freeColliders.push_back(c.physicsSlot);
     c.physicsSlot = -1;
     impl_->triggers.Forget(&c);
@@ -587,16 +604,21 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     } else {
         slot = static_cast<int>(impl_->bodies.size());
         impl_->bodies.emplace_back();
+        impl_->bodyDue.push_back(0);
     }
     BodyEntry& b = impl_->bodies[static_cast<size_t>(slot)];
     b = BodyEntry();
     b.rb = &rb;
     b.object = &rb.gameObject();
     b.layerMask = Layers::Mask(b.object->layer());
+    impl_->RefreshBodyDue(slot);
     rb.physicsSlot = slot;
     // Solid colliders already on the object now belong to the body.
     for (auto* c : rb.gameObject().GetComponents<Collider>())
-        if (c->physicsSlot >= 0) impl_->colliders[static_cast<size_t>(c->physicsSlot)].built_ = false;
+        if (c->physicsSlot >= 0) {
+            impl_->colliders[static_cast<size_t>(c->physicsSlot)].built_ = false;
+            impl_->RefreshColliderDue(c->physicsSlot);
+        }
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
@@ -611,8 +633,10 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         ColliderEntry& e = impl_->colliders[static_cast<size_t>(i)];
         e.body = -1;
         e.built_ = false;
+        impl_->RefreshColliderDue(i);
     }
     b = BodyEntry();
+    impl_->RefreshBodyDue(rb.physicsSlot);
     impl_->freeBodies.push_back(rb.physicsSlot);
     rb.physicsSlot = -1;
 }

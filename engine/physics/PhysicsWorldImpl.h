@@ -121,14 +121,19 @@ struct PhysicsWorld::Impl {
     // to date on every move) a ray or sweep checks each of those boxes: microseconds for the few
     // thousand objects of a scene. Crowds of kinematic bodies and characters, which never pair with
     // each other, stand in a grid beside it. Limit: 65,535 objects besides the crowd.
-    CrowdBroadphase broadphase{physics_groups::Kinematic | physics_groups::Character,
-                               0};
+    CrowdBroadphase broadphase{physics_groups::Kinematic | physics_groups::Character, 0};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<ColliderEntry> colliders;
     std::vector<int> freeColliders;
     std::vector<BodyEntry> bodies;
     std::vector<int> freeBodies;
+    // What a sync must visit, by slot, side by side with the tables: 0 for an empty slot, every bit
+    // for an entry that must be (re)built whatever the layers, else its object's layer. A query
+    // syncs only its layers, and with tens of thousands of entries a walk over the tables themselves
+    // (a few hundred bytes an entry) cost more than the ray: it reads four bytes an entry instead.
+    std::vector<uint32_t> colliderDue;
+    std::vector<uint32_t> bodyDue;
     TriggerTracker triggers;
     LayerFilter layerFilter;
     uint64_t step = 1; // fixed steps so far, counted from 1
@@ -161,6 +166,10 @@ struct PhysicsWorld::Impl {
     // Whether the object is where and as it was at the previous step's trigger tests.
     bool UnmovedSinceLastStep(const btCollisionObject* o);
     void MarkBodyOf(GameObject& o);
+    void MarkBodyDirty(int slot);
+    // After any change of the entry's collider or body, build state, dirtiness or layer.
+    void RefreshColliderDue(int slot);
+    void RefreshBodyDue(int slot);
     // Moves collider `slot` to body `body` (-1: none), keeping both bodies' member lists.
     void SetColliderBody(int slot, int body);
 
