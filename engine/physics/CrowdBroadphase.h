@@ -23,9 +23,11 @@ namespace engine {
 // separate nothing); a proxy covering more than kMaxCells cells is kept in a list that every query
 // visits instead. Rays and box queries visit the crowd proxies of the cells they cover, or every
 // crowd proxy when that is fewer. Of the sweep's proxies a ray or a sweep is handed only those whose
-// box it comes within half a metre of (and the simulated bodies, whose boxes lag), in the sweep's own
-// order, so that every answer stays as it was: a settled museum's stacks of cash and litter otherwise
-// made every move of the player a shape cast against each of them.
+// box it comes within half a metre of (and the simulated bodies, whose boxes lag), found in the
+// sweep's ray accelerator (a tree of the same boxes) and handed over in the order of the sweep's own
+// scan, so that every answer (the first of equal hits included) stays as the scan gave it: a settled
+// museum's stacks of cash and litter made every move of the player a shape cast against each of
+// them, and a scan of every box cost each falling piece of litter's ground ray tens of microseconds.
 class CrowdBroadphase : public btBroadphaseInterface {
 public:
     // unculledGroups: proxies whose boxes may lag behind their shapes (simulated bodies: a step moves
@@ -104,19 +106,14 @@ private:
     // The same for the crowd proxies in the given cells against one partner.
     void PairPartner(btBroadphaseProxy& q, const Cells& area, btDispatcher* dispatcher);
 
-    // The sweep, with a walk over its boxes in the order its own ray and box queries visit them (by
-    // where the boxes end along x).
-    class Sweep : public bt32BitAxisSweep3 {
-    public:
-        using bt32BitAxisSweep3::bt32BitAxisSweep3;
-        template <class Fn> void ForEachInScanOrder(Fn&& fn) const {
-            for (unsigned i = 1; i < m_numHandles * 2u + 1; ++i)
-                if (m_pEdges[0][i].IsMax()) fn(getHandle(m_pEdges[0][i].m_handle));
-        }
-    };
+    using Sweep = bt32BitAxisSweep3;
+    // Adds the unculled proxies and puts the lot in the order the sweep's own scan of its boxes
+    // visits them (by where they end along x), once each.
+    void InScanOrder(std::vector<btBroadphaseProxy*>& proxies) const;
 
     int crowdGroups_;
     int unculledGroups_;
+    std::vector<btBroadphaseProxy*> unculled_; // the sweep's proxies of those groups
     btHashedOverlappingPairCache pairs_;
     Sweep sweep_;
     std::vector<std::unique_ptr<Member>> members_; // by slot; a crowd proxy's id is kFirstCrowdId + slot

@@ -117,10 +117,10 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     SolidOnlyDispatcher dispatcher{&config};
     // Sweep and prune for the world's solids, triggers and moving bodies: what moves moves a little each
-    // step and costs only the few box ends it passes. Without the ray accelerator (a second tree kept up
-    // to date on every move) a ray or sweep checks each of those boxes: microseconds for the few
-    // thousand objects of a scene. Crowds of kinematic bodies and characters, which never pair with
-    // each other, stand in a grid beside it. Limit: 65,535 objects besides the crowd.
+    // step and costs only the few box ends it passes; rays and sweeps find its boxes through its ray
+    // accelerator, a second tree kept up to date on every move, which the crowd does not pay for:
+    // crowds of kinematic bodies and characters, which never pair with each other, stand in a grid
+    // beside it. Limit: 65,535 objects besides the crowd.
     CrowdBroadphase broadphase{physics_groups::Kinematic | physics_groups::Character, 0};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
