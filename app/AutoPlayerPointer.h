@@ -12,9 +12,6 @@ namespace app {
 
 class AutoPlayerPointer {
 public:
-    // 110 pixels of drag from the gesture's start give full walking speed.
-    static constexpr float FULL_SPEED_DRAG = 110;
-
     // Called once a frame before the world's frame: queues the events due this frame.
     void BeginFrame();
 

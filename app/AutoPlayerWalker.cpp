@@ -140,7 +140,8 @@ engine::Vec2 AutoPlayerWalker::DragFor(engine::Vec3 direction, float speed) {
     // floor direction (x, z) is the drag (z, -x).
     float length = std::hypot(direction.x, direction.z);
     if (length < 1e-6f) return {0, 0};
-    float scale = AutoPlayerPointer::FULL_SPEED_DRAG * std::clamp(speed, 0.0f, 1.0f) / length;
+    float full = curator::PlayerController::GetFullSpeedDrag(engine::Camera::ScreenSize());
+    float scale = full * std::clamp(speed, 0.0f, 1.0f) / length;
     return {direction.z * scale, -direction.x * scale};
 }
 

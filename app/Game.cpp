@@ -4,7 +4,10 @@
 #include "app/Display.h"
 #include "app/Report.h"
 #include "core/TimeManager.h"
+#include "engine/Assets.h"
+#include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Haptics.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
@@ -42,6 +45,17 @@ double ThreadCpuMs() {
 // does not leap ahead.
 constexpr double kMaxFrameSeconds = 0.1;
 
+// A window plays sound and rumbles controllers. Without a sound device the game says so once and goes
+// on silent; without a controller a rumble does nothing.
+void OpenSoundAndRumble() {
+    std::string error;
+    if (auto mixer = engine::Audio::MakeMixer(&error))
+        engine::Audio::SetBackend(std::move(mixer));
+    else
+        std::cerr << "curator: playing without sound (" << error << ")\n";
+    engine::Haptics::SetBackend(engine::Haptics::MakeRumble());
+}
+
 } // namespace
 
 void Game::UseGameTimeAsWallClock() {
@@ -57,6 +71,8 @@ Game::~Game() {
     // The world's objects go before the GL context that drew them.
     autoPlayer_.reset();
     world_.reset();
+    engine::Audio::SetBackend(nullptr); // the silent one again: the device closes before SDL goes
+    engine::Haptics::SetBackend(nullptr);
     display_.reset();
 }
 
@@ -73,6 +89,7 @@ int Game::Run() {
     // Headless runs must repeat exactly under a seed, so navigation builds land on a fixed frame
     // (a frame may wait for one); a window never waits for a build.
     engine::NavMeshBuilder::SetRepeatableBuilds(options_.headless);
+    if (!options_.headless) OpenSoundAndRumble();
     world_ = std::make_unique<engine::World>();
     // Pointer events, from the window or the built-in player, reach the interface only through it.
     world_->System<engine::EventSystem>();
@@ -209,6 +226,7 @@ void Game::WriteReport(double seconds, int64_t frames) {
         extra["drawCalls"] = displayFigures_->drawCalls;
     }
     extra["objects"] = world_ ? world_->objectCount() : 0;
+    extra["assets"] = engine::Assets::Root();
     if (autoPlayer_) extra["autoplay"] = autoPlayer_->Summary();
     report_->Write(options_.report, seconds, frames, extra);
 }

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/Assets.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
@@ -9,7 +11,8 @@ namespace app {
 std::string DefaultStorePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string base;
-    if (xdg && *xdg) {
+    // The base directory rules say a relative path in the variable is invalid and to be ignored.
+    if (xdg && *xdg == '/') {
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");
@@ -20,7 +23,8 @@ std::string DefaultStorePath() {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Curator: run an art museum."};
-    cli.set_version_flag("--version", std::string("curator ") + CURATOR_VERSION);
+    cli.set_version_flag("--version",
+                         std::string("curator ") + CURATOR_VERSION + "\nassets: " + engine::Assets::Root());
     cli.add_flag("--headless", o.headless, "Run without a window, sound or rumble");
     cli.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit 0")
         ->check(CLI::NonNegativeNumber);

@@ -7,6 +7,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/RichText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,5 +67,14 @@ void BM_Tap(benchmark::State& state) {
 BENCHMARK(BM_Tap);
 
 } // namespace
+
+// Markup that is mostly '<' with no tag in it: parsing must stay linear in the text's length.
+static void BM_RichTextRunOfOpenings(benchmark::State& state) {
+    const std::string text(static_cast<size_t>(state.range(0)), '<');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::RichText::Parse(text, 14, {1, 1, 1, 1}));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RichTextRunOfOpenings)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Complexity();
 
 BENCHMARK_MAIN();

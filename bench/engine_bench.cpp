@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 void BM_FrameOfIdleObjects(benchmark::State& state) {
@@ -37,6 +39,28 @@ void BM_FrameOfPartlyInactiveObjects(benchmark::State& state) {
         world.Frame(1.0f / 60);
 }
 BENCHMARK(BM_FrameOfPartlyInactiveObjects)->Unit(benchmark::kMicrosecond);
+
+// Closing a scene of many root objects, each with one component. Goal: linear in their number (the
+// fitted complexity reads N); one search of the root list per object once took over two minutes for
+// two million of them.
+void BM_TearDownOfRootObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>();
+        for (int i = 0; i < n; ++i)
+            world->CreateObject("o")->AddComponent<testing_support::Idle>();
+        world->Frame(1.0f / 60);
+        state.ResumeTiming();
+        world.reset();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_TearDownOfRootObjects)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 18)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -59,4 +59,8 @@ DateTime::Value DateTime::MinValue() {
     return FromParts(1, 1, 1, 0, 0, 0);
 }
 
+DateTime::Value DateTime::MaxValue() {
+    return FromParts(9999, 12, 31, 23, 59, 59);
+}
+
 } // namespace curator

@@ -17,6 +17,8 @@ public:
     static std::string Format(Value value);
     // 1 January of year 1, 00:00:00: what a read of no stored time gives.
     static Value MinValue();
+    // 31 December 9999, 23:59:59: the last time the four-digit form can hold.
+    static Value MaxValue();
     static Value FromParts(int year, int month, int day, int hour, int minute, int second);
 };
 

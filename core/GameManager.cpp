@@ -218,7 +218,9 @@ void GameManager::ZoomToCamera(int index, Utility::CompletionFunction completion
     if (!camera) return;
     engine::Handle<GameManager> self(this);
     camera->SwitchToTutorialCamera(index, [self, completionFunction] {
-        if (GameManager* game = self.get()) game->handleTouches = true;
+        // A popup that came up during the flight keeps the touches off until it is confirmed.
+        bool popupShown = TutorialUIController::Instance && TutorialUIController::Instance->IsPopupShown();
+        if (GameManager* game = self.get(); game && !popupShown) game->handleTouches = true;
         if (completionFunction) completionFunction();
     });
 }

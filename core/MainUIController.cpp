@@ -13,6 +13,8 @@
 #include "paintings/WorkshopUIController.h"
 #include "player/JoystickUIController.h"
 #include "services/AnimationManager.h"
+#include "services/AudioManager.h"
+#include "services/Utility.h"
 #include "ui/GameUIController.h"
 #include "ui/LevelCompletedUIController.h"
 #include "ui/LoadingUIController.h"
@@ -141,6 +143,9 @@ void MainUIController::ShowLevelCompletedPanel(int reward, bool show) {
     if (show && panel->gameObject().activeSelf()) reward += panel->reward;
     panel->UpdateUI(reward);
     panel->gameObject().SetActive(show);
+    if (!show) return;
+    if (AudioManager::Instance) AudioManager::Instance->PlayEffect(AudioManager::LEVEL_UP);
+    Utility::HapticVibration(HapticEvent::LevelUp);
 }
 
 void MainUIController::ShowXpReward(int xp, engine::Vec2 position) {

@@ -8,6 +8,8 @@
 #include "engine/Http.h"
 #include "engine/Time.h"
 
+#include <iostream>
+
 namespace curator {
 
 ENGINE_REGISTER_COMPONENT(TimeManager);
@@ -43,7 +45,11 @@ void TimeManager::Start() {
 void TimeManager::StartGettingTime() {
     if (started_) return; // one request per run
     started_ = true;
-    StartCoroutine(RetrieveTime());
+    // An address that can never work is said once, here, rather than failing quietly in the request.
+    if (std::string problem = engine::Http::AddressProblem(url); !problem.empty())
+        std::cerr << "Time server: " << problem << "; the clock runs from the device's time.\n";
+    else
+        StartCoroutine(RetrieveTime());
     StartCoroutine(UpdateServerTime());
 }
 
@@ -67,7 +73,9 @@ engine::Routine TimeManager::RetrieveTime() {
 
 engine::Routine TimeManager::UpdateServerTime() {
     while (true) {
-        dateTime += std::chrono::seconds{1};
+        // The stored form has four digits for the year: the clock stops at its last second rather
+        // than write a time that no read accepts.
+        if (dateTime < DateTime::MaxValue()) dateTime += std::chrono::seconds{1};
         if (UserManager::Instance) UserManager::Instance->SetLastPlayedTime(dateTime);
         co_await engine::WaitForSeconds{1};
     }

@@ -1,5 +1,6 @@
 #include "core/UserManager.h"
 
+#include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/MainUIController.h"
 #include "core/Singleton.h"
@@ -8,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "museum/MuseumManager.h"
+#include "museum/OfficerManagerUIController.h"
 #include "paintings/PaintingLocationController.h"
 #include "services/AudioManager.h"
 #include "services/Utility.h"
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace curator {
 
@@ -26,6 +30,12 @@ namespace {
 // Reads give their defaults and writes are dropped when no store is set up (a bare test world).
 int ReadInt(engine::SettingsStore* store, const std::string& key, int defaultValue) {
     return store ? store->GetInt(key, defaultValue) : defaultValue;
+}
+
+// The value behind a read-modify-write: nullopt when the stored value could not be read, so that the
+// write is skipped instead of replacing the player's value with one worked out from a default.
+std::optional<int> ReadForUpdate(engine::SettingsStore* store, const std::string& key, int defaultValue) {
+    return store ? store->ReadInt(key, defaultValue) : std::optional<int>(defaultValue);
 }
 
 void WriteInt(engine::SettingsStore* store, const std::string& key, int value) {
@@ -44,6 +54,41 @@ int SaturatingAdd(int a, int b) {
         std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// A debt reads -1 (never seen) or what is still owed; anything below is taken as never seen.
+int DebtInRange(int stored) {
+    return std::max(stored, -1);
+}
+
+bool IsMaxVisitorsCount(int stored) {
+    return stored >= UserManager::MIN_MAX_VISITORS && stored < UserManager::MAX_MAX_VISITORS;
+}
+
+constexpr float kUnsavedNoticeSeconds = 6;
+
+// The stored tutorial flag: 1 (pending) when absent, the stored integer when there is one, 0 for a
+// value of the other kind (it is not the integer 1), nullopt when it cannot be read.
+std::optional<int> ReadTutorial(engine::SettingsStore* store) {
+    if (!store) return 1;
+    switch (store->Find(UserManager::TUTORIAL)) {
+    case engine::SettingsStore::Lookup::Missing:
+        return 1;
+    case engine::SettingsStore::Lookup::Failed:
+        return std::nullopt;
+    case engine::SettingsStore::Lookup::Found:
+        break;
+    }
+    return store->ReadInt(UserManager::TUTORIAL, 0);
+}
+
+// Every level completed since fromId pays its own reward, on one panel; a level lost pays nothing.
+int LevelUpReward(LevelManager& levels, int fromId) {
+    const Level* now = levels.currentLevel;
+    int reward = 0;
+    for (int id = fromId; now && id < now->id; ++id)
+        if (const Level* completed = levels.GetLevel(id)) reward += completed->GetCashReward();
+    return reward;
+}
+
 } // namespace
 
 engine::SettingsStore* UserManager::Store() {
@@ -51,9 +96,19 @@ engine::SettingsStore* UserManager::Store() {
 }
 
 std::string UserManager::Key(const char* pattern, const std::string& first, const std::string& second) {
-    std::string key = pattern;
-    if (size_t at = key.find("{0}"); at != std::string::npos) key.replace(at, 3, first);
-    if (size_t at = key.find("{1}"); at != std::string::npos) key.replace(at, 3, second);
+    // One pass over the pattern alone: an identifier set in the scene may itself read "{1}", and must
+    // come out as it stands.
+    std::string_view rest = pattern;
+    std::string key;
+    while (!rest.empty()) {
+        if (rest.starts_with("{0}") || rest.starts_with("{1}")) {
+            key += rest[1] == '0' ? first : second;
+            rest.remove_prefix(3);
+        } else {
+            key += rest.front();
+            rest.remove_prefix(1);
+        }
+    }
     return key;
 }
 
@@ -73,13 +128,28 @@ void UserManager::OnDestroy() {
 
 void UserManager::LoadPrefs() {
     // A player who quits before finishing the tutorial starts from nothing next time, switches included.
-    if (resetPrefs || ReadInt(Store(), TUTORIAL, 1) == 1) ResetPrefs();
-    if (!HasCash()) AddCash(startCash, false);
+    // Only a "tutorial" that is absent or reads 1 means that; one that cannot be read wipes nothing.
+    std::optional<int> tutorial = ReadTutorial(Store());
+    if (resetPrefs || tutorial == 1) ResetPrefs();
+    if (!Store() || Store()->Find(CASH) == engine::SettingsStore::Lookup::Missing) AddCash(startCash, false);
     shouldPlayMusic = ReadBool(MUSIC);
     shouldPlaySounds = ReadBool(SOUNDS);
     shouldPlayVibrations = ReadBool(VIBRATIONS);
-    entrancePrice = ReadInt(Store(), ENTRANCE_PRICE, 1);
-    shouldShowTutorial = ReadBool(TUTORIAL);
+    // Never more than the office manager's panel can raise it to: a price is paid out pickup by pickup.
+    entrancePrice =
+        std::clamp(ReadInt(Store(), ENTRANCE_PRICE, 1), 1, OfficerManagerUIController::MAX_ENTRANCE_PRICE);
+    // Unreadable is not pending: the record was not wiped, so it is played, not taught again.
+    shouldShowTutorial = tutorial.has_value() && ReadTutorial(Store()) == 1;
+}
+
+// The player is told once, over the game screens, when progress cannot be kept on disk.
+void UserManager::Update() {
+    if (unsavedNoticeShown_ || !Store() || !Store()->savingFailed()) return;
+    GameUIController* hud = GameUIController::Instance;
+    if (!hud || !hud->gameObject().activeInHierarchy()) return;
+    if (GameManager::Instance && GameManager::Instance->gameState == GameState::Loading) return;
+    unsavedNoticeShown_ = true;
+    hud->ShowToast(UNSAVED_NOTICE, kUnsavedNoticeSeconds);
 }
 
 // Every stored switch defaults to on, and only the integer 1 reads as on.
@@ -92,7 +162,7 @@ void UserManager::WriteBool(const char* key, bool value) {
 }
 
 int UserManager::GetCash() const {
-    return ReadInt(Store(), CASH, 0);
+    return std::max(0, ReadInt(Store(), CASH, 0));
 }
 
 bool UserManager::HasCash() const {
@@ -100,13 +170,14 @@ bool UserManager::HasCash() const {
 }
 
 void UserManager::AddCash(int cashs, bool playSound) {
-    WriteInt(Store(), CASH, std::max(0, SaturatingAdd(GetCash(), cashs)));
+    if (std::optional<int> cash = ReadForUpdate(Store(), CASH, 0))
+        WriteInt(Store(), CASH, std::max(0, SaturatingAdd(std::max(0, *cash), cashs)));
     PlayGainOrLoss(cashs, playSound);
     if (GameUIController::Instance) GameUIController::Instance->UpdateCashText();
 }
 
 void UserManager::PlayGainOrLoss(int amount, bool playSound) {
-    if (amount >= 1) Utility::HapticVibration();
+    if (amount >= 1) Utility::HapticVibration(HapticEvent::CashPickup);
     if (amount != 0 && playSound && shouldPlaySounds && AudioManager::Instance)
         AudioManager::Instance->Play(amount >= 1 ? "CollectCoins" : "Buy");
 }
@@ -116,15 +187,18 @@ int UserManager::GetXp() const {
 }
 
 void UserManager::AddXp(int xp, bool playSound) {
-    WriteInt(Store(), XP, SaturatingAdd(GetXp(), xp));
+    // The level is known before the total changes: found only afterwards, it would already be the new
+    // one and the levels just completed would go unpaid.
+    LevelManager* levels = LevelManager::Instance;
+    Level* before = levels ? levels->GetCurrentLevel() : nullptr;
+    if (std::optional<int> stored = ReadForUpdate(Store(), XP, 0))
+        WriteInt(Store(), XP, SaturatingAdd(*stored, xp));
     PlayGainOrLoss(xp, playSound);
-    if (LevelManager* levels = LevelManager::Instance) {
-        Level* before = levels->GetCurrentLevel();
+    if (levels) {
         if (levels->UpdateCurrentLevel()) {
-            // Several levels at once still give one panel, with the reward of the level left.
-            if (before && MainUIController::Instance)
-                StartCoroutine(
-                    MainUIController::Instance->ShowLevelCompletedUI(before->GetCashReward(), 0.5f, true));
+            int reward = before ? LevelUpReward(*levels, before->id) : 0;
+            if (reward > 0 && MainUIController::Instance)
+                StartCoroutine(MainUIController::Instance->ShowLevelCompletedUI(reward, 0.5f, true));
             if (MuseumManager::Instance) MuseumManager::Instance->UnlockSpotControllersIfNeeded();
         }
     }
@@ -132,7 +206,7 @@ void UserManager::AddXp(int xp, bool playSound) {
 }
 
 int UserManager::GetRoomCashLeft(int fromRoomId, int toRoomId) const {
-    return ReadInt(Store(), Key(ROOM, std::to_string(fromRoomId), std::to_string(toRoomId)), -1);
+    return DebtInRange(ReadInt(Store(), Key(ROOM, std::to_string(fromRoomId), std::to_string(toRoomId)), -1));
 }
 
 void UserManager::SetRoomCashLeft(int fromRoomId, int toRoomId, int cash) {
@@ -140,11 +214,13 @@ void UserManager::SetRoomCashLeft(int fromRoomId, int toRoomId, int cash) {
 }
 
 void UserManager::DecreaseRoomCashLeft(int fromRoomId, int toRoomId, int cash) {
-    SetRoomCashLeft(fromRoomId, toRoomId, PaidDown(GetRoomCashLeft(fromRoomId, toRoomId), cash));
+    std::string key = Key(ROOM, std::to_string(fromRoomId), std::to_string(toRoomId));
+    if (std::optional<int> current = ReadForUpdate(Store(), key, -1))
+        WriteInt(Store(), key, PaidDown(DebtInRange(*current), cash));
 }
 
 int UserManager::GetHireCashleft(const std::string& identifier) const {
-    return ReadInt(Store(), identifier, -1);
+    return DebtInRange(ReadInt(Store(), identifier, -1));
 }
 
 void UserManager::SetHireCashLeft(const std::string& identifier, int cash) {
@@ -152,7 +228,8 @@ void UserManager::SetHireCashLeft(const std::string& identifier, int cash) {
 }
 
 void UserManager::DecreaseHireCashLeft(const std::string& identifier, int cash) {
-    SetHireCashLeft(identifier, PaidDown(GetHireCashleft(identifier), cash));
+    if (std::optional<int> current = ReadForUpdate(Store(), identifier, -1))
+        WriteInt(Store(), identifier, PaidDown(DebtInRange(*current), cash));
 }
 
 void UserManager::SavePaintingIdentifier(const std::string& paintingIdentifier,
@@ -167,7 +244,7 @@ std::string UserManager::GetPaintingIdentifier(const PaintingLocationController*
 }
 
 int UserManager::GetPaintingVisitorsCount(const std::string& paintingIdentifier) const {
-    return ReadInt(Store(), Key(PAINTING_VISITORS, paintingIdentifier), 0);
+    return std::max(0, ReadInt(Store(), Key(PAINTING_VISITORS, paintingIdentifier), 0));
 }
 
 void UserManager::SetPaintingVisitorsCount(const std::string& paintingIdentifier, int visitors) {
@@ -175,10 +252,11 @@ void UserManager::SetPaintingVisitorsCount(const std::string& paintingIdentifier
 }
 
 int UserManager::GetPaintingMaxVisitorsCount(const std::string& paintingIdentifier, bool shouldReset) {
-    int stored = ReadInt(Store(), Key(PAINTING_MAX_VISITORS, paintingIdentifier), -1);
-    if (stored != -1 && !shouldReset) return stored;
-    int drawn = engine::Random::Range(100, 500);
-    SetPaintingMaxVisitorsCount(paintingIdentifier, drawn);
+    std::optional<int> stored = ReadForUpdate(Store(), Key(PAINTING_MAX_VISITORS, paintingIdentifier), -1);
+    // A value outside the drawn range (edited, or from a damaged file) is drawn again like a missing one.
+    if (stored && IsMaxVisitorsCount(*stored) && !shouldReset) return *stored;
+    int drawn = engine::Random::Range(MIN_MAX_VISITORS, MAX_MAX_VISITORS);
+    if (stored) SetPaintingMaxVisitorsCount(paintingIdentifier, drawn);
     return drawn;
 }
 
@@ -191,7 +269,9 @@ DateTime::Value UserManager::GetLastPlayedTime() const {
     return DateTime::Parse(Store()->GetString(LAST_TIME_PLAYED, "")).value_or(DateTime::MinValue());
 }
 
+// A time outside the years 1..9999 has no stored form that reads back; it is not written.
 void UserManager::SetLastPlayedTime(DateTime::Value dateTime) {
+    if (dateTime < DateTime::MinValue() || dateTime > DateTime::MaxValue()) return;
     if (Store()) Store()->SetString(LAST_TIME_PLAYED, DateTime::Format(dateTime));
 }
 

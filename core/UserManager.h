@@ -14,7 +14,9 @@ class PaintingLocationController;
 
 // The player record: the only reader and writer of the settings store. Every setter writes through
 // at once; the switches, the tutorial flag and the entrance price are also kept in memory, loaded
-// once at creation.
+// once at creation. Stored numbers are read into the ranges the game uses (cash and visitor counts
+// from 0, debts from -1, the entrance price 1..5), and a value that could not be read is never
+// replaced by one worked out from its default.
 class UserManager : public engine::Component {
     ENGINE_COMPONENT(UserManager)
 public:
@@ -32,6 +34,10 @@ public:
     static constexpr const char* PAINTING_VISITORS = "paintingAttachedTime-{0}";
     static constexpr const char* PAINTING_MAX_VISITORS = "max-paintingAttachedTime-{0}";
     static constexpr const char* ROOM = "room-{0}-{1}";
+    // The visitor count at which a painting turns dirty is drawn from MIN..MAX-1.
+    static constexpr int MIN_MAX_VISITORS = 100;
+    static constexpr int MAX_MAX_VISITORS = 500;
+    static constexpr const char* UNSAVED_NOTICE = "Progress cannot be saved on this device";
 
     bool resetPrefs = false;
     int startCash = 500;
@@ -43,6 +49,7 @@ public:
 
     void Describe(engine::FieldVisitor& v) override;
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     int GetCash() const;
@@ -96,6 +103,8 @@ private:
     bool ReadBool(const char* key) const;
     void WriteBool(const char* key, bool value);
     static engine::SettingsStore* Store();
+
+    bool unsavedNoticeShown_ = false;
 };
 
 } // namespace curator

@@ -38,7 +38,8 @@ double ClipSeconds(const std::string& clip) {
 class SilentAudio final : public AudioBackend {
 public:
     int Play(const std::string& clip, float volume, bool loop) override {
-        calls_.push_back({"play", clip, volume, loop});
+        Record({"play", clip, volume, loop});
+        if (voices_.size() >= 256) ForgetFinished();
         int id = nextId_++;
         double end = loop ? -1 : Time::timeAsDouble() + ClipSeconds(clip);
         voices_[id] = Voice{clip, end};
@@ -46,12 +47,12 @@ public:
     }
     void Stop(int channel) override {
         auto it = voices_.find(channel);
-        calls_.push_back({"stop", it != voices_.end() ? it->second.clip : std::string(), 0, false});
+        Record({"stop", it != voices_.end() ? it->second.clip : std::string(), 0, false});
         if (it != voices_.end()) voices_.erase(it);
     }
     void SetVolume(int channel, float volume) override {
         auto it = voices_.find(channel);
-        calls_.push_back({"volume", it != voices_.end() ? it->second.clip : std::string(), volume, false});
+        Record({"volume", it != voices_.end() ? it->second.clip : std::string(), volume, false});
     }
     bool IsPlaying(int channel) const override {
         auto it = voices_.find(channel);
@@ -60,6 +61,16 @@ public:
     const std::vector<AudioCall>* Recorded() const override { return &calls_; }
 
 private:
+    // A long headless run plays footsteps and fades loops for hours: only the latest calls are kept.
+    static constexpr size_t kKeptCalls = 1 << 16;
+    void ForgetFinished() {
+        const double now = Time::timeAsDouble();
+        std::erase_if(voices_, [now](const auto& v) { return v.second.end >= 0 && now >= v.second.end; });
+    }
+    void Record(AudioCall call) {
+        if (calls_.size() >= kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls / 2);
+        calls_.push_back(std::move(call));
+    }
     struct Voice {
         std::string clip;
         double end; // game time; < 0 while looping
@@ -74,6 +85,7 @@ private:
 class MixerAudio final : public AudioBackend {
 public:
     static constexpr int kChannels = 32;
+    static constexpr int kStopFadeMs = 12;
 
     ~MixerAudio() override {
         Mix_HaltChannel(-1);
@@ -95,6 +107,9 @@ public:
     }
     void Stop(int handle) override {
         if (Owns(handle)) Mix_HaltChannel(handle % kChannels);
+    }
+    void FadeOut(int handle) override {
+        if (Owns(handle)) Mix_FadeOutChannel(handle % kChannels, kStopFadeMs);
     }
     void SetVolume(int handle, float volume) override {
         if (Owns(handle)) Mix_Volume(handle % kChannels, ToMixer(volume));

@@ -20,6 +20,9 @@ public:
     // channel: a backend-specific handle; -1 when nothing plays.
     virtual int Play(const std::string& clip, float volume, bool loop) = 0;
     virtual void Stop(int channel) = 0;
+    // Stops within a few milliseconds rather than at once, which would click; the sound counts as
+    // stopped for its source right away.
+    virtual void FadeOut(int channel) { Stop(channel); }
     virtual void SetVolume(int channel, float volume) = 0;
     virtual bool IsPlaying(int channel) const = 0;
     virtual const std::vector<AudioCall>* Recorded() const { return nullptr; }

@@ -30,7 +30,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     if (channel_ < 0) return;
-    if (Audio::Backend().IsPlaying(channel_)) Audio::Backend().Stop(channel_);
+    if (Audio::Backend().IsPlaying(channel_)) Audio::Backend().FadeOut(channel_);
     channel_ = -1;
 }
 

@@ -91,6 +91,9 @@ private:
     bool enabledCalled_ = false; // OnEnable delivered and OnDisable still owed
     // Has had a timer or routine: only such a component's going sends the world through its lists.
     bool scheduled_ = false;
+    // Its end-of-life calls were delivered: a component destroyed on its own and then with its object
+    // in the same frame is seen twice by the flush.
+    bool retired_ = false;
     // Last of the flags: the navigation walk reads it with the agent's settings that follow.
     bool destroyed_ = false;
     uint64_t order_ = 0; // attachment order: the order of the phase lists

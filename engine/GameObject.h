@@ -118,7 +118,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool freed_ = false;
-    size_t slot_ = 0; // place in the world's list of objects
+    bool sweepPending_ = false; // its children list is due a sweep of freed objects
+    size_t slot_ = 0;           // place in the world's list of objects
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -2,53 +2,59 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
 
 class RecordingHaptics final : public HapticsBackend {
 public:
-    void SoftImpact() override { calls_.push_back("SoftImpact"); }
-    const std::vector<std::string>* Recorded() const override { return &calls_; }
+    void Play(const Rumble& rumble) override {
+        // A long headless run rumbles at every pickup for hours: only the latest calls are kept.
+        if (calls_.size() >= kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls / 2);
+        calls_.push_back(rumble);
+    }
+    const std::vector<Rumble>* Recorded() const override { return &calls_; }
 
 private:
-    std::vector<std::string> calls_;
+    static constexpr size_t kKeptCalls = 1 << 16;
+    std::vector<Rumble> calls_;
 };
 
-// Rumbles every connected game controller that can. Controllers plugged in later are picked up at the
-// next impact.
+// Rumbles every connected game controller that can. The list of controllers is made again only when
+// the number of joysticks changes, so a rumble without any controller costs one count and logs nothing.
 class RumbleHaptics final : public HapticsBackend {
 public:
-    // A short, light pulse: the soft-impact preset of phone haptics has no controller equivalent.
-    static constexpr Uint16 kLow = 0x2800;
-    static constexpr Uint16 kHigh = 0x1400;
-    static constexpr Uint32 kMilliseconds = 40;
-
+    RumbleHaptics() { initialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
     ~RumbleHaptics() override {
-        for (SDL_GameController* c : controllers_)
-            SDL_GameControllerClose(c);
+        Close();
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    void SoftImpact() override {
-        if (!initialised_) initialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    void Play(const Rumble& rumble) override {
         if (!initialised_) return;
         Refresh();
+        auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 0xffff); };
         for (SDL_GameController* c : controllers_)
-            SDL_GameControllerRumble(c, kLow, kHigh, kMilliseconds);
+            SDL_GameControllerRumble(c, motor(rumble.low), motor(rumble.high), rumble.milliseconds);
     }
 
 private:
-    void Refresh() {
-        std::erase_if(controllers_, [](SDL_GameController* c) {
-            if (SDL_GameControllerGetAttached(c)) return false;
-            SDL_GameControllerClose(c);
-            return true;
-        });
-        if (static_cast<int>(controllers_.size()) == SDL_NumJoysticks()) return;
+    void Close() {
         for (SDL_GameController* c : controllers_)
             SDL_GameControllerClose(c);
         controllers_.clear();
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    }
+    void Refresh() {
+        // Without a window's event loop, nobody else tells SDL that a controller came or went.
+        SDL_GameControllerUpdate();
+        const int joysticks = SDL_NumJoysticks();
+        bool detached = std::any_of(controllers_.begin(), controllers_.end(),
+                                    [](SDL_GameController* c) { return !SDL_GameControllerGetAttached(c); });
+        if (joysticks == joysticks_ && !detached) return;
+        joysticks_ = joysticks;
+        Close();
+        for (int i = 0; i < joysticks; ++i) {
             if (!SDL_IsGameController(i)) continue;
             SDL_GameController* c = SDL_GameControllerOpen(i);
             if (!c) continue;
@@ -60,6 +66,7 @@ private:
     }
 
     std::vector<SDL_GameController*> controllers_;
+    int joysticks_ = 0;
     bool initialised_ = false;
 };
 

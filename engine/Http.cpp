@@ -26,23 +26,19 @@ bool SameName(const std::string& a, const char* b) {
     return lower == b;
 }
 
-// The address is checked before any transfer starts, so that a typo fails in the calling frame with a
-// message instead of a frame later as a vague network error.
-std::string AddressProblem(const std::string& url) {
+// The scheme of a well-formed address, in lower case; empty when it is not one.
+std::string SchemeOf(const std::string& url) {
     CURLU* u = curl_url();
-    CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
-    std::string problem;
-    if (rc != CURLUE_OK) {
-        problem = curl_url_strerror(rc);
-    } else {
+    std::string s;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
         curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-        std::string s = scheme ? scheme : "";
+        s = scheme ? scheme : "";
         curl_free(scheme);
-        if (s != "http" && s != "https") problem = "only http and https are allowed, not " + s;
     }
     curl_url_cleanup(u);
-    return problem.empty() ? "" : "malformed address '" + url + "': " + problem;
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
 }
 
 } // namespace
@@ -58,6 +54,7 @@ struct Http::Impl {
 
     CURLM* multi = nullptr;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+    std::string certificateAuthorities;
 
     Impl() {
         InitCurlOnce();
@@ -90,11 +87,16 @@ struct Http::Impl {
         curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // An answer fetched over https may send us on over https only: a redirect to http would hand
+        // the rest of the exchange to anyone on the way.
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         SchemeOf(t.url) == "https" ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!certificateAuthorities.empty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, certificateAuthorities.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(timeoutSeconds, 0.001) * 1000));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Collect);
@@ -131,7 +133,25 @@ struct Http::Impl {
     }
 };
 
-Http::Http() : impl_(std::make_unique<Impl>()) {}
+// The address is checked before any transfer starts, so that a typo fails in the calling frame with a
+// message instead of a frame later as a vague network error.
+std::string Http::AddressProblem(const std::string& url) {
+    InitCurlOnce();
+    CURLU* u = curl_url();
+    CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
+    curl_url_cleanup(u);
+    std::string problem;
+    if (rc != CURLUE_OK) {
+        problem = curl_url_strerror(rc);
+    } else if (std::string s = SchemeOf(url); s != "http" && s != "https") {
+        problem = "only http and https are allowed, not " + s;
+    }
+    return problem.empty() ? "" : "malformed address '" + url + "': " + problem;
+}
+
+Http::Http(std::string certificateAuthorities) : impl_(std::make_unique<Impl>()) {
+    impl_->certificateAuthorities = std::move(certificateAuthorities);
+}
 Http::~Http() = default;
 
 std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const Headers& headers,

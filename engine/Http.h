@@ -1,7 +1,7 @@
 #pragma once
 // One HTTP GET with request headers and a text body, on libcurl's multi interface. Requests are
 // advanced by Poll(), which the frame loop calls once a frame and which never blocks. Certificate
-// checks stay on; only http and https are allowed.
+// checks stay on; only http and https are allowed, and a redirect never leaves https for http.
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,13 +32,18 @@ private:
 class Http {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
-    Http();
+    // certificateAuthorities: a PEM file whose certificates are trusted instead of the system's (a
+    // server with an authority of its own); empty for the system's.
+    explicit Http(std::string certificateAuthorities = {});
     ~Http();
     // Starts a GET; the request completes in a later Poll(). A malformed address fails at once.
     std::shared_ptr<HttpRequest> Get(const std::string& url, const Headers& headers,
                                      double timeoutSeconds = 15);
     void Poll();
     size_t pending() const;
+    // Why a request to url could never be sent (not a URL, or a scheme other than http and https);
+    // empty when it can.
+    static std::string AddressProblem(const std::string& url);
 
     static Http& Main(); // polled by the executable's frame loop
 

@@ -7,6 +7,17 @@
 #include <new>
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CURATOR_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CURATOR_ARENA_ASAN 1
+#endif
+#endif
+#ifdef CURATOR_ARENA_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -35,6 +46,25 @@ struct State {
 State& Arena() {
     static State* s = new State;
     return *s;
+}
+
+// Under AddressSanitizer a freed block is poisoned whole (its free-list link too, lifted only while the
+// list itself reads or writes it), so a use after ObjectArena::Free is reported as it would be after
+// free; a handed-out block is addressable for the size asked, so a read past it is reported too.
+void Poison(void* p, size_t n) {
+#ifdef CURATOR_ARENA_ASAN
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
+
+void Unpoison(void* p, size_t n) {
+#ifdef CURATOR_ARENA_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
 }
 
 size_t RoundUp(size_t n, size_t to) {
@@ -71,10 +101,13 @@ FreeBlock*& ListOf(State& s, size_t rounded, size_t alignment) {
     return (alignment == kLine ? s.free64 : s.free16)[rounded / kGrain - 1];
 }
 
-void* Take(State& s, size_t rounded, size_t alignment) {
+void* Take(State& s, size_t size, size_t rounded, size_t alignment) {
     FreeBlock*& list = ListOf(s, rounded, alignment);
     if (FreeBlock* block = list) {
+        Unpoison(block, sizeof(FreeBlock));
         list = block->next;
+        Poison(block, rounded);
+        Unpoison(block, size);
         return block;
     }
     if (!s.tried) Reserve(s);
@@ -84,6 +117,8 @@ void* Take(State& s, size_t rounded, size_t alignment) {
     while (at + rounded > s.committed)
         if (!Commit(s)) return nullptr;
     s.next = at + rounded;
+    Poison(at, rounded);
+    Unpoison(at, size);
     return at;
 }
 
@@ -98,7 +133,8 @@ void* ObjectArena::Allocate(size_t size, size_t alignment) {
         const size_t a = ClassAlignment(alignment);
         State& s = Arena();
         std::lock_guard guard(s.lock);
-        if (void* p = Take(s, RoundUp(size == 0 ? 1 : size, a), a)) return p;
+        const size_t asked = size == 0 ? 1 : size;
+        if (void* p = Take(s, asked, RoundUp(asked, a), a)) return p;
     }
     if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
         return ::operator new (size, std::align_val_t{alignment});
@@ -117,8 +153,11 @@ void ObjectArena::Free(void* p, size_t size, size_t alignment) noexcept {
     const size_t a = ClassAlignment(alignment);
     State& s = Arena();
     std::lock_guard guard(s.lock);
-    FreeBlock*& list = ListOf(s, RoundUp(size == 0 ? 1 : size, a), a);
+    const size_t rounded = RoundUp(size == 0 ? 1 : size, a);
+    FreeBlock*& list = ListOf(s, rounded, a);
+    Unpoison(p, sizeof(FreeBlock));
     list = new (p) FreeBlock{list};
+    Poison(p, rounded);
 }
 
 bool ObjectArena::Owns(const void* p) {

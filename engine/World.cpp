@@ -184,48 +184,64 @@ void World::DropRoutinesAndTimers(Component& c) {
         if (r.owner == &c) r.state->stopped = true;
 }
 
-void World::FreeObject(GameObject* o, bool detach) {
+void World::Retire(Component& c) {
+    if (c.retired_) return;
+    c.retired_ = true;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+    DropRoutinesAndTimers(c);
+    for (auto& s : systems_)
+        s.system->OnComponentRemoved(c);
+}
+
+void World::FreeObject(GameObject* o) {
     if (o->freed_) return; // destroyed on its own and again with its parent
     o->freed_ = true;
     freed_.push_back(o);
     // The children go with their parent's list, so they need not leave it one by one: that took time
     // in the square of their number for a parent of thousands.
     for (GameObject* child : std::vector<GameObject*>(o->children_))
-        FreeObject(child, false);
-    for (auto& c : o->components_) {
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            c->OnDisable();
+        FreeObject(child);
+    for (auto& c : o->components_)
+        Retire(*c);
+}
+
+// Each list that lost objects is swept once, whatever the number that left it: taking them out one
+// at a time cost a search of the list each, and a scene of millions of roots took minutes to close.
+void World::DetachFreed(const std::vector<GameObject*>& queue) {
+    bool sweepRoots = false;
+    std::vector<GameObject*> parents;
+    for (GameObject* o : queue) {
+        GameObject* parent = o->parent_;
+        if (!parent) {
+            sweepRoots = true;
+        } else if (!parent->freed_ && !parent->sweepPending_) {
+            parent->sweepPending_ = true;
+            parents.push_back(parent);
         }
-        if (c->awoken_) c->OnDestroy();
-        DropRoutinesAndTimers(*c);
-        for (auto& s : systems_)
-            s.system->OnComponentRemoved(*c);
     }
-    if (!detach) return;
-    auto& list = o->parent_ ? o->parent_->children_ : roots_;
-    auto it = std::find(list.begin(), list.end(), o);
-    if (it != list.end()) list.erase(it);
+    auto gone = [](GameObject* o) { return o->freed_; };
+    if (sweepRoots) std::erase_if(roots_, gone);
+    for (GameObject* parent : parents) {
+        std::erase_if(parent->children_, gone);
+        parent->sweepPending_ = false;
+    }
 }
 
 void World::FlushDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     std::vector<Component*> lone;
     lone.swap(componentDestroyQueue_);
-    for (Component* c : lone) {
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            c->OnDisable();
-        }
-        if (c->awoken_) c->OnDestroy();
-        DropRoutinesAndTimers(*c);
-        for (auto& s : systems_)
-            s.system->OnComponentRemoved(*c);
-    }
+    for (Component* c : lone)
+        Retire(*c);
     std::vector<GameObject*> queue;
     queue.swap(destroyQueue_);
     for (GameObject* o : queue)
         FreeObject(o);
+    DetachFreed(queue);
 
     // Purge every list of what goes, then free the memory; routines first since their frames may hold
     // handles to these objects.

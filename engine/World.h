@@ -131,7 +131,10 @@ private:
     void Awaken(Component& c);
     void MarkDestroyed(GameObject& o);
     void DropRoutinesAndTimers(Component& c);
-    void FreeObject(GameObject* o, bool detach = true);
+    // OnDisable, OnDestroy and the removal notices, once per component.
+    void Retire(Component& c);
+    void FreeObject(GameObject* o);
+    void DetachFreed(const std::vector<GameObject*>& queue);
 
     static inline World* current_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_; // in no order: each object knows its slot

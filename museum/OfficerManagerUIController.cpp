@@ -7,6 +7,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
 #include "services/Extensions.h"
+#include "services/Utility.h"
 
 #include <string>
 
@@ -63,6 +64,7 @@ void OfficerManagerUIController::IncreasePrice() {
     if (!user) return;
     user->AddCash(-GetIncreasePrice(user->GetEntrancePrice()), true);
     user->IncreaseEntrancePrice();
+    Utility::HapticVibration(HapticEvent::Purchase);
 }
 
 void OfficerManagerUIController::Hide() {

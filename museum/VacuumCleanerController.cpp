@@ -3,11 +3,16 @@
 #include "core/TagManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "museum/GarbageItemController.h"
 #include "museum/VisitorManager.h"
 #include "services/AnimationManager.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace curator {
 
@@ -37,13 +42,11 @@ void VacuumCleanerController::Activate(bool activate) {
 
 void VacuumCleanerController::UpdateDestination() {
     if (!isActivated) return;
-    GarbageItemController* target =
-        VisitorManager::Instance
-            ? VisitorManager::Instance->GetClosestGarbageItemController(transform().position())
-            : nullptr;
+    GarbageItemController* target = GetClosestReachableItem();
     if (target && SetDestination(target->transform().position())) {
         hasBeenInitialized = true;
         lastGarbageItemController = target;
+        targetPosition_ = target->transform().position();
         return;
     }
     // Parked at the base already: sending it there again would plan a new path every frame and keep
@@ -78,13 +81,68 @@ bool VacuumCleanerController::HasArrived() const {
     return !agent.hasPath() || agent.velocity() == engine::Vec3(0, 0, 0);
 }
 
+// Arriving next to an item sucks it in before this runs, so a target still lying there, where the robot
+// drove to, is one its path cannot reach: choosing it again would stop the robot on the spot for good.
 void VacuumCleanerController::DidArrive() {
+    GarbageItemController* target = lastGarbageItemController.get();
+    if (target && !target->HasBeenGrabbed() &&
+        glm::distance(target->transform().position(), targetPosition_) <= TARGET_MOVED) {
+        ForgetUnreachableIfDataChanged();
+        unreachable_.emplace_back(target);
+    }
     state = State::Waiting;
     lastGarbageItemController.reset();
     UpdateDestination();
 }
 
+uint64_t VacuumCleanerController::NavigationDataVersion() {
+    engine::World* world = engine::World::Current();
+    const engine::NavigationSystem* nav = world ? world->FindSystem<engine::NavigationSystem>() : nullptr;
+    return nav ? nav->dataVersion() : 0;
+}
+
+// New navigation data (a room opened, a rebuild) may reach what the old could not: every item gets
+// another try.
+void VacuumCleanerController::ForgetUnreachableIfDataChanged() {
+    uint64_t version = NavigationDataVersion();
+    if (version == unreachableVersion_) return;
+    unreachable_.clear();
+    unreachableVersion_ = version;
+}
+
+bool VacuumCleanerController::IsUnreachable(const GarbageItemController* item) const {
+    if (!item || unreachableVersion_ != NavigationDataVersion()) return false;
+    return std::any_of(unreachable_.begin(), unreachable_.end(),
+                       [item](const auto& h) { return h.get() == item; });
+}
+
+// The population's nearest item, passing over those given up on.
+GarbageItemController* VacuumCleanerController::GetClosestReachableItem() const {
+    VisitorManager* population = VisitorManager::Instance;
+    if (!population) return nullptr;
+    GarbageItemController* nearest = population->GetClosestGarbageItemController(transform().position());
+    if (!IsUnreachable(nearest)) return nearest;
+    GarbageItemController* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const auto& handle : population->garbageItemControllers) {
+        GarbageItemController* item = handle.get();
+        if (!item || item->HasBeenGrabbed() || IsUnreachable(item)) continue;
+        engine::Vec3 offset = item->transform().position() - transform().position();
+        float d = glm::dot(offset, offset);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = item;
+        }
+    }
+    return best;
+}
+
 void VacuumCleanerController::Update() {
+    // Parked beside items it gave up on: new navigation data is worth another try.
+    if (state == State::Waiting && !unreachable_.empty() && unreachableVersion_ != NavigationDataVersion()) {
+        unreachable_.clear();
+        UpdateDestination();
+    }
     if (state != State::Moving || !navMeshAgent) return;
     if (wheelsTransform) {
         engine::Transform& wheels = wheelsTransform->transform();

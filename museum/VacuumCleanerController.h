@@ -4,6 +4,9 @@
 #include "engine/Math.h"
 #include "museum/ActivableController.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 class NavMeshAgent;
 }
@@ -21,6 +24,8 @@ public:
     static constexpr float WHEEL_DEGREES_PER_FRAME = 2;
     // Horizontal slack beyond the agent's stopping distance within which the robot counts as home.
     static constexpr float BASE_TOLERANCE = 0.05f;
+    // How far a target may have moved since the robot set off and still count as where it drove to.
+    static constexpr float TARGET_MOVED = 0.25f;
 
     engine::Handle<engine::GameObject> wheelsTransform;
     engine::Handle<engine::GameObject> vacuumTransform;
@@ -44,10 +49,21 @@ public:
     void EnableNavMeshAgent(bool enable);
     void GrabItem(engine::GameObject* item);
 
+    // Whether the robot has given up on the item for the present navigation data.
+    bool IsUnreachable(const GarbageItemController* item) const;
+
 private:
     bool HasArrived() const;
     void DidArrive();
     bool IsAtBase() const;
+    GarbageItemController* GetClosestReachableItem() const;
+    void ForgetUnreachableIfDataChanged();
+    static uint64_t NavigationDataVersion();
+
+    engine::Vec3 targetPosition_{0, 0, 0};
+    // Items its path ended short of, and the navigation data that said so.
+    std::vector<engine::Handle<GarbageItemController>> unreachable_;
+    uint64_t unreachableVersion_ = 0;
 };
 
 } // namespace curator

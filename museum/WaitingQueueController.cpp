@@ -74,7 +74,9 @@ void WaitingQueueController::Enqueue(VisitorController* visitor) {
     bool inserted = false;
     const Slots slots = LineSlots();
     const Vec3 from = visitor->transform().position();
-    for (size_t i = 0; i < waitingVisitors.size(); ++i) {
+    // The visitor being served keeps the front, however short a newcomer's way: the delayed end of the
+    // service pays and releases whoever stands first.
+    for (size_t i = isDequeuing ? 1 : 0; i < waitingVisitors.size(); ++i) {
         VisitorController* other = waitingVisitors[i].get();
         if (!other) continue;
         Vec3 slot = SlotAt(slots, static_cast<int>(i));
@@ -291,8 +293,10 @@ int WaitingQueueController::CashRewardCount() const {
     return rarity >= 0 && rarity <= 3 ? rarity + 1 : 1;
 }
 
+// Pickups beyond the free places would be dropped one by one; counting them first keeps a payment of
+// any size to at most CASH_PLACES steps.
 void WaitingQueueController::GiveCashReward(Vec3 position) {
-    int n = CashRewardCount();
+    int n = std::min(CashRewardCount(), CASH_PLACES - static_cast<int>(cashIndexes.size()));
     for (int i = 0; i < n; ++i)
         GiveCash(position);
 }

@@ -14,6 +14,8 @@
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingManager.h"
 #include "player/PlayerController.h"
+#include "services/AudioManager.h"
+#include "services/Utility.h"
 #include "ui/MuseumUIController.h"
 
 namespace curator {
@@ -113,6 +115,7 @@ void BonusChestController::GiveChestReward() {
     GetPaintings();
     Trigger(chestTopAnimator, "open");
     Play(effect, true);
+    if (AudioManager::Instance) AudioManager::Instance->PlayEffect(AudioManager::CHEST_OPEN);
     EnableDisplayAnimator(true);
     paintingIndex = engine::Random::Range(0, static_cast<int>(paintingControllers.size()));
     InvokeRepeating("ShowNextPainting", FIRST_SHOW_DELAY, SHOW_RATE);
@@ -150,6 +153,8 @@ void BonusChestController::ShowSelectedPainting() {
     CancelInvoke("ShowNextPainting");
     isSelectedPaintingRestored = false;
     Play(selectedEffect, true);
+    if (AudioManager::Instance) AudioManager::Instance->PlayEffect(AudioManager::CHEST_CHOICE);
+    Utility::HapticVibration(HapticEvent::ChestChoice);
     if (paintingIndex >= 0 && paintingIndex < static_cast<int>(paintingControllers.size()))
         if (PaintingController* p = paintingControllers[paintingIndex].get()) p->SetHasBeenBonusSelected();
     RestorePaintings();

@@ -9,6 +9,7 @@
 #include "paintings/BonusChestController.h"
 #include "paintings/PaintingManager.h"
 #include "services/Extensions.h"
+#include "services/Utility.h"
 
 namespace curator {
 
@@ -42,6 +43,7 @@ void BonusChestUIController::OpenChest() {
     // for good: nothing could be restored to let it close again.
     if (!HasPaintingToGive()) return;
     if (UserManager::Instance) UserManager::Instance->AddCash(-BonusChestController::CHEST_PRICE, true);
+    Utility::HapticVibration(HapticEvent::Purchase);
     if (PaintingManager::Instance) PaintingManager::Instance->OpenBonusChest(true);
     Hide();
 }

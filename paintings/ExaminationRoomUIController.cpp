@@ -9,6 +9,7 @@
 #include "paintings/ExaminationRoomManager.h"
 #include "paintings/PaintingController.h"
 #include "services/Extensions.h"
+#include "services/Utility.h"
 
 namespace curator {
 
@@ -40,6 +41,7 @@ void ExaminationRoomUIController::BuyPainting() {
     if (MainUIController::Instance) MainUIController::Instance->ShowWorkshopUI(true);
     if (!painting) return;
     if (UserManager::Instance) UserManager::Instance->AddCash(-price, true);
+    Utility::HapticVibration(HapticEvent::Purchase);
     if (GameManager* game = GameManager::Instance) {
         game->BuyPainting(painting);
         game->ShowWorkshop(WorkshopTask::Restore, painting, true);

@@ -9,6 +9,7 @@
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingManager.h"
 #include "services/Extensions.h"
+#include "services/Utility.h"
 
 namespace curator {
 
@@ -45,8 +46,13 @@ void PaintingUIController::Describe(engine::FieldVisitor& v) {
     v.Field("healthProgress", healthProgress);
 }
 
+// What a tap on the clean button charges now: nothing while the tutorial runs.
+int PaintingUIController::CurrentCleanPrice() {
+    return TutorialRunning() ? 0 : cleanPrice;
+}
+
 void PaintingUIController::Start() {
-    UpdateCleanButtonPrice(TutorialRunning() ? 0 : cleanPrice);
+    UpdateCleanButtonPrice(CurrentCleanPrice());
 }
 
 void PaintingUIController::UpdateUI(engine::Vec2 position, bool isPlayerCloseToPainting, bool hasBeenRestored,
@@ -59,11 +65,16 @@ void PaintingUIController::UpdateUI(engine::Vec2 position, bool isPlayerCloseToP
     ShowExamineButton(takeable && !tutorial && !hasBeenBonusSelected);
     ShowRestoreButton(takeable && !tutorial && hasBeenBonusSelected);
     ShowDustImage(isAttached && isDirty && !isPlayerCloseToPainting);
+    // Set again on every update, not once: panels outlive the tutorial, after which cleaning costs.
+    UpdateCleanButtonPrice(CurrentCleanPrice());
     UpdateCleanButton();
 }
 
 void PaintingUIController::UpdateCleanButtonPrice(int price) {
-    if (engine::Text* t = cleanButtonPriceText.get()) t->text = price <= 0 ? "Free" : std::to_string(price);
+    engine::Text* t = cleanButtonPriceText.get();
+    if (!t) return;
+    std::string label = price <= 0 ? "Free" : std::to_string(price);
+    if (t->text != label) t->text = std::move(label); // asked every frame: an equal label is left alone
 }
 
 void PaintingUIController::UpdateCleanButton() {
@@ -111,8 +122,9 @@ void PaintingUIController::DidTapCleanButton() {
     engine::GameObject* p = painting.get();
     if (!p) return;
     if (MainUIController::Instance) MainUIController::Instance->ShowWorkshopUI(true);
-    int price = TutorialRunning() ? 0 : cleanPrice;
+    const int price = CurrentCleanPrice();
     if (UserManager::Instance) UserManager::Instance->AddCash(-price, true);
+    if (price > 0) Utility::HapticVibration(HapticEvent::Purchase);
     if (GameManager::Instance) GameManager::Instance->ShowWorkshop(WorkshopTask::Clean, p, true);
 }
 

@@ -44,6 +44,9 @@ public:
     void DidTapBuyButton(bool closeChest);
     void DidTapCleanButton();
     void DidTapExamineButton();
+
+private:
+    static int CurrentCleanPrice();
 };
 
 } // namespace curator

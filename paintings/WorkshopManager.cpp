@@ -9,6 +9,8 @@
 #include "museum/VisitorManager.h"
 #include "paintings/PaintingController.h"
 #include "paintings/WorkshopUIController.h"
+#include "services/AudioManager.h"
+#include "services/Utility.h"
 
 namespace curator {
 
@@ -96,6 +98,8 @@ void WorkshopManager::ActivateNextTool() {
 }
 
 void WorkshopManager::DidEndStep(int index) {
+    if (AudioManager::Instance) AudioManager::Instance->PlayEffect(AudioManager::TOOL_DONE);
+    Utility::HapticVibration(HapticEvent::ToolFinished);
     if (WorkshopUIController* ui = WorkshopUIController::Instance) ui->ShowReward();
     if (engine::ParticleSystem* c = confetti.get()) c->Play();
     engine::GameObject* p = painting.get();

@@ -80,11 +80,17 @@ void CameraController::SwitchToTutorialCamera(int index, CompletionFunction comp
     StopAllCoroutines();
     engine::GameObject* viewpoint = TutorialCamera(index);
     if (!viewpoint) return;
+    // Home is the follow pose, with the light it had. A zoom that cuts short another one's flight starts
+    // from a pose half way and must not take it for home: the flight back would end in a jump, a lasting
+    // tilt and, after a viewpoint of the other light level, the wrong light.
+    if (shouldFollowTarget) {
+        previousPosition = transform().position();
+        previousRotation = transform().rotation();
+        previousLightMix_ = CurrentLightMix();
+    }
     shouldFollowTarget = false;
-    previousPosition = transform().position();
-    previousRotation = transform().rotation();
     engine::Handle<CameraController> self(this);
-    float light = CurrentLightMix();
+    float light = previousLightMix_;
     auto wayBack = LightEffect(index, false, light);
     auto arrived = [self, wayBack, completion] {
         if (CameraController* rig = self.get())

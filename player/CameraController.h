@@ -60,6 +60,8 @@ private:
     static InterpolationFunction LightEffect(int index, bool wayOut, float start);
     static float CurrentLightMix();
     static void ApplyLight(float mix);
+
+    float previousLightMix_ = 1; // the light mix at the saved pose
 };
 
 } // namespace curator

@@ -1,10 +1,12 @@
 #include "player/JoystickUIController.h"
 
+#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "player/PlayerController.h"
 
 #include <glm/geometric.hpp>
 
@@ -20,11 +22,20 @@ void JoystickUIController::Describe(engine::FieldVisitor& v) {
 void JoystickUIController::Awake() {
     if (!backgroundImage) return;
     if (engine::RectTransform* rect = backgroundImage->rectTransform())
-        maxControllerDistance = rect->rect().width * 1.05f * 0.5f;
+        maxControllerDistance = discDistance_ = rect->rect().width * 1.05f * 0.5f;
 }
 
 void JoystickUIController::Show(bool show) {
-    if (backgroundImage) backgroundImage->gameObject().SetActive(show);
+    if (!backgroundImage) return;
+    if (show) FitToScreen(); // the window may have changed size since the last touch
+    backgroundImage->gameObject().SetActive(show);
+}
+
+void JoystickUIController::FitToScreen() {
+    float scale =
+        PlayerController::GetFullSpeedDrag(engine::Camera::ScreenSize()) / PlayerController::FULL_SPEED_DRAG;
+    backgroundImage->transform().SetLocalScale({scale, scale, 1});
+    maxControllerDistance = discDistance_ * scale;
 }
 
 void JoystickUIController::UpdatePosition(engine::Vec2 startPosition, engine::Vec2 currentPosition) {

@@ -25,7 +25,9 @@
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingLocationController.h"
 #include "services/AnimationManager.h"
+#include "services/AudioManager.h"
 #include "services/Extensions.h"
+#include "services/Utility.h"
 #include "ui/TutorialUIController.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -39,7 +41,6 @@ ENGINE_REGISTER_COMPONENT(PlayerController);
 
 namespace {
 
-constexpr float STILL_DRAG_SQUARED = 1e-10f;
 constexpr float RAD_TO_DEG = 57.29578f;
 constexpr float GRAB_FORWARD = 0.25f;
 constexpr float GRAB_STEP = 0.05f;
@@ -96,6 +97,7 @@ float PlayerController::MeshHeight() const {
 }
 
 void PlayerController::Update() {
+    SteerByKeys();
     if (characterController && isMovementEnabled) Walk();
     ThrowGarbageOnKey();
 }
@@ -115,6 +117,43 @@ void PlayerController::ThrowGarbageOnKey() {
     VisitorManager::Instance->ThrowGarbageItem(transform().position() + engine::math::Up() * 0.5f);
 }
 
+void PlayerController::SteerByKeys() {
+    using engine::Input;
+    engine::Vec2 d{0, 0};
+    if (Input::GetKey(SDLK_d) || Input::GetKey(SDLK_RIGHT)) d.x += 1;
+    if (Input::GetKey(SDLK_a) || Input::GetKey(SDLK_LEFT)) d.x -= 1;
+    if (Input::GetKey(SDLK_w) || Input::GetKey(SDLK_UP)) d.y += 1;
+    if (Input::GetKey(SDLK_s) || Input::GetKey(SDLK_DOWN)) d.y -= 1;
+    // Keys walk only where a finger would, and a finger on the screen wins over them.
+    bool museum = GameManager::Instance && GameManager::Instance->IsMuseumOpen();
+    bool steer = museum && !hasTouchDown && (d.x != 0 || d.y != 0);
+    ITouchListener* listener = GameManager::Instance ? GameManager::Instance->touchListener.get() : nullptr;
+    if (steer) {
+        // Keys going down and up act on the square the figure stands on, as a finger pressed and
+        // lifted would: a spot takes cash, the entrance line is served, the bin takes the litter.
+        if (!isKeyWalking_ && listener) listener->OnTouchDown();
+        isKeyWalking_ = true;
+        isMoving = true;
+        movementMagnitude = 1;
+        SetAnimatorFloat(MOVEMENT_MAGNITUDE, movementMagnitude);
+        Extensions::RotateTo(&gameObject(), std::atan2(-d.y, d.x) * RAD_TO_DEG, false);
+    } else if (isKeyWalking_) {
+        isKeyWalking_ = false;
+        if (!hasTouchDown) {
+            isMoving = false;
+            SetAnimatorFloat(MOVEMENT_MAGNITUDE, 0);
+            moveDirection.x = 0;
+            moveDirection.z = 0;
+            if (listener) listener->OnTouchUp(transform().position());
+        }
+    }
+}
+
+float PlayerController::GetFullSpeedDrag(engine::Vec2 screen) {
+    float side = std::min(screen.x, screen.y);
+    return side > 0 ? FULL_SPEED_DRAG * side / REFERENCE_SCREEN : FULL_SPEED_DRAG;
+}
+
 void PlayerController::HandleTouchDown(engine::Vec2 position) {
     startTouchPosition = position;
     hasTouchDown = true;
@@ -127,13 +166,17 @@ void PlayerController::HandleTouchDown(engine::Vec2 position) {
 void PlayerController::HandleDrag(engine::Vec2 position) {
     if (!hasTouchDown) return;
     engine::Vec2 d = position - startTouchPosition;
-    float squared = d.x * d.x + d.y * d.y;
-    if (!isMoving && squared >= STILL_DRAG_SQUARED) isMoving = true;
-    movementMagnitude = std::min(std::sqrt(squared) / FULL_SPEED_DRAG, 1.0f);
+    float length = std::sqrt(d.x * d.x + d.y * d.y);
+    float full = GetFullSpeedDrag(engine::Camera::ScreenSize());
+    // A finger that has not yet left the tap zone neither turns nor walks; a short drag turns the figure
+    // where it stands; only a longer one starts the walk, which then lasts until the finger lifts.
+    if (!isMoving && length >= full * TURN_ZONE) isMoving = true;
+    movementMagnitude = isMoving ? std::min(length / full, 1.0f) : 0.0f;
     SetAnimatorFloat(MOVEMENT_MAGNITUDE, movementMagnitude);
-    // Screen y is up, so a drag down the screen turns the figure to +90 (towards world +x).
-    float angle = std::atan2(-d.y, d.x) * RAD_TO_DEG;
-    Extensions::RotateTo(&gameObject(), angle, false);
+    if (length >= full * TAP_ZONE) {
+        // Screen y is up, so a drag down the screen turns the figure to +90 (towards world +x).
+        Extensions::RotateTo(&gameObject(), std::atan2(-d.y, d.x) * RAD_TO_DEG, false);
+    }
     if (MainUIController::Instance)
         MainUIController::Instance->UpdateJoystickPosition(startTouchPosition, position);
 }
@@ -211,7 +254,9 @@ engine::GameObject* PlayerController::ReleaseItem() {
     engine::GameObject* item = items.back().get();
     items.pop_back();
     if (!item) return nullptr;
-    Utility::HapticVibration();
+    // Only the bin takes items back, one at a time.
+    Utility::HapticVibration(HapticEvent::GarbageIntoBin);
+    if (AudioManager::Instance) AudioManager::Instance->PlayEffect(AudioManager::GARBAGE);
     if (items.empty()) {
         isCarryingItems = false;
         SetAnimatorBool(CARRYING_ITEMS, false);
@@ -221,10 +266,15 @@ engine::GameObject* PlayerController::ReleaseItem() {
 
 bool PlayerController::ClearGarbageItems() {
     if (items.empty()) return false;
-    for (const auto& item : items)
-        if (item) world().Destroy(item.get());
+    // Only what is carried leaves the registry: the garbage still on the floor keeps counting.
+    for (const auto& item : items) {
+        engine::GameObject* o = item.get();
+        if (!o) continue;
+        if (auto* garbage = o->GetComponent<GarbageItemController>(); garbage && VisitorManager::Instance)
+            VisitorManager::Instance->RemoveGarbageItem(garbage);
+        world().Destroy(o);
+    }
     items.clear();
-    if (VisitorManager::Instance) VisitorManager::Instance->ClearGarbageItems();
     return true;
 }
 

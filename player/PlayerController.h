@@ -22,8 +22,14 @@ namespace curator {
 class PlayerController : public engine::Component {
     ENGINE_COMPONENT(PlayerController)
 public:
-    // Screen pixels of drag that give full speed, whatever size the joystick is drawn.
+    // Screen pixels of drag that give full speed on a 540-pixel-wide phone screen; other screens scale
+    // it with their shorter side, so the thumb travels the same share of the screen.
     static constexpr float FULL_SPEED_DRAG = 110;
+    static constexpr float REFERENCE_SCREEN = 540;
+    // Shares of the full-speed drag: below TAP_ZONE a finger is still tapping (no turn, no step);
+    // below TURN_ZONE it turns the figure on the spot; beyond it the figure walks.
+    static constexpr float TAP_ZONE = 0.05f;
+    static constexpr float TURN_ZONE = 0.15f;
     static constexpr float GRAB_DURATION = 0.25f;
     static constexpr const char* MOVEMENT_MAGNITUDE = "Movement Magnitude";
     static constexpr const char* CARRYING_ITEMS = "CarryingItems";
@@ -58,6 +64,8 @@ public:
     void HandleTouchDown(engine::Vec2 position);
     void HandleDrag(engine::Vec2 position);
     void HandleTouchUp();
+    // The full-speed drag on a screen of that size in pixels.
+    static float GetFullSpeedDrag(engine::Vec2 screen);
 
     void BuyPainting(engine::GameObject* painting);
     engine::GameObject* GetPainting() const;
@@ -90,7 +98,11 @@ private:
     void SetAnimatorFloat(const char* name, float value);
     float MeshHeight() const;
     void ThrowGarbageOnKey();
+    // WASD and the arrow keys walk at full speed in the screen direction they name, as a drag would.
+    void SteerByKeys();
     void Walk();
+
+    bool isKeyWalking_ = false;
 };
 
 } // namespace curator

@@ -15,7 +15,9 @@
 #include "engine/widgets/Text.h"
 #include "museum/CashController.h"
 #include "services/AnimationManager.h"
+#include "services/AudioManager.h"
 #include "services/Extensions.h"
+#include "services/Utility.h"
 #include "ui/MuseumUIController.h"
 
 #include <algorithm>
@@ -194,6 +196,8 @@ void SpotController::DidReceiveCash(int nCash) {
     cashLeftUI = std::max(cashLeftUI - nCash, 0);
     UpdateUI();
     if (cashLeftUI > 0) return;
+    if (AudioManager::Instance) AudioManager::Instance->PlayEffect(AudioManager::UNLOCK);
+    Utility::HapticVibration(HapticEvent::Purchase);
     if (GameManager::Instance) GameManager::Instance->UnRegisterTouchListener(this);
     engine::Handle<SpotController> self(this);
     StartCoroutine(Utility::DelayedCoroutine(PURCHASE_DELAY, [self] {

@@ -108,12 +108,36 @@ engine::Routine Utility::DelayedCoroutine(float delay, CompletionFunction comple
     if (completion) completion();
 }
 
-void Utility::HapticVibration() {
+void Utility::HapticVibration(HapticEvent event) {
     UserManager* user = UserManager::Instance;
     if (!user || !user->shouldPlayVibrations) return;
-    // The soft-impact preset also rumbles every connected controller; there is no plain-vibration
-    // fallback on devices without haptics.
-    engine::Haptics::SoftImpact();
+    // Every connected controller rumbles; there is no plain-vibration fallback without one.
+    engine::Haptics::Play(GetHapticPattern(event));
+}
+
+// Strong and long for the rare big moments, light and short for what repeats (a stream of cash
+// pickups, litter going into the bin item by item); the heavy motor alone reads as a thud, the light
+// one alone as a tick.
+engine::Rumble Utility::GetHapticPattern(HapticEvent event) {
+    switch (event) {
+    case HapticEvent::SoftImpact:
+        return engine::Haptics::SOFT_IMPACT;
+    case HapticEvent::CashPickup:
+        return {0.0f, 0.3f, 30};
+    case HapticEvent::Purchase:
+        return {0.45f, 0.2f, 90};
+    case HapticEvent::LevelUp:
+        return {0.7f, 0.55f, 450};
+    case HapticEvent::GarbageIntoBin:
+        return {0.3f, 0.0f, 60};
+    case HapticEvent::ToolFinished:
+        return {0.5f, 0.4f, 200};
+    case HapticEvent::ChestChoice:
+        return {0.6f, 0.3f, 300};
+    case HapticEvent::ErrorTap:
+        return {0.55f, 0.0f, 120};
+    }
+    return engine::Haptics::SOFT_IMPACT;
 }
 
 } // namespace curator

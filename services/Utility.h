@@ -1,7 +1,9 @@
 #pragma once
+#include "engine/Haptics.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
+#include "services/HapticEvent.h"
 
 #include <functional>
 #include <map>
@@ -37,8 +39,9 @@ public:
 
     // Waits `delay` game seconds (0 still waits for a later frame), then calls `completion`.
     static engine::Routine DelayedCoroutine(float delay, CompletionFunction completion);
-    // One soft-impact pulse when the player's vibrations switch is on.
-    static void HapticVibration();
+    // One pulse of the event's pattern when the player's vibrations switch is on.
+    static void HapticVibration(HapticEvent event = HapticEvent::SoftImpact);
+    static engine::Rumble GetHapticPattern(HapticEvent event);
 
     // Caches filled on first use. userAvatars is kept for the asset pipeline; nothing reads it.
     static inline std::vector<std::string> usernames;

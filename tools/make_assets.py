@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes the game's interface sprites, avatars, text assets and sounds from code.
+"""Makes the game's interface sprites, avatars and text assets from code (sounds: make_sounds.py).
 
 Run from anywhere: it writes under assets/Resources. Needs Debian's python3-pil and python3-numpy and
 fonts-dejavu-core. The outputs are committed, so building the game does not need this tool.
@@ -8,7 +8,6 @@ import math
 import os
 import random
 import struct
-import wave
 
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
@@ -393,64 +392,7 @@ def texts():
         f.write(USERNAMES)
 
 
-RATE = 22050
-
-
-def write_wav(path, samples):
-    data = np.clip(samples, -1, 1)
-    pcm = (data * 32000).astype("<i2").tobytes()
-    with wave.open(out("Sounds/" + path + ".wav"), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(pcm)
-
-
-def tone(freq, dur, vol=0.5, shape="sine", decay=6.0):
-    t = np.arange(int(RATE * dur)) / RATE
-    if shape == "square":
-        s = np.sign(np.sin(2 * np.pi * freq * t)) * 0.5
-    elif shape == "tri":
-        s = 2 * np.abs(2 * (t * freq - np.floor(t * freq + 0.5))) - 1
-    else:
-        s = np.sin(2 * np.pi * freq * t)
-    env = np.exp(-decay * t) * np.minimum(1, t * 200)
-    return s * env * vol
-
-
-def background():
-    # A gentle eight-bar loop: soft chords with a walking melody, seamless at its ends.
-    bpm = 96
-    beat = 60 / bpm
-    chords = [(261.6, 329.6, 392.0), (220.0, 261.6, 329.6), (174.6, 220.0, 261.6), (196.0, 246.9, 293.7)] * 2
-    melody = [523.3, 587.3, 659.3, 587.3, 440.0, 493.9, 523.3, 493.9, 349.2, 392.0, 440.0, 392.0, 392.0, 440.0, 493.9,
-              587.3] * 2
-    total = int(RATE * beat * 4 * len(chords))
-    song = np.zeros(total)
-    for i, chord in enumerate(chords):
-        start = int(RATE * beat * 4 * i)
-        for f in chord:
-            note = tone(f, beat * 4, 0.12, "sine", 0.6)
-            song[start:start + len(note)] += note
-    for i, f in enumerate(melody):
-        start = int(RATE * beat * 2 * i)
-        note = tone(f, beat * 1.8, 0.18, "tri", 2.5)
-        song[start:start + len(note)] += note[: total - start]
-    write_wav("Background", song)
-
-
-def sounds():
-    background()
-    write_wav("CollectCoins", np.concatenate([tone(988, 0.07, 0.5, "square", 10), tone(1319, 0.25, 0.5, "square", 12)]))
-    write_wav("Buy", np.concatenate([tone(660, 0.06, 0.5, "tri", 8), tone(440, 0.06, 0.5, "tri", 8),
-                                     tone(880, 0.2, 0.5, "tri", 10)]))
-    noise = np.random.default_rng(7).uniform(-1, 1, int(RATE * 0.15)) * np.exp(-30 * np.arange(int(RATE * 0.15)) / RATE)
-    write_wav("Flash", noise * 0.6)
-    write_wav("LevelUp", np.concatenate([tone(f, 0.12, 0.4, "square", 6) for f in (523, 659, 784, 1047)]))
-
-
 if __name__ == "__main__":
     sprites()
     texts()
-    sounds()
     print("assets written under", os.path.normpath(ROOT))

@@ -72,11 +72,11 @@ def box(name, centre, size, col, layer=None, solid=True, **extra):
 
 
 def floor(name, cx, cz, sx, sz, col):
-    return box(name, (cx, -0.1, cz), (sx, 0.2, sz), col, layer=NAV)
+    return (o := box(name, (cx, -0.1, cz), (sx, 0.2, sz), col, layer=NAV))["components"][0]["material"].update(texture="Museum/parquet", worldUv=2) or o  # noqa: E501
 
 
 def wall(name, cx, cz, sx, sz, col=colour(0.93, 0.9, 0.84)):
-    return box(name, (cx, WALL_H / 2, cz), (sx, WALL_H, sz), col, layer=NAV)
+    return (o := box(name, (cx, WALL_H / 2, cz), (sx, WALL_H, sz), col, layer=NAV))["components"][0]["material"].update(texture="Museum/plaster", worldUv=2) or o  # noqa: E501
 
 
 def wall_with_gap(prefix, fixed, axis, lo, hi, gap_centre=None, gap=DOOR_W):

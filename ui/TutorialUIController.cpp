@@ -12,6 +12,7 @@
 #include "paintings/PaintingManager.h"
 #include "services/Utility.h"
 
+#include <algorithm>
 #include <string>
 
 namespace curator {
@@ -40,15 +41,46 @@ void TutorialUIController::OnDestroy() {
     Singleton::Release(Instance, this);
 }
 
+void TutorialUIController::Update() {
+    ShowNextWaitingPopup();
+}
+
 void TutorialUIController::ShowTutorial(int index) {
     if (tutorialPopups.empty()) return;
+    if (index < 0 || index >= static_cast<int>(tutorialPopups.size())) {
+        ShowPopup(index);
+        return;
+    }
+    auto at = std::lower_bound(waitingPopups_.begin(), waitingPopups_.end(), index);
+    if (at == waitingPopups_.end() || *at != index) waitingPopups_.insert(at, index);
+    ShowNextWaitingPopup();
+}
+
+// Each step's camera flight needs the museum on screen (the rig is off in the workshop and the
+// examination room), and a popup that replaced one still waiting would leave that step unconfirmed.
+bool TutorialUIController::CanShowPopup() const {
+    if (shownPopup_ >= 0) return false;
+    return !GameManager::Instance || GameManager::Instance->IsMuseumOpen();
+}
+
+void TutorialUIController::ShowNextWaitingPopup() {
+    if (waitingPopups_.empty() || !CanShowPopup()) return;
+    int index = waitingPopups_.front();
+    waitingPopups_.erase(waitingPopups_.begin());
+    ShowPopup(index);
+}
+
+void TutorialUIController::ShowPopup(int index) {
     if (GameManager::Instance) GameManager::Instance->EnableTouches(false);
     tutorialPopupAnimator.reset();
+    shownPopup_ = -1;
     for (int i = 0; i < static_cast<int>(tutorialPopups.size()); ++i) {
         engine::GameObject* popup = tutorialPopups[i].get();
         if (!popup) continue;
         popup->SetActive(i == index);
-        if (i == index) tutorialPopupAnimator = popup->GetComponentInChildren<engine::Animator>(true);
+        if (i != index) continue;
+        shownPopup_ = index;
+        tutorialPopupAnimator = popup->GetComponentInChildren<engine::Animator>(true);
     }
 }
 
@@ -65,6 +97,7 @@ void TutorialUIController::StartTutorialStep(int step) {
     if (step == 3 && MuseumManager::Instance) MuseumManager::Instance->MakePaintingsDirty();
     ShowShadow(false);
     HideCurrentPopup();
+    shownPopup_ = -1;
     Utility::HapticVibration();
     if (!GameManager::Instance) return;
     engine::Handle<TutorialUIController> self(this);
@@ -75,6 +108,8 @@ void TutorialUIController::StartTutorialStep(int step) {
 
 void TutorialUIController::EndTutorial() {
     HideCurrentPopup();
+    shownPopup_ = -1;
+    waitingPopups_.clear();
     Utility::HapticVibration();
     if (UserManager::Instance) UserManager::Instance->SetShouldShowTutorial(false);
     if (MainUIController::Instance) MainUIController::Instance->ShowTutorialUI(false);

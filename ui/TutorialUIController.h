@@ -29,9 +29,13 @@ public:
     void Describe(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
-    // An index outside the list hides every popup.
+    // A popup waits while the museum is not on screen or another popup still waits to be confirmed,
+    // and waiting popups come up lowest index first. An index outside the list hides every popup.
     void ShowTutorial(int index);
+    // Shown and not yet confirmed: the touches stay off meanwhile.
+    bool IsPopupShown() const { return shownPopup_ >= 0; }
     // Shows a popup after a wait run on this canvas, which stays up for the whole tutorial: a panel
     // that closes right after asking would drop a delayed call of its own.
     void ShowTutorialAfter(int index, float delay);
@@ -44,6 +48,12 @@ public:
 
 private:
     engine::Routine ShowTutorialLater(int index, float delay);
+    bool CanShowPopup() const;
+    void ShowNextWaitingPopup();
+    void ShowPopup(int index);
+
+    int shownPopup_ = -1;
+    std::vector<int> waitingPopups_; // kept in ascending order, each index once
 };
 
 } // namespace curator

@@ -35,7 +35,11 @@ void Button::OnPointerUp(PointerEventData&) {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (interactable && isActiveAndEnabled()) onClick.Invoke();
+    if (!isActiveAndEnabled()) return;
+    if (interactable)
+        onClick.Invoke();
+    else if (onBlockedClick)
+        onBlockedClick();
 }
 
 } // namespace engine

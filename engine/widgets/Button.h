@@ -6,6 +6,8 @@
 #include "engine/widgets/PointerHandlers.h"
 #include "engine/widgets/UIEvent.h"
 
+#include <functional>
+
 namespace engine {
 
 class Button : public Component,
@@ -20,6 +22,9 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     Handle<Graphic> targetGraphic; // the graphic on the same object when not set
     UIEvent onClick;
+    // Called for a click on any button that is not interactable, so that the game can answer a tap on
+    // something it cannot do yet. One handler for all buttons; empty: nothing.
+    static inline std::function<void()> onBlockedClick;
 
     void Describe(FieldVisitor& v) override;
     void Awake() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -22,10 +23,11 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
+// A size is a finite, positive number: from_chars also reads "nan" and "inf".
 std::optional<float> ParseNumber(std::string_view v) {
     float f = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-    if (ec != std::errc() || end != v.data() + v.size() || f <= 0) return std::nullopt;
+    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(f) || f <= 0) return std::nullopt;
     return f;
 }
 
@@ -56,15 +58,22 @@ public:
     Parser(float size, Color color, bool bold, bool italic)
         : base_{size, color, bold ? 1 : 0, italic ? 1 : 0} {}
 
+    // Linear in the text: the next '>' is searched for again only once the parse has passed the last
+    // one found, so a long run of '<' costs one scan, not one per character.
     std::vector<TextRun> Run(std::string_view text) {
         size_t i = 0;
+        size_t close = 0;
+        bool closeKnown = false;
         while (i < text.size()) {
             if (text[i] == '<') {
-                size_t close = text.find('>', i + 1);
-                size_t nextOpen = text.find('<', i + 1);
-                if (close != std::string_view::npos &&
-                    (nextOpen == std::string_view::npos || nextOpen > close) &&
-                    ApplyTag(text.substr(i + 1, close - i - 1))) {
+                if (!closeKnown || (close != std::string_view::npos && close <= i)) {
+                    close = text.find('>', i + 1);
+                    closeKnown = true;
+                }
+                // A tag holds no '<'; the search stops at the '>' instead of running to the text's end.
+                bool isTag = close != std::string_view::npos &&
+                             text.substr(i + 1, close - i - 1).find('<') == std::string_view::npos;
+                if (isTag && ApplyTag(text.substr(i + 1, close - i - 1))) {
                     i = close + 1;
                     continue;
                 }

@@ -8,6 +8,7 @@
 #include <stb_image.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,7 +54,8 @@ std::pair<int, int> BrightHalves(const std::string& png) {
 }
 
 TEST(InterfaceDrawing, LabelsShrinkWithTheirPanelAndVanishWhenItIsScaledToNothing) {
-    const fs::path dir = fs::temp_directory_path() / "curator_interface_drawing";
+    const fs::path dir =
+        fs::temp_directory_path() / ("curator_interface_drawing_" + std::to_string(getpid()));
     fs::create_directories(dir);
     struct Case {
         float scale;
@@ -104,7 +106,7 @@ int CardPixels(const std::string& png) {
 // A touch on the first popup's button reaches it in the game itself: the built-in player presses it
 // and the popup goes, where a run without it keeps the popup up.
 TEST(InterfaceDrawing, TheFirstPopupsButtonTakesATouchInTheGame) {
-    const fs::path dir = fs::temp_directory_path() / "curator_first_popup";
+    const fs::path dir = fs::temp_directory_path() / ("curator_first_popup_" + std::to_string(getpid()));
     fs::create_directories(dir);
     auto run = [&](const std::string& extra) {
         fs::remove(dir / "store.db");

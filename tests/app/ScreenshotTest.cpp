@@ -7,12 +7,16 @@
 #include <stb_image.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 int RunCurator(const std::string& env, const std::string& args) {
-    // A store of its own, so that a test run never touches the player's saved game.
-    const std::string store = (std::filesystem::temp_directory_path() / "curator_app_tests.sqlite").string();
+    // A store of its own, so that a test run never touches the player's saved game, nor another
+    // test's running beside it.
+    const std::string store = (std::filesystem::temp_directory_path() /
+                               ("curator_app_tests_" + std::to_string(getpid()) + ".sqlite"))
+                                  .string();
     const std::string cmd = "env " + env + " SDL_AUDIODRIVER=dummy " + CURATOR_EXE + " --store " + store +
                             " " + args + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
@@ -20,7 +24,9 @@ int RunCurator(const std::string& env, const std::string& args) {
 }
 
 std::string TempPng(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("curator_" + name + ".png")).string();
+    return (std::filesystem::temp_directory_path() /
+            ("curator_" + name + "_" + std::to_string(getpid()) + ".png"))
+        .string();
 }
 
 struct Picture {

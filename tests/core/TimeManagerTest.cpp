@@ -132,6 +132,37 @@ TEST_F(TimeManagerTest, NoAddressNoRequestAndNoClock) {
     EXPECT_FALSE(store->HasKey("lastTimePlayed"));
 }
 
+// The last second the stored form can hold: the clock stops there instead of writing year 10000,
+// which no read accepts.
+TEST_F(TimeManagerTest, ClockStopsAtTheLastStorableSecond) {
+    server.Respond("/time.php", 200, "31/12/9999 23:59:58");
+    Launch(server.Url(""));
+    FramesUntilAnswered();
+    for (int i = 0; i < 3; ++i)
+        world->Frame(1);
+    EXPECT_EQ(StoredTime(), "31/12/9999 23:59:59");
+    EXPECT_EQ(user->GetLastPlayedTime(), DateTime::MaxValue());
+}
+
+// An address that can never work is said once on standard error; the game runs on the device's clock.
+TEST_F(TimeManagerTest, UnusableAddressIsSaidOnce) {
+    for (const char* address : {"not a url", "ftp://127.0.0.1", "http://exa mple.com"}) {
+        SCOPED_TRACE(address);
+        ::testing::internal::CaptureStderr();
+        Launch(address);
+        for (int i = 0; i < 3; ++i)
+            world->Frame(1);
+        time->StartGettingTime();
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("Time server"), said.rfind("Time server")) << said;
+        EXPECT_NE(said.find("malformed address"), std::string::npos) << said;
+        EXPECT_EQ(engine::Http::Main().pending(), 0u);
+        EXPECT_EQ(StoredTime(), "01/06/2024 10:00:03") << "the clock runs from the device";
+        world.reset();
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST(TimeManagerAddress, EndpointKeepsOnePath) {
     EXPECT_EQ(TimeManager::EndpointFor("https://time.example"), "https://time.example/time.php");
     EXPECT_EQ(TimeManager::EndpointFor("https://time.example/"), "https://time.example/time.php");

@@ -1,5 +1,6 @@
 #include "engine/Http.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackTlsServer.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,44 @@ TEST(HttpTest, TimeoutAndShutdownEndPendingRequests) {
     }
     EXPECT_EQ(kept->status(), HttpRequest::Status::Failed);
     EXPECT_NE(kept->error().find("cancelled"), std::string::npos);
+}
+
+// Redirects within http, or from http up to https, are followed; the body is the final answer's.
+TEST(HttpTest, FollowsARedirectWithinTheSameScheme) {
+    LoopbackHttpServer server;
+    server.Redirect("/old", server.Url("/time.php"));
+    server.Respond("/time.php", 200, "23/12/2026 10:00:00");
+    Http http;
+    auto request = http.Get(server.Url("/old"), kTimeHeaders);
+    PollUntilDone(http, *request);
+    ASSERT_TRUE(request->succeeded()) << request->error();
+    EXPECT_EQ(request->body(), "23/12/2026 10:00:00");
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// An answer fetched over https may send the client on over https only: a step down to http would hand
+// the exchange to anyone on the way.
+TEST(HttpTest, HttpsRedirectsNeverStepDownToHttp) {
+    LoopbackHttpServer plain;
+    plain.Respond("/time.php", 200, "01/01/2000 00:00:00");
+    testing_support::LoopbackTlsServer tls;
+    tls.Respond("/time.php", 200, "23/12/2026 10:00:00");
+    struct Case {
+        std::string location;
+        bool followed;
+    } cases[] = {{plain.Url("/time.php"), false}, {tls.Url("/time.php"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        tls.Redirect("/moved", c.location);
+        Http http(tls.certificateFile());
+        auto request = http.Get(tls.Url("/moved"), kTimeHeaders);
+        PollUntilDone(http, *request);
+        EXPECT_EQ(request->succeeded(), c.followed) << request->error();
+        if (c.followed) {
+            EXPECT_EQ(request->body(), "23/12/2026 10:00:00");
+        }
+    }
+    EXPECT_TRUE(plain.requests().empty()) << "the http server was never asked";
 }
 
 TEST(HttpTest, MalformedAddressesFailAtOnce) {

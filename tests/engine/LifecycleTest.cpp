@@ -48,6 +48,63 @@ TEST_F(LifecycleTest, DestroyIsDeferredButHandlesEmptyAtOnce) {
     EXPECT_EQ(world.objectCount(), 0u);
 }
 
+// Counts the removal notices the world sends its systems.
+struct RemovalCounter : WorldSystem {
+    explicit RemovalCounter(World&) {}
+    void OnComponentRemoved(Component&) override { ++removed; }
+    int removed = 0;
+};
+
+// However a component and the objects above it are destroyed within one frame, it gets its end-of-life
+// calls once, and the lists it leaves keep the objects that stay, in order.
+TEST_F(LifecycleTest, DestroyedTwiceInOneFrameEndsOnce) {
+    enum class Order { ComponentThenObject, ObjectThenComponent, ComponentThenParent, ChildThenParent };
+    for (Order order : {Order::ComponentThenObject, Order::ObjectThenComponent, Order::ComponentThenParent,
+                        Order::ChildThenParent}) {
+        log.clear();
+        auto& removals = world.System<RemovalCounter>();
+        removals.removed = 0;
+        GameObject* parent = world.CreateObject("P");
+        GameObject* keep = world.CreateObject("Keep", parent);
+        GameObject* child = world.CreateObject("C", parent);
+        GameObject* last = world.CreateObject("Last", parent);
+        auto* rec = child->AddComponent<Recorder>();
+        rec->label = "c";
+        world.Frame(0.01f);
+        log.clear();
+        switch (order) {
+        case Order::ComponentThenObject:
+            world.Destroy(rec);
+            world.Destroy(child);
+            break;
+        case Order::ObjectThenComponent:
+            world.Destroy(child);
+            world.Destroy(rec);
+            break;
+        case Order::ComponentThenParent:
+            world.Destroy(rec);
+            world.Destroy(parent);
+            break;
+        case Order::ChildThenParent:
+            world.Destroy(child);
+            world.Destroy(parent);
+            break;
+        }
+        world.Frame(0.01f);
+        int o = static_cast<int>(order);
+        EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy"})) << o;
+        EXPECT_EQ(removals.removed, 1) << o;
+        bool parentStays = order == Order::ComponentThenObject || order == Order::ObjectThenComponent;
+        // Where the parent went, its pointer is gone too: only a parent that stays is destroyed here.
+        if (parentStays) {
+            EXPECT_EQ(parent->children(), (std::vector<GameObject*>{keep, last})) << o;
+            world.Destroy(parent);
+            world.Frame(0.01f);
+        }
+        EXPECT_EQ(world.objectCount(), 0u) << o;
+    }
+}
+
 TEST_F(LifecycleTest, DeactivationDisablesChildrenAndStartWaitsForActivation) {
     GameObject* root = world.CreateObject("Root");
     root->SetActive(false);

@@ -80,3 +80,31 @@ TEST(ObjectArenaTest, ObjectsAndComponentsLiveThereAndGiveTheirMemoryBack) {
 }
 
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ARENA_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ARENA_TEST_ASAN 1
+#endif
+#endif
+
+// A block the arena took back is as out of bounds as freed heap memory, so AddressSanitizer reports
+// a late read through an old pointer; a block handed out again is readable for the size asked.
+TEST(ObjectArenaDeathTest, AUseAfterFreeIsReportedUnderAddressSanitizer) {
+#ifndef ARENA_TEST_ASAN
+    GTEST_SKIP() << "built without AddressSanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto* p = static_cast<volatile unsigned char*>(ObjectArena::Allocate(48, 16));
+    ASSERT_TRUE(ObjectArena::Owns(const_cast<unsigned char*>(p)));
+    p[47] = 7;
+    ObjectArena::Free(const_cast<unsigned char*>(p), 48, 16);
+    EXPECT_DEATH((void)p[20], "use-after-poison|use-after-free");
+    auto* again = static_cast<volatile unsigned char*>(ObjectArena::Allocate(48, 16));
+    ASSERT_EQ(again, p);
+    again[47] = 9; // reused: addressable again
+    EXPECT_EQ(again[47], 9);
+    ObjectArena::Free(const_cast<unsigned char*>(again), 48, 16);
+#endif
+}

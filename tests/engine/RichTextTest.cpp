@@ -50,6 +50,14 @@ TEST(RichTextTest, ParsesIntoStyledRuns) {
         {"<sprite=1>x", Runs({{"<sprite=1>x"}})},
         {"1 < 2 > 0", Runs({{"1 < 2 > 0"}})},
         {"<<b>x</b>", Runs({{"<"}, {"x", 10, kWhite, true}})},
+        // A size must be a finite, positive number.
+        {"<size=nan>x", Runs({{"<size=nan>x"}})},
+        {"<size=inf>x", Runs({{"<size=inf>x"}})},
+        {"<size=-inf>x", Runs({{"<size=-inf>x"}})},
+        {"<size=1e39>x", Runs({{"<size=1e39>x"}})},
+        {"<size=0>x", Runs({{"<size=0>x"}})},
+        {"<size=-3>x", Runs({{"<size=-3>x"}})},
+        {"<size=1e-3>x", Runs({{"x", 1e-3f}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markup);
@@ -62,6 +70,11 @@ TEST(RichTextTest, ParsesIntoStyledRuns) {
         EXPECT_EQ(got, c.want);
     }
     EXPECT_EQ(RichText::Strip("{0}<size=42>/{1}</size>"), "{0}/{1}");
+
+    // A long run of '<' before a tag: each one is literal, the tag still applies.
+    const std::string run(200000, '<');
+    EXPECT_EQ(RichText::Parse(run + "<b>x</b>", 10, kWhite), Runs({{run.c_str()}, {"x", 10, kWhite, true}}));
+    EXPECT_EQ(RichText::Strip(run + ">"), run + ">");
 }
 
 TEST(RichTextTest, MeasuresLinesByTheirLargestSize) {

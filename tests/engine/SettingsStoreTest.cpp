@@ -5,10 +5,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <set>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,6 +212,143 @@ TEST_F(SettingsStoreTest, UnusablePathKeepsValuesInMemory) {
     EXPECT_EQ(ReadFile((dir / "blocker").string()), "a file where a folder should be");
     store.SetInt("cash", 9);
     EXPECT_EQ(store.GetInt("cash"), 9);
+}
+
+// What a player's machine does to a store it cannot write, reproduced by the kernel itself: the store
+// is opened in a child process that runs as an ordinary user (root ignores permission bits, so a root
+// test drops to "nobody" first) and, for the full disk, under a file-size limit, which fails a write
+// that grows a file the way a full disk does. The child plays a little and reports what it saw.
+struct Played {
+    bool opened = false, readOnly = false;
+    int cashAtOpen = -1, cashAfterPlay = -1;
+    int firstUnsavedNote = -1; // the first of the notes whose write did not reach the disk
+    bool notesReadBack = false;
+    std::string errors;
+};
+
+constexpr uid_t kNobody = 65534;
+constexpr int kNotes = 40;
+
+std::string NoteKey(int i) {
+    return "note" + std::to_string(i);
+}
+
+Played PlayInAChild(const std::string& file, rlim_t fileSizeLimit) {
+    std::string errorsPath = file + ".stderr-" + std::to_string(getpid());
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, 2);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                               setresuid(kNobody, kNobody, kNobody) != 0))
+            _exit(2);
+        if (fileSizeLimit) {
+            signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of killing the process
+            rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        Played p;
+        SettingsStore store;
+        p.opened = store.Open(file);
+        p.readOnly = store.isReadOnly();
+        p.cashAtOpen = store.GetInt("cash", -1);
+        const std::string note(300, 'n');
+        p.notesReadBack = true;
+        for (int i = 0; i < kNotes; ++i) {
+            store.SetString(NoteKey(i), note + std::to_string(i));
+            if (store.savingFailed() && p.firstUnsavedNote < 0) p.firstUnsavedNote = i;
+        }
+        for (int i = 0; i < kNotes; ++i)
+            p.notesReadBack = p.notesReadBack && store.GetString(NoteKey(i)) == note + std::to_string(i);
+        store.SetInt("cash", 1300);
+        p.cashAfterPlay = store.GetInt("cash", -1);
+        std::ostringstream out;
+        out << p.opened << ' ' << p.readOnly << ' ' << p.cashAtOpen << ' ' << p.cashAfterPlay << ' '
+            << p.firstUnsavedNote << ' ' << p.notesReadBack;
+        std::string text = out.str();
+        _exit(write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Played p;
+    std::istringstream in(text);
+    in >> p.opened >> p.readOnly >> p.cashAtOpen >> p.cashAfterPlay >> p.firstUnsavedNote >> p.notesReadBack;
+    p.errors = SettingsStoreTest::ReadFile(errorsPath);
+    fs::remove(errorsPath);
+    return p;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsPlayedFromAndNeverReplaced) {
+    struct Case {
+        const char* what;
+        mode_t folder, file;
+        rlim_t fileSizeLimit; // 0: none
+    } cases[] = {
+        {"read-only file", 0755, 0444, 0},
+        {"read-only folder", 0555, 0666, 0},
+        {"read-only file in a read-only folder", 0555, 0444, 0},
+        // Room for the database, its shared index and a few journal pages, not for forty notes.
+        {"nearly full disk", 0755, 0644, 40 * 1024},
+    };
+    const fs::path folder = fs::path(file).parent_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        {
+            SettingsStore store;
+            ASSERT_TRUE(store.Open(file));
+            store.SetInt("cash", 1234);
+            store.SetInt("tutorial", 0);
+        }
+        const std::string before = ReadFile(file);
+        bool root = geteuid() == 0;
+        for (const fs::path& p : {dir, folder, fs::path(file)})
+            ASSERT_TRUE(!root || chown(p.c_str(), kNobody, kNobody) == 0);
+        ASSERT_EQ(chmod(file.c_str(), c.file), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folder), 0);
+
+        Played p = PlayInAChild(file, c.fileSizeLimit);
+        ASSERT_TRUE(p.opened) << p.errors;
+        EXPECT_EQ(p.readOnly, c.fileSizeLimit == 0);
+        EXPECT_EQ(p.cashAtOpen, 1234) << "what could be read is played";
+        EXPECT_EQ(p.cashAfterPlay, 1300) << "the game's changes hold for the run";
+        EXPECT_TRUE(p.notesReadBack);
+        EXPECT_EQ(Count(p.errors, "will not be saved"), 1u) << "told once:\n" << p.errors;
+
+        chmod(folder.c_str(), 0755);
+        chmod(file.c_str(), 0644);
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
+        SettingsStore reopened;
+        ASSERT_TRUE(reopened.Open(file));
+        EXPECT_EQ(reopened.movedAside(), "");
+        EXPECT_EQ(reopened.GetInt("cash"), 1234) << "the last cash write never reached the disk";
+        EXPECT_EQ(reopened.GetInt("tutorial", -1), 0);
+        if (c.fileSizeLimit == 0) {
+            reopened.Close();
+            EXPECT_EQ(ReadFile(file), before) << "a file that cannot be written is not touched";
+            continue;
+        }
+        EXPECT_GT(p.firstUnsavedNote, 0) << "some notes fit before the disk filled";
+        for (int i = 0; i < kNotes; ++i)
+            EXPECT_EQ(reopened.HasKey(NoteKey(i)), i < p.firstUnsavedNote) << NoteKey(i);
+    }
 }
 
 } // namespace

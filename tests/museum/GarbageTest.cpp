@@ -153,5 +153,41 @@ TEST(Garbage, RobotPausesDuringANavigationRebuildAndDrivesOnToItsTarget) {
     EXPECT_TRUE(f.RunUntil([&] { return f.population->GetGarbageItems() == 0; }, 60));
 }
 
+// An item off the robot's reach (on an island its path cannot get to) is passed over: the robot drives
+// as near as it can once, then collects the others instead of standing there re-choosing it. A bridge
+// (new navigation data) gives it another try.
+TEST(Garbage, RobotPassesOverAnItemItCannotReachUntilTheNavigationChanges) {
+    MuseumFixture f;
+    f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(20, 0.2f, 20));
+    f.MakeFloor(Vec3(16, -0.1f, 0), Vec3(6, 0.2f, 6)); // the island: 3 m of gap to the floor
+    f.BuildNavigation();
+    VacuumCleanerController* robot = MakeRobot(f, Vec3(6, 0, 0));
+    for (int i = 0; i < 3; ++i)
+        f.population->ThrowGarbageItem(Vec3(-4.0f + 2 * i, 1.0f, -4));
+    auto items = f.population->garbageItemControllers;
+    ASSERT_TRUE(f.RunUntil(
+        [&] { return std::all_of(items.begin(), items.end(), [](auto& i) { return i->hasBeenStopped; }); },
+        10));
+    GarbageItemController* island = items[0].get();
+    island->transform().SetPosition(Vec3(16, 0.05f, 0)); // nearer the robot than the others
+    items[1]->transform().SetPosition(Vec3(-6, 0.05f, 4));
+    items[2]->transform().SetPosition(Vec3(-6, 0.05f, -4));
+
+    robot->Activate(true);
+    ASSERT_EQ(robot->lastGarbageItemController.get(), island);
+    ASSERT_TRUE(f.RunUntil([&] { return f.population->GetGarbageItems() == 1; }, 60))
+        << "the robot stood still before the unreachable item";
+    EXPECT_TRUE(island && !island->HasBeenGrabbed());
+    EXPECT_TRUE(robot->IsUnreachable(island));
+    ASSERT_TRUE(f.RunUntil([&] { return robot->state == VacuumCleanerController::State::Waiting; }, 30));
+    EXPECT_LT(glm::distance(robot->transform().position(), Vec3(6, 0, 0)), 0.3f) << "parked at its base";
+
+    f.MakeFloor(Vec3(11.5f, -0.1f, 0), Vec3(4, 0.2f, 3)); // the bridge
+    f.museum->BuildNavMesh(0);
+    ASSERT_TRUE(f.WaitForRebuilds());
+    EXPECT_TRUE(f.RunUntil([&] { return f.population->GetGarbageItems() == 0; }, 60))
+        << "new navigation data, another try";
+}
+
 } // namespace
 } // namespace curator::test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace curator::test {
 namespace {
 
@@ -109,6 +111,33 @@ TEST(WaitingQueue, EntranceServesOnlyWhileThePlayerStandsOnItOrOnceTheReceptioni
     EXPECT_EQ(q->cashIndexes.size(), 21u);
 }
 
+// A newcomer whose way to the line cannot be found (off the walkable floor, length 0) would be the
+// closest of all; it may go ahead of those who wait, but not of the visitor being served, whom the
+// delayed end of the service pays and lets go.
+TEST(WaitingQueue, TheVisitorBeingServedKeepsTheFrontWhateverANewcomersPathLength) {
+    MuseumFixture f;
+    f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
+    f.BuildNavigation();
+    WaitingQueueController* q = f.MakeQueue("Entrance", WaitingQueueType::Entrance, Vec3(0, 0, 0));
+    q->canDequeue = true;
+    VisitorController* served = PlaceVisitor(f, Vec3(-3, 0, 0), q);
+    q->Enqueue(served);
+    q->Dequeue(served);
+    ASSERT_TRUE(q->isDequeuing);
+
+    VisitorController* lost = PlaceVisitor(f, Vec3(100, 0, 100), q);
+    ASSERT_EQ(lost->GetDistance(q->GetDestination(0)), 0);
+    q->Enqueue(lost);
+    ASSERT_EQ(q->waitingVisitors.size(), 2u);
+    EXPECT_EQ(q->waitingVisitors[0].get(), served);
+
+    f.Run(2.2f);
+    EXPECT_TRUE(q->HasCompletedQueue(served));
+    EXPECT_FALSE(q->HasCompletedQueue(lost));
+    ASSERT_EQ(q->waitingVisitors.size(), 1u);
+    EXPECT_EQ(q->waitingVisitors[0].get(), lost);
+}
+
 TEST(WaitingQueue, VisitorInTheOverflowSlotIsSentAwaySadAndNeverEnqueuedThereAgain) {
     MuseumFixture f;
     f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
@@ -148,6 +177,12 @@ TEST(WaitingQueue, CashStackHoldsThirtySixPlacesAndRefillsTheLowestFreePlace) {
     EXPECT_EQ(q->GetNextCashIndex(), 4);
     q->GiveCash(Vec3(0));
     EXPECT_EQ(q->GetNextCashIndex(), 20);
+
+    // A payment larger than the free places fills them and stops there, whatever its size.
+    pickups[9]->OnCashCollected();
+    f.user->entrancePrice = INT_MAX;
+    q->GiveCashReward(Vec3(0));
+    EXPECT_EQ(q->cashIndexes.size(), 36u);
 }
 
 } // namespace

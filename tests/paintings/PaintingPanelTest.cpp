@@ -87,5 +87,23 @@ TEST_F(PaintingPanel, CleanButtonPaysAndOpensTheCleaning) {
     EXPECT_FALSE(p->canvas[0]->GetComponent<engine::ChangeCounter>()->enabled());
 }
 
+// Panels are kept for good: one made during the tutorial lives on after it, and its label must still
+// show what a tap charges.
+TEST_F(PaintingPanel, ThePriceLabelShowsWhatATapChargesAfterTheTutorialEnds) {
+    MakeWorkshop();
+    PaintingController* p = MakePainting("dirty", PaintingFormat::Portrait, PaintingRarity::Normal, 2);
+    panel->painting = &p->gameObject();
+    user->shouldShowTutorial = true;
+    world.Frame(0.02f);
+    EXPECT_EQ(panel->cleanButtonPriceText->text, "Free");
+
+    user->shouldShowTutorial = false;
+    panel->UpdateUI({120, 340}, true, false, true, false, true);
+    EXPECT_EQ(panel->cleanButtonPriceText->text, "50");
+    SetCash(120);
+    panel->DidTapCleanButton();
+    EXPECT_EQ(user->GetCash(), 70);
+}
+
 } // namespace
 } // namespace paintings_test

@@ -158,6 +158,37 @@ TEST(CameraRigTest, OtherViewpointsKeepTheLightAndAMissingOneNeverCompletes) {
         << "still following";
 }
 
+// A second zoom that cuts the first one short, on its way out, holding or on its way back, still
+// comes home to the follow pose the rig had before the first: no jump when following resumes, no tilt
+// left, and the light the player had.
+TEST(CameraRigTest, AZoomStartedDuringAnotherComesHomeToTheFollowPose) {
+    struct Case {
+        int first, second;
+        float cutAt; // seconds into the first zoom
+    } cases[] = {{2, 2, 0.7f}, {2, 2, 1.9f}, {2, 2, 2.9f}, {2, 2, 3.7f}, {0, 1, 1.9f}, {0, 1, 3.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " cut by " << c.second << " at " << c.cutAt);
+        RigScene scene;
+        scene.managers.light->SetMuseumAmbientLight();
+        Vec3 home = scene.RigPosition();
+        engine::Quat homeRotation = scene.rig->transform().rotation();
+        int firstDone = 0;
+        scene.rig->SwitchToTutorialCamera(c.first, [&] { ++firstDone; });
+        RunFor(scene.world, c.cutAt);
+        bool done = false;
+        scene.rig->SwitchToTutorialCamera(c.second, [&] { done = true; });
+        RunUntil(
+            scene.world, [&] { return done; }, 5);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(firstDone, 0) << "the cut flight never completes";
+        EXPECT_NEAR(glm::length(scene.RigPosition() - home), 0, 1e-4f);
+        EXPECT_NEAR(std::abs(glm::dot(scene.rig->transform().rotation(), homeRotation)), 1, 1e-5f);
+        EXPECT_NEAR(scene.Ambient(), 0.85f, 0.02f) << "the museum's light, as before the first zoom";
+        scene.world.Frame(kFrame);
+        EXPECT_NEAR(glm::length(scene.RigPosition() - home), 0, 1e-4f) << "following takes over smoothly";
+    }
+}
+
 TEST(CameraRigTest, AimsAViewpointFromAboveAndToTheRightOfItsTarget) {
     RigScene scene;
     engine::GameObject* painting = scene.world.CreateObject("Painting");

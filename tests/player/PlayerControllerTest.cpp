@@ -1,11 +1,17 @@
 #include "PlayerScene.h"
 
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "museum/GarbageItemController.h"
+#include "museum/VisitorManager.h"
 #include "paintings/PaintingLocationController.h"
 #include "player/JoystickUIController.h"
 
+#include <SDL2/SDL_keycode.h>
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,7 +66,10 @@ TEST(PlayerDragTest, DragGivesMagnitudeAndYawInScreenPixels) {
         {"up the screen", {0, 77}, 0.7f, -90, true},
         {"left", {-110, 0}, 1, 180, true},
         {"diagonal down right", {30, -30}, std::sqrt(1800.0f) / 110, 45, true},
-        {"still at the start point", {0, 0}, 0, 0, false},
+        // The figure starts at yaw 33: a tap leaves it there, a short drag turns it without a step.
+        {"still at the start point", {0, 0}, 0, 33, false},
+        {"a tap's jitter", {3, 2}, 0, 33, false},
+        {"a short drag down", {0, -12}, 0, 90, false},
     };
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +87,47 @@ TEST(PlayerDragTest, DragGivesMagnitudeAndYawInScreenPixels) {
         }
         EXPECT_EQ(player->isMoving, c.moving);
     }
+}
+
+// The same thumb travel, as a share of the screen, gives the same walk on a small and a large window.
+TEST(PlayerDragTest, FullSpeedDistanceScalesWithTheWindow) {
+    struct Case {
+        Vec2 screen;
+        Vec2 drag;
+        float magnitude;
+        float yaw; // 33: not turned
+        bool moving;
+    };
+    const Case cases[] = {
+        {{540, 960}, {4, 0}, 0, 33, false},      // a tap
+        {{540, 960}, {0, -14}, 0, 90, false},    // turns on the spot
+        {{540, 960}, {55, 0}, 0.5f, 0, true},    // walks at half speed
+        {{540, 960}, {0, 110}, 1, -90, true},    // full speed
+        {{1080, 1920}, {8, 0}, 0, 33, false},    // still a tap on the big window
+        {{1080, 1920}, {0, -28}, 0, 90, false},  // still only a turn
+        {{1080, 1920}, {55, 0}, 0.25f, 0, true}, // a quarter of the way
+        {{1080, 1920}, {110, 0}, 0.5f, 0, true}, {{1080, 1920}, {-220, 0}, 1, 180, true},
+        {{1920, 1080}, {0, -220}, 1, 90, true}, // a landscape window goes by its shorter side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.screen.x << "x" << c.screen.y << " drag " << c.drag.x << "," << c.drag.y);
+        engine::Camera::SetScreenSize(c.screen);
+        engine::World world;
+        engine::GameObject* o = world.CreateObject("Player");
+        o->transform().SetEulerAngles({0, 33, 0});
+        auto* player = o->AddComponent<PlayerController>();
+        Vec2 start = c.screen * 0.5f;
+        player->HandleTouchDown(start);
+        player->HandleDrag(start + c.drag);
+        EXPECT_NEAR(player->movementMagnitude, c.magnitude, 1e-5f);
+        EXPECT_NEAR(std::abs(Yaw(*player)), std::abs(c.yaw), 1e-3f);
+        if (std::abs(c.yaw) < 179) {
+            EXPECT_NEAR(Yaw(*player), c.yaw, 1e-3f);
+        }
+        EXPECT_EQ(player->isMoving, c.moving);
+    }
+    engine::Camera::SetScreenSize({540, 960});
 }
 
 TEST(PlayerDragTest, DragWithoutTouchDownIsIgnoredAndTouchUpKeepsTheMagnitude) {
@@ -152,6 +202,22 @@ TEST(JoystickTest, HandleFollowsTheFingerWithinTheDiscAndHidesOnTouchUp) {
     EXPECT_FALSE(scene.disc->activeSelf());
 }
 
+TEST(JoystickTest, TheDiscGrowsWithTheWindowSoItsRimIsFullSpeed) {
+    JoystickScene scene;
+    auto* player = scene.world.CreateObject("Player")->AddComponent<PlayerController>();
+    for (float scale : {1.0f, 2.0f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        engine::Camera::SetScreenSize(Vec2{540, 960} * scale);
+        player->HandleTouchDown({100, 200});
+        EXPECT_FLOAT_EQ(scene.disc->transform().localScale().x, scale);
+        EXPECT_FLOAT_EQ(scene.joystick->maxControllerDistance, 105 * scale);
+        player->HandleDrag({100, 200 + 110 * scale}); // the full-speed drag: just past the rim
+        EXPECT_FLOAT_EQ(player->movementMagnitude, 1);
+        EXPECT_NEAR(scene.HandleAt().y, 200 + 105 * scale, 1e-3f);
+        player->HandleTouchUp();
+    }
+}
+
 struct WalkScene {
     engine::World world;
     MemoryStore store;
@@ -187,6 +253,71 @@ TEST(PlayerWalkTest, WalksAlongTheFloorAtTheDragsSpeed) {
         EXPECT_NEAR(moved.x, 0, 0.01f);
         EXPECT_NEAR(scene.Position().y, 0, 0.05f);
     }
+}
+
+TEST(PlayerWalkTest, ATapStaysAndAShortDragTurnsBeforeTheWalk) {
+    WalkScene scene;
+    RunFor(scene.world, 0.2f);
+    Vec3 before = scene.Position();
+    scene.player->HandleTouchDown({270, 480});
+    RunFor(scene.world, 0.3f);
+    scene.player->HandleTouchUp();
+    scene.Drag({0, -12}); // a short drag down the screen
+    RunFor(scene.world, 0.5f);
+    EXPECT_NEAR(Yaw(*scene.player), 90, 1e-3f);
+    EXPECT_NEAR(glm::length(scene.Position() - before), 0, 1e-3f) << "turned on the spot";
+    scene.player->HandleDrag(Vec2{270, 480} + Vec2{0, -110});
+    RunFor(scene.world, 0.5f);
+    EXPECT_NEAR(scene.Position().x - before.x, 3.5f, 0.3f) << "then walks the way it faces";
+}
+
+// Counts what the square under the figure is told.
+class CountingSquare : public engine::Component, public curator::ITouchListener {
+    ENGINE_COMPONENT(CountingSquare)
+public:
+    int downs = 0, ups = 0;
+    void OnTouchDown() override { ++downs; }
+    void OnTouchUp(Vec3) override { ++ups; }
+};
+
+// Keys walk at full speed in the screen direction they name, as the same drag would, and stop when let
+// go; pressing and letting go act on the square the figure stands on, as a finger would.
+TEST(PlayerWalkTest, WasdAndArrowKeysWalkLikeAFullDrag) {
+    struct Case {
+        std::vector<int> keys;
+        Vec3 direction; // on the floor
+    };
+    const Case cases[] = {
+        {{SDLK_d}, {0, 0, 1}},     // right: yaw 0
+        {{SDLK_DOWN}, {1, 0, 0}},  // down the screen: yaw 90
+        {{SDLK_w}, {-1, 0, 0}},    // up the screen
+        {{SDLK_LEFT}, {0, 0, -1}}, // left
+        {{SDLK_w, SDLK_d}, {-0.7071f, 0, 0.7071f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.size() == 1 ? c.keys[0] : -1);
+        WalkScene scene;
+        auto* square = scene.world.CreateObject("Square")->AddComponent<CountingSquare>();
+        scene.managers.game->RegisterTouchListener(square);
+        RunFor(scene.world, 0.2f);
+        Vec3 before = scene.Position();
+        for (int key : c.keys)
+            engine::Input::SetKey(key, true);
+        RunFor(scene.world, 0.5f);
+        Vec3 moved = scene.Position() - before;
+        EXPECT_NEAR(moved.x, c.direction.x * 3.5f, 0.25f);
+        EXPECT_NEAR(moved.z, c.direction.z * 3.5f, 0.25f);
+        for (int key : c.keys)
+            engine::Input::SetKey(key, false);
+        scene.world.Frame(kFrame);
+        Vec3 stopped = scene.Position();
+        RunFor(scene.world, 0.3f);
+        EXPECT_NEAR(glm::length(scene.Position() - stopped), 0, 1e-3f) << "let go: stops";
+        EXPECT_FALSE(scene.player->isMoving);
+        EXPECT_EQ(square->downs, 1);
+        EXPECT_EQ(square->ups, 1);
+    }
+    engine::Input::Reset();
 }
 
 TEST(PlayerWalkTest, StopsAtAWallAndTheMomentTheFingerLifts) {
@@ -337,6 +468,45 @@ TEST(PlayerCarryTest, APaintingIsCarriedAloneAndHangsOnlyOnAFreeLocation) {
     EXPECT_FALSE(free->IsFree());
     EXPECT_EQ(player->GetPainting(), nullptr);
     EXPECT_EQ(painting->parent(), &free->gameObject());
+}
+
+// Carried garbage is destroyed when the player takes a painting or walks into the warehouse passage;
+// the garbage lying on the floor stays registered, so it keeps lowering the popularity and the robot
+// still fetches it.
+TEST(PlayerCarryTest, DroppingTheCarriedGarbageForgetsOnlyWhatWasCarried) {
+    enum class Way { TakeAPainting, EnterTheWarehousePassage };
+    for (Way way : {Way::TakeAPainting, Way::EnterTheWarehousePassage}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        engine::World world;
+        MemoryStore store;
+        AddManagers(world);
+        AddFloor(world);
+        auto* population = world.CreateObject("Population")->AddComponent<curator::VisitorManager>();
+        PlayerController* player = AddPlayer(world, {0, 0, 0});
+        player->flashLightTarget = world.CreateObject("FlashLight", &player->gameObject());
+        world.Frame(kFrame);
+        auto addRegistered = [&](Vec3 at) {
+            engine::GameObject* item = AddGarbage(world, at);
+            population->garbageItemControllers.emplace_back(
+                item->AddComponent<curator::GarbageItemController>());
+            return item;
+        };
+        engine::GameObject* onTheFloor = addRegistered({8, 0.2f, 8});
+        engine::Handle<engine::GameObject> carried = addRegistered({1, 0.2f, 0});
+        Touch(*player, *carried);
+        ASSERT_EQ(population->GetGarbageItems(), 2);
+
+        if (way == Way::TakeAPainting)
+            player->BuyPainting(world.CreateObject("Painting"));
+        else
+            player->ShowFlashLight(true);
+        world.Frame(kFrame);
+        EXPECT_FALSE(carried);
+        EXPECT_FALSE(player->IsCarryingItems());
+        EXPECT_EQ(population->GetGarbageItems(), 1);
+        EXPECT_EQ(population->GetClosestGarbageItemController({0, 0, 0}),
+                  onTheFloor->GetComponent<curator::GarbageItemController>());
+    }
 }
 
 } // namespace

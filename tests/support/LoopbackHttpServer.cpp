@@ -31,6 +31,8 @@ const char* Reason(int status) {
     switch (status) {
     case 200:
         return "OK";
+    case 302:
+        return "Found";
     case 404:
         return "Not Found";
     case 500:
@@ -78,7 +80,12 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 void LoopbackHttpServer::Respond(const std::string& path, int status, const std::string& body,
                                  double delaySeconds) {
     std::lock_guard lock(mutex_);
-    replies_[path] = Reply{status, body, delaySeconds};
+    replies_[path] = Reply{status, body, delaySeconds, ""};
+}
+
+void LoopbackHttpServer::Redirect(const std::string& path, const std::string& location) {
+    std::lock_guard lock(mutex_);
+    replies_[path] = Reply{302, "moved", 0, location};
 }
 
 std::string LoopbackHttpServer::Url(const std::string& path) const {
@@ -126,6 +133,7 @@ void LoopbackHttpServer::Serve(int fd) {
         SleepUnlessStopped(reply.delaySeconds);
         if (!stopping_)
             SendAll(fd, "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
+                            (reply.location.empty() ? "" : "\r\nLocation: " + reply.location) +
                             "\r\nContent-Type: text/plain\r\nContent-Length: " +
                             std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
     }

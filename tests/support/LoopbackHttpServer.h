@@ -31,6 +31,8 @@ public:
 
     // The answer to a GET of path (matched without the query), sent after delaySeconds.
     void Respond(const std::string& path, int status, const std::string& body, double delaySeconds = 0);
+    // A 302 answer to a GET of path that sends the client on to location.
+    void Redirect(const std::string& path, const std::string& location);
     uint16_t port() const { return port_; }
     std::string Url(const std::string& path) const;
     std::vector<Request> requests() const;
@@ -41,6 +43,7 @@ private:
         int status = 404;
         std::string body = "not found";
         double delaySeconds = 0;
+        std::string location; // sent as a Location header when set
     };
 
     void AcceptLoop();

@@ -181,6 +181,36 @@ TEST_F(ScreenFlow, TwoLevelChangesBeforeThePanelIsClosedShowAndPayBothRewards) {
     EXPECT_EQ(launch.levelPanel->rewardText->text, "+50");
 }
 
+// Levels of 20, 40 and 70 experience pay 100, 200 and 300: every level gained pays its own reward on
+// one panel, and experience lost below a level opens nothing.
+TEST_F(ScreenFlow, EachLevelGainedPaysItsOwnRewardAndALevelLostPaysNothing) {
+    struct Case {
+        int startXp, addedXp;
+        const char* reward; // nullptr: no panel
+    } cases[] = {
+        {0, 25, "+100"},  // level 1 to 2
+        {0, 70, "+300"},  // level 1 to 3: 100 + 200
+        {15, 50, "+300"}, // the same two levels from within level 1
+        {25, 40, "+200"}, // level 2 to 3
+        {25, -10, nullptr}, {65, -50, nullptr}, {5, 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startXp) + " + " + std::to_string(c.addedXp));
+        store->SetInt("tutorial", 0);
+        store->SetInt("xp", c.startXp);
+        Launch launch;
+        launch.world.Frame(kFrame);
+        int cash = launch.user->GetCash();
+        launch.user->AddXp(c.addedXp, false);
+        launch.Run(0.6f);
+        EXPECT_EQ(Launch::Shown(launch.levelPanel), c.reward != nullptr);
+        if (c.reward) {
+            EXPECT_EQ(launch.levelPanel->rewardText->text, c.reward);
+        }
+        EXPECT_EQ(launch.user->GetCash(), cash);
+    }
+}
+
 TEST_F(ScreenFlow, TheFloatingExperienceTextPopsRisesFadesAndGoes) {
     // The template lives in the game's assets: a label under a screen-space object.
     store->SetInt("tutorial", 0);

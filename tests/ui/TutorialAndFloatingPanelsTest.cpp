@@ -86,11 +86,55 @@ TEST_F(TutorialFixture, OnePopupAtATimeWithTouchesOff) {
     only3[3] = true;
     EXPECT_EQ(Shown(), only3);
     EXPECT_FALSE(game->handleTouches);
+    // A popup asked for while another waits to be confirmed comes up once that one is.
     tutorial->ShowTutorial(5);
+    EXPECT_EQ(Shown(), only3);
+    tutorial->StartTutorialStep(3);
+    world.Frame(kFrame);
     EXPECT_FALSE(popups[3]->activeSelf());
     EXPECT_TRUE(popups[5]->activeSelf());
     tutorial->ShowTutorial(8);
     EXPECT_EQ(Shown(), std::vector<bool>(8, false));
+}
+
+// The workshop has the screen while garbage comes to rest (popup 5) and is picked up (popup 6); the
+// cleaning's own popup 4 comes when the player leaves. Each waits for the museum and for the one
+// before to be confirmed, lowest first, and the touches stay off while any of them is up, even when
+// an earlier step's camera comes home meanwhile.
+TEST_F(TutorialFixture, PopupsWaitForTheMuseumAndTheEarlierConfirmationAndHoldTheTouches) {
+    auto* camera = game->cameraController.get();
+    camera->tutorialCameras.resize(7);
+    for (int step : {4, 5, 6}) {
+        engine::GameObject* viewpoint = world.CreateObject("Viewpoint" + std::to_string(step));
+        viewpoint->transform().SetPosition({2.0f * step, 10, -5});
+        camera->tutorialCameras[step] = viewpoint;
+    }
+    game->handleTouches = true;
+    game->ShowWorkshop(WorkshopTask::Clean, nullptr, true);
+    tutorial->ShowTutorial(6);
+    tutorial->ShowTutorial(5);
+    world.Frame(kFrame);
+    EXPECT_EQ(Shown(), std::vector<bool>(8, false)) << "nothing over the workshop";
+    EXPECT_TRUE(game->handleTouches) << "the workshop's tools still work";
+
+    game->ShowWorkshop(WorkshopTask::Clean, nullptr, false);
+    tutorial->ShowTutorial(4);
+    struct Confirmation {
+        int shown;      // the popup on screen after the step
+        float seconds;  // run after confirming it
+        bool touchesOn; // at the end of that run
+    } steps[] = {{4, 0.5f, false}, {5, 4.5f, false}, {6, 4.5f, true}};
+    for (const Confirmation& step : steps) {
+        SCOPED_TRACE(step.shown);
+        world.Frame(kFrame);
+        std::vector<bool> expected(8, false);
+        expected[step.shown] = true;
+        EXPECT_EQ(Shown(), expected);
+        EXPECT_FALSE(game->handleTouches);
+        tutorial->StartTutorialStep(step.shown);
+        Step(world, step.seconds);
+        EXPECT_EQ(game->handleTouches, step.touchesOn);
+    }
 }
 
 TEST_F(TutorialFixture, ConfirmingFliesTheCameraAndGivesTheTouchesBackWithTheHoldHint) {
@@ -138,11 +182,14 @@ TEST_F(TutorialFixture, TheEndShowsTheSpotsGivesTheTouchesBackAndIsRemembered) {
     EXPECT_TRUE(spotObject->activeSelf());
     EXPECT_TRUE(popups[7]->GetComponent<engine::Animator>()->GetTrigger("hide"));
 
-    // The next launch keeps the record and has no tutorial.
+    // The next launch keeps the record and has no tutorial. One world at a time: the relaunched record
+    // loads in this world once the first one is gone, from the store reopened as a launch opens it.
     world.Destroy(&user->gameObject());
     world.Frame(kFrame);
-    engine::World next;
-    auto* again = next.CreateObject("Managers")->AddComponent<UserManager>();
+    ASSERT_EQ(UserManager::Instance, nullptr);
+    store.Reopen();
+    auto* again = world.CreateObject("Relaunched")->AddComponent<UserManager>();
+    ASSERT_EQ(UserManager::Instance, again);
     EXPECT_FALSE(again->ShouldShowTutorial());
     EXPECT_EQ(again->GetCash(), cash);
 }
