@@ -72,7 +72,7 @@ void Display::Draw(engine::World& world) {
     const auto& s = renderer_->stats();
     overlay_.Draw({fps_, frameMs_, drawCalls_, static_cast<int>(world.objectCount()), s.lights});
     imgui_->EndFrame();
-    drawCalls_ = s.meshDrawCalls + s.particleDrawCalls + imgui_->drawCalls();
+    drawCalls_ = s.drawCalls() + imgui_->drawCalls();
 }
 
 bool Display::Screenshot(const std::string& path, std::string& error) {

@@ -3,6 +3,7 @@
 #include "app/AutoPlayer.h"
 #include "app/Display.h"
 #include "app/Report.h"
+#include "core/GameManager.h"
 #include "core/TimeManager.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
@@ -16,10 +17,15 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/EventSystem.h"
+#include "museum/MuseumManager.h"
+#include "paintings/PaintingLocationController.h"
+#include "player/CameraController.h"
+#include "player/PlayerController.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -31,6 +37,13 @@ using Clock = std::chrono::steady_clock;
 
 double MsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The processor time this thread has used: a frame cut short by another program is not charged for it.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 // A frame that took longer than this (a breakpoint, a dragged window) counts as this long, so the game
@@ -140,11 +153,15 @@ int Game::RunHeadless() {
     while (elapsed + 1e-9 < total && !StopRequested(elapsed)) {
         auto t0 = Clock::now();
         BeforeFrame();
+        const auto played = Clock::now();
+        const double cpu0 = ThreadCpuMs();
         engine::Http::Main().Poll(); // never blocks; finished requests are seen by the frame's routines
         world_->Frame(static_cast<float>(step));
+        const double cpu1 = ThreadCpuMs();
         ++frames;
         elapsed = static_cast<double>(frames) * step; // no drift from adding the step up
 
+        report_->RecordFrameParts(MsBetween(t0, played), cpu1 - cpu0);
         AfterFrame(elapsed, MsBetween(t0, Clock::now()));
     }
     const bool shot = TakeScreenshot();
@@ -194,14 +211,46 @@ void Game::BeforeFrame() {
     if (autoPlayer_) autoPlayer_->BeforeFrame();
 }
 
+bool Game::StopMomentReached(double elapsed) const {
+    if (elapsed + 1e-9 < options_.stopFrom) return false;
+    const curator::GameManager* game = curator::GameManager::Instance;
+    if (options_.stopWhen == "tutorial") return report_->milestones().tutorialFinished.has_value();
+    // Read from the museum, not from the report's half-second samples of the store: a picture of the
+    // moment of hanging needs the frame itself.
+    if (options_.stopWhen == "painting")
+        return curator::MuseumManager::Instance &&
+               curator::MuseumManager::Instance->GetNumberOfPaintings() > 0;
+    if (options_.stopWhen == "workshop") return game && game->IsWorkshopOpen();
+    if (options_.stopWhen == "examination") return game && game->IsExaminationRoomOpen();
+    if (options_.stopWhen == "museum") return game && game->IsMuseumOpen() && PlayerInARoom();
+    return false;
+}
+
+bool Game::PlayerInARoom() const {
+    // The rooms stand side by side along x between the forecourt (z < -7) and the warehouse passage
+    // (z > 7), as the museum's layout builds them; the rig must be following, not on a tutorial flight,
+    auto* rig = world_->FindObjectOfType<curator::CameraController>();
+    auto* player = world_->FindObjectOfType<curator::PlayerController>();
+    if (!rig || !rig->shouldFollowTarget || !player) return false;
+    const engine::Vec3 p = player->transform().position();
+    if (std::abs(p.z) >= 6.5f || std::abs(p.x) >= 34.5f) return false;
+    // ... with a hung picture in the middle of the screen, under the heads-up display.
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera || !curator::MuseumManager::Instance) return false;
+    for (curator::PaintingLocationController* location :
+         curator::MuseumManager::Instance->GetOpenLocations()) {
+        if (location->IsFree()) continue;
+        const engine::Vec3 v = camera->WorldToViewportPoint(location->painting->transform().position());
+        if (v.z > 0 && v.x > 0.15f && v.x < 0.85f && v.y > 0.2f && v.y < 0.7f) return true;
+    }
+    return false;
+}
+
 void Game::AfterFrame(double elapsed, double frameMs) {
     report_->RecordFrameTime(frameMs);
     report_->Sample(elapsed);
     if (stopAt_ < 0 && !options_.stopWhen.empty()) {
-        const bool happened = options_.stopWhen == "tutorial"
-                                  ? report_->milestones().tutorialFinished.has_value()
-                                  : report_->progress().paintingsHung > 0;
-        if (happened) stopAt_ = elapsed + 2.0;
+        if (StopMomentReached(elapsed)) stopAt_ = elapsed + options_.stopAfter;
     }
     if (options_.progress > 0 && elapsed + 1e-9 >= nextProgress_) {
         std::cout << report_->ProgressLine(elapsed) << std::endl;

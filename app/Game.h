@@ -43,6 +43,9 @@ private:
     // player's input before it, the report's figures and the progress line after it.
     void BeforeFrame();
     void AfterFrame(double elapsed, double frameMs);
+    // The moment --stop-when names has come.
+    bool StopMomentReached(double elapsed) const;
+    bool PlayerInARoom() const;
     bool StopRequested(double elapsed) const { return stopAt_ >= 0 && elapsed + 1e-9 >= stopAt_; }
     // False, with the reason on stderr, when the report was asked for and could not be written.
     bool WriteReport(double seconds, int64_t frames);

@@ -75,9 +75,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--autoplay", o.autoplay, "Let the built-in player play");
     cli.add_option("--progress", o.progress, "Print a progress line every this many game seconds")
         ->check(SecondsIn(0, 1e9, "a time from 0 to 1e9 seconds"));
-    cli.add_option("--stop-when", o.stopWhen,
-                   "End the run 2 game seconds after: tutorial (it is over) or painting (one hangs)")
-        ->check(CLI::IsMember({"tutorial", "painting"}));
+    cli.add_option(
+           "--stop-when", o.stopWhen,
+           "End the run 2 game seconds (or --stop-after) after: tutorial (it is over), painting (one hangs), "
+           "workshop or examination (that room opens), museum (the player walks in a room with a picture in "
+           "view)")
+        ->check(CLI::IsMember({"tutorial", "painting", "workshop", "examination", "museum"}));
+    cli.add_option("--stop-from", o.stopFrom, "Look for the --stop-when moment from this game second on")
+        ->check(SecondsIn(0, 1e9, "a time from 0 to 1e9 seconds"));
+    cli.add_option("--stop-after", o.stopAfter,
+                   "Game seconds from the --stop-when moment to the end (default 2)")
+        ->check(SecondsIn(0, 1e9, "a time from 0 to 1e9 seconds"));
     try {
         cli.parse(argc, argv);
         if (!window.empty()) {

@@ -23,6 +23,8 @@ struct Options {
     // Ends the run two game seconds after this happens: "tutorial" (the tutorial is over) or
     // "painting" (a painting hangs, stored). Empty: run the given seconds.
     std::string stopWhen;
+    double stopAfter = 2.0; // game seconds from the --stop-when moment to the end of the run
+    double stopFrom = 0;    // the --stop-when moment counts from this game second on
 };
 
 // Parses the command line; returns an exit code when the program should stop now (help, version, a

@@ -1,5 +1,6 @@
 #include "app/Report.h"
 
+#include "core/GameManager.h"
 #include "core/Level.h"
 #include "core/LevelManager.h"
 #include "core/UserManager.h"
@@ -72,7 +73,7 @@ nlohmann::json Popularity() {
 }
 
 // What the running scene shows, next to what the store says: rooms open, staff switched on, paintings on
-// the walls, and whether the tutorial overlay is up.
+// the walls, whether the tutorial overlay is up, and which screen the game is on.
 nlohmann::json Live() {
     nlohmann::json live;
     auto* museum = curator::MuseumManager::Instance;
@@ -95,6 +96,11 @@ nlohmann::json Live() {
     live["staff"] = staff;
     auto* tutorial = curator::TutorialUIController::Instance;
     live["tutorialShown"] = tutorial && tutorial->gameObject().activeInHierarchy();
+    if (auto* game = curator::GameManager::Instance) {
+        static const char* const kStates[] = {"Loading", "Tutorial", "Museum", "Workshop", "ExaminationRoom"};
+        const int state = static_cast<int>(game->gameState);
+        live["gameState"] = state >= 0 && state < 5 ? kStates[state] : "?";
+    }
     return live;
 }
 
@@ -150,6 +156,11 @@ nlohmann::json Report::ToJson(double seconds, int64_t frames) const {
     r["frameTimeMs"] = FrameTimes(frameTimes_);
     r["residentKb"] = ResidentKb();
     r["heapInUseKb"] = HeapInUseKb();
+    if (playerTimes_.count() > 0 && playerTimes_.count() == frameTimes_.count()) {
+        r["gameFrameTimeMs"] = FrameTimes(gameTimes_); // the frame without the built-in player
+        r["playerTimeMs"] = FrameTimes(playerTimes_);
+        r["gameCpuTimeMs"] = FrameTimes(gameCpuTimes_);
+    }
     r["live"] = Live();
     r["milestones"] = {{"tutorialFinished", OrNull(milestones_.tutorialFinished)},
                        {"secondRoomOpened", OrNull(milestones_.secondRoomOpened)},

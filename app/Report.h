@@ -27,7 +27,20 @@ class Report {
 public:
     explicit Report(std::string storePath);
 
-    void RecordFrameTime(double ms) { frameTimes_.Add(ms); }
+    void RecordFrameTime(double ms) {
+        frameTimes_.Add(ms);
+        if (partsPending_) gameTimes_.Add(ms - pendingPlayerMs_);
+        partsPending_ = false;
+    }
+    // The parts of the frame about to be recorded: the built-in player's own (wall clock), and the
+    // game's without it in the thread's processor time, which other programs on a shared machine do
+    // not inflate.
+    void RecordFrameParts(double playerMs, double gameCpuMs) {
+        playerTimes_.Add(playerMs);
+        gameCpuTimes_.Add(gameCpuMs);
+        pendingPlayerMs_ = playerMs;
+        partsPending_ = true;
+    }
     // Once a frame, after it ran: notes the milestones reached by `seconds` of game time. The store is
     // read at most every half second of game time, so the cost stays small and the times repeat.
     void Sample(double seconds);
@@ -50,6 +63,11 @@ private:
 
     std::string storePath_;
     FrameTimeHistogram frameTimes_;
+    FrameTimeHistogram playerTimes_;
+    FrameTimeHistogram gameCpuTimes_;
+    FrameTimeHistogram gameTimes_; // each frame without the built-in player's part
+    double pendingPlayerMs_ = 0;
+    bool partsPending_ = false;
     StoreProgress progress_;
     double nextStoreRead_ = 0;
     Milestones milestones_;

@@ -13,6 +13,7 @@ void Material::Describe(FieldVisitor& v) {
     v.Field("texture", texture);
     v.Field("emissive", emissive);
     v.Field("alpha", alpha);
+    v.Field("worldUv", worldUv);
 }
 
 void MeshRenderer::Describe(FieldVisitor& v) {

@@ -18,6 +18,10 @@ struct Material {
     Color emissive{0, 0, 0, 1};
     // Multiplies the colour's alpha: fading objects go from 1 to 0. Below 1 the object is blended.
     float alpha = 1;
+    // Metres per repeat of the texture when it is laid in world space by the direction each face
+    // looks (floors on x-z, walls on their own plane), so that long scaled boxes tile evenly; 0: the
+    // mesh's own uvs. Such a texture is taken as opaque (its alpha is not looked at).
+    float worldUv = 0;
     // Set at run time (painted canvases); wins over the path.
     std::shared_ptr<Texture> mainTexture;
 
@@ -31,7 +35,7 @@ public:
     // A primitive by name: "box", "plane", "quad", "sphere", "capsule", "cylinder".
     std::string mesh = "box";
     Material material;
-    bool castShadows = true; // kept for scene files; the renderer draws no shadows
+    bool castShadows = true; // into the key light's shadow map; every surface receives shadows
     // Set at run time (combined meshes); wins over the primitive name.
     std::shared_ptr<Mesh> sharedMesh;
 

@@ -12,6 +12,7 @@ void Light::Describe(FieldVisitor& v) {
     v.Field("intensity", intensity);
     v.Field("range", range);
     v.Field("spotAngle", spotAngle);
+    v.Field("shadows", shadows);
 }
 
 ENGINE_REGISTER_COMPONENT(Light);

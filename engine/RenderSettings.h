@@ -15,7 +15,10 @@ private:
     static inline Color ambient_{0.8f, 0.8f, 0.8f, 1};
 };
 
-// A point or spot light with a range.
+// A point, spot or directional light. The first directional light with shadows that is on is the
+// scene's key light: it takes `intensity` (0 to 1) of the ambient light and sends it from its
+// direction in its colour, casting shadows. Open floor in its light keeps the ambient brightness, so a
+// scene that dims its ambient light dims the key light with it.
 class Light : public Component {
     ENGINE_COMPONENT(Light)
 public:
@@ -25,6 +28,7 @@ public:
     float intensity = 1;
     float range = 10;
     float spotAngle = 30; // degrees, full cone
+    bool shadows = false;
     void Describe(FieldVisitor& v) override;
 };
 

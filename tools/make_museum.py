@@ -3,7 +3,9 @@
 
 World: metres, y up, +z forward, +x right. Room 1 is 14 x 14 centred on the origin; rooms 2 and 4
 continue east, rooms 3 and 5 west; the entrance forecourt lies on room 1's -z side and the warehouse
-behind it on the +z side. Run from the repository root: python3 tools/make_museum.py
+behind it on the +z side. The camera looks west (along -x) and down, so every picture hangs on a
+west wall, facing east into its room and at the camera; the walls between the camera and the player
+fade (WallFadeController). Run from the repository root: /usr/bin/python3 tools/make_museum.py
 """
 import json
 import math
@@ -24,9 +26,11 @@ ENTRANCE_DOOR = (0, -7)
 WAREHOUSE = {"centre": (0, 16), "size": (10, 10)}
 PASSAGE = {"centre": (0, 9), "size": (3, 4)}
 # Room 1's walls east and west of the painting lines (x = +-4) are free beside the doorways (z = 0).
-BIN = (-5.8, -3.5)
+# Room 1's west wall carries its pictures; the bin, the robot's base and the office stand on the
+# east side, behind the wall nearest the camera (which fades while the player is behind it).
+BIN = (5.6, -5.6)
 ROBOT_BASE = (5.8, -3.5)
-OFFICE_DESK = (-6.3, 3.5)  # against the west wall; the manager sits behind it, the player stands east of it
+OFFICE_DESK = (2.6, 4.6)  # north of the room; the manager sits west of the desk facing the camera
 ENTRANCE_SPOT = (2.2, -5.0)  # clear of the receptionist's spot and the south-east picture by a figure's width
 EXITS = [(-5.0, -11.0), (5.0, -11.0)]  # the last one is the closest exit
 
@@ -71,12 +75,17 @@ def box(name, centre, size, col, layer=None, solid=True, **extra):
     return o
 
 
-def floor(name, cx, cz, sx, sz, col):
-    return box(name, (cx, -0.1, cz), (sx, 0.2, sz), col, layer=NAV)
+def floor(name, cx, cz, sx, sz, col, texture="parquet", metres=2):
+    o = box(name, (cx, -0.1, cz), (sx, 0.2, sz), col, layer=NAV)
+    textured(o["components"][0]["material"], texture, metres)
+    return o
 
 
 def wall(name, cx, cz, sx, sz, col=colour(0.93, 0.9, 0.84)):
-    return box(name, (cx, WALL_H / 2, cz), (sx, WALL_H, sz), col, layer=NAV)
+    o = box(name, (cx, WALL_H / 2, cz), (sx, WALL_H, sz), col, layer=NAV)
+    textured(o["components"][0]["material"], "plaster", 2)
+    o["_wall"] = True
+    return o
 
 
 def wall_with_gap(prefix, fixed, axis, lo, hi, gap_centre=None, gap=DOOR_W):
@@ -141,7 +150,7 @@ def _rect(centre, size):
 ENTRANCE_DESK = ((1.8, -4.1), (2.2, 0.6))  # centre and size on the floor
 OFFICE_DESK_RECT = _rect((OFFICE_DESK[0] + 0.6, OFFICE_DESK[1]), (0.7, 2.0))
 # The hire spots' squares (1.6 m) as tools/make_player.py places them.
-HIRE_SPOTS = [(-0.5, -4.0), (3.8, -2.2), (-2.8, 3.4)]
+HIRE_SPOTS = [(-0.5, -3.8), (3.8, -2.2), (2.8, 2.0)]
 KEEP_CLEAR = [_rect(*ENTRANCE_DESK), OFFICE_DESK_RECT] + [_rect(c, (1.6, 1.6)) for c in HIRE_SPOTS]
 
 
@@ -177,26 +186,28 @@ def CashAnchor(front, fx, fz, yaw, cx, cz):
     raise SystemExit(f"no clear place for the cash stack of the line at {front}")
 
 
+# Where each room's pictures hang: along its west wall, which faces the camera, on both sides of the
+# doorway (z = 0) or, in room 5, along the whole outer wall. Room 1 keeps the wall's middle clear for
+# the spot at its doorway, and its four close enough together for one tutorial view to show them.
+LOCATION_ZS = {
+    1: [-4.2, -2.4, 2.4, 4.2],
+    2: [-5.0, -2.6, 2.4, 4.15, 5.9],
+    3: [-5.0, -2.6, 2.4, 4.15, 5.9],
+    4: [-5.9, -4.15, -2.4, 2.4, 4.15, 5.9],
+    5: [-5.5, -3.3, -1.1, 1.1, 3.3, 5.5],
+}
+LINE_SPACING = 0.7  # slot 5 of a line stays short of the middle of the room
+
+
 def painting_locations(room, cx, cz, count):
-    """Spread along the north and south walls (and east/west for larger rooms), facing into the room."""
-    half = ROOM / 2 - WALL_T / 2
-    # (wall point, the way the painting faces into the room)
-    slots = []
-    # At +-4.5 the south pictures' volumes stay more than a figure's width (1.1 m) from the entrance
-    # square: a volume the player touches on the way takes the touches from the square it stands on.
-    xs = [-4.5, 4.5, 0.0]
-    for x in xs:
-        slots.append(((cx + x, cz + half), (0, -1)))
-        slots.append(((cx + x, cz - half), (0, 1)))
+    """Locations on the room's west wall, facing +x: the camera looks west, so the pictures face it."""
+    wx = cx - ROOM / 2
+    fx, fz = 1, 0
     out = []
-    used = 0
-    for (wx, wz), (fx, fz) in slots:
-        if used == count:
-            break
-        # The entrance door sits in room 1's south wall at x = 0, the passage in its north wall.
-        if room == 1 and abs(wx) < 1 and True:
-            continue
-        used += 1
+    zs = LOCATION_ZS[room]
+    assert len(zs) == count, (room, zs, count)
+    for used, z in enumerate(zs, start=1):
+        wz = cz + z
         facing_yaw = math.degrees(math.atan2(fx, fz))  # yaw that looks along (fx, fz)
         # right(yaw) = forward(yaw + 90). The location's right points into the room, so a served
         # visitor, who looks along -right, faces the picture; the line leaves the picture straight
@@ -204,41 +215,163 @@ def painting_locations(room, cx, cz, count):
         yaw = facing_yaw - 90
         front = (wx + fx * 2.2, wz + fz * 2.2)
         pos = [wx + fx * 0.2, 0.5, wz + fz * 0.2]
-        line_start = front
-        line_yaw = yaw
         name = f"Location_{room}_{used}"
         path = f"Rooms/Room{room}/{name}"
         # The target marks the top centre of the picture to hang (a painting hangs half its height
         # below it) and gives its turn: a painting's picture faces its -z, so the target's forward
         # points into the wall. While the place is free it shows an empty frame on the wall.
         into_wall_yaw = math.degrees(math.atan2(-fx, -fz))
-        target = obj("Target", local(pos, yaw, [wx + fx * 0.17, 2.45, wz + fz * 0.17]), rotation=[0, into_wall_yaw - yaw, 0],
-                     children=[obj("EmptyFrame", (0, -0.6, 0), [renderer("box", colour(0.55, 0.4, 0.2, 0.35))],
-                                   scale=[1.3, 1.1, 0.03])])
-        arrow = obj("Arrow", local(pos, yaw, [front[0], 0.05, front[1]]),
-                    [renderer("plane", colour(1, 0.85, 0.1))], active=False, scale=[0.08, 1, 0.08])
+        target = obj("Target", local(pos, yaw, [wx + fx * 0.17, 2.45, wz + fz * 0.17]),
+                     rotation=[0, into_wall_yaw - yaw, 0], children=free_place_marker())
+        # Over the free place, pointing down at it, while the player carries a restored painting.
+        arrow = obj("Arrow", local(pos, yaw, [wx + fx * 0.45, 2.6, wz]), [bob_animator()],
+                    [wall_arrow()], active=False)
         location = {"type": "PaintingLocationController", "identifier": f"location-{room}-{used}",
                     "locationTarget": path + "/Target", "arrowSign": path + "/Arrow"}
         cash_at = CashAnchor(front, fx, fz, yaw, cx, cz)
-        loc = queue(path, (pos[0], pos[2]), yaw, "Painting", line_start, line_yaw, spot_size=(0.8, 1.0, 1.0),
+        loc = queue(path, (pos[0], pos[2]), yaw, "Painting", front, yaw, spot_size=(1.2, 1.0, 0.6),
                     tag="PaintingLocation", cash_at=cash_at,
                     extra_components=[location], extra_children=[target, arrow],
-                    # Just off the wall (local +x is into the room), where the player walks up to hang.
-                    trigger_centre=(0.45, 0, 0), spot=False,
-                    # Slot 0 stands 2.2 m from the wall, the overflow slot 4 m further: lines from
-                    # facing walls stay clear of the band between the side doorways (z = 0).
-                    spacing=0.8)
-        # The location's trigger sits on the wall where the player hangs a carried painting.
+                    # From just off the wall's face to 1.35 m out into the room (local +x): walking up to the
+                    # picture hangs it, with no need to push into the wall.
+                    trigger_centre=(0.75, 0, 0), spot=False, spacing=LINE_SPACING)
         loc["position"][1] = 0.5
+        loc["_wall"] = "always"  # the picture fades with the wall it hangs on
         out.append(loc)
     return out
+
+
+GOLD = colour(1.0, 0.8, 0.25)
+
+
+def free_place_marker():
+    """An empty gilt frame outline on the wall, a hook above it and a faint glow inside, where a
+    painting will hang. Children of the target: hidden with it once a painting hangs."""
+    glow = {"type": "MeshRenderer", "mesh": "box",
+            "material": {"color": colour(1.0, 0.9, 0.5), "emissive": colour(0.35, 0.3, 0.12), "alpha": 0.35}}
+    bar = lambda name, pos, size: obj(name, pos, [{"type": "MeshRenderer", "mesh": "box", "material": {
+        "color": GOLD, "emissive": colour(0.45, 0.35, 0.1)}}], scale=list(size))
+    w, h, t = 1.2, 1.45, 0.07
+    return [obj("FreePlace", (0, -0.74, 0), children=[
+        obj("Glow", (0, 0, 0.01), [glow], scale=[w, h, 0.01]),
+        bar("Top", (0, h / 2, -0.02), (w + t, t, 0.04)),
+        bar("Bottom", (0, -h / 2, -0.02), (w + t, t, 0.04)),
+        bar("Left", (-w / 2, 0, -0.02), (t, h, 0.04)),
+        bar("Right", (w / 2, 0, -0.02), (t, h, 0.04)),
+        bar("Hook", (0, h / 2 + 0.12, -0.03), (0.1, 0.1, 0.06)),
+    ])]
+
+
+def bob_animator():
+    return {"type": "Animator", "states": [{"name": "Bob", "length": 1, "loop": True, "curves": [
+        curve("Head", "LocalPosition", [(0, (0, 0.4, 0)), (0.5, (0, 0.1, 0)), (1, (0, 0.4, 0))]),
+    ]}], "defaultState": "Bob"}
+
+
+def wall_arrow():
+    col = {"color": colour(1, 0.45, 0.2), "emissive": colour(0.5, 0.18, 0.05)}
+    return obj("Head", (0, 0.35, 0), children=[
+        obj("Tip", (0, 0, 0), [{"type": "MeshRenderer", "mesh": "box", "material": col}],
+            rotation=[45, 0, 0], scale=[0.08, 0.32, 0.32]),
+        obj("Shaft", (0, 0.35, 0), [{"type": "MeshRenderer", "mesh": "box", "material": col}],
+            scale=[0.08, 0.45, 0.14]),
+    ])
+
+
+# Each room's own look: the covering of the wall its pictures hang on, its floor, and its name on the
+# sign over the doorway (Resources/Signs/room_N, made by tools/make_museum_sprites.py).
+ROOM_STYLES = {
+    1: {"wall": colour(0.55, 0.66, 0.55), "floor": colour(0.78, 0.66, 0.5), "floorTexture": "parquet"},
+    2: {"wall": colour(0.56, 0.2, 0.22), "floor": colour(0.62, 0.46, 0.32), "floorTexture": "parquet"},
+    3: {"wall": colour(0.22, 0.3, 0.5), "floor": colour(0.86, 0.85, 0.82), "floorTexture": "marble"},
+    4: {"wall": colour(0.8, 0.62, 0.3), "floor": colour(0.45, 0.2, 0.22), "floorTexture": "carpet"},
+    5: {"wall": colour(0.2, 0.42, 0.38), "floor": colour(0.7, 0.58, 0.44), "floorTexture": "parquet"},
+}
+RESOURCES = os.path.join(os.path.dirname(__file__), "..", "assets", "Resources")
+
+
+def textured(material, texture, metres):
+    """Tiles a texture of ours over the surface in world space once the renderer offers it: until the
+    picture exists, the plain colour stands."""
+    if os.path.exists(os.path.join(RESOURCES, "Museum", texture + ".png")):
+        material["texture"] = "Museum/" + texture
+        material["worldUv"] = metres
+    return material
+
+
+def textured_box(name, centre, size, col, texture, metres, layer=None, solid=True, **extra):
+    o = box(name, centre, size, col, layer=layer, solid=solid, **extra)
+    textured(o["components"][0]["material"], texture, metres)
+    return o
+
+
+def room_dressing(room, cx, cz):
+    """What makes a room its own: the wall covering and skirting behind its pictures, the sign over
+    its doorway, benches facing the pictures, plants in the corners and rope posts along the walk
+    through the middle. None of it is walkable or solid: it carves nothing out of the floor."""
+    style = ROOM_STYLES[room]
+    wx = cx - ROOM / 2 + WALL_T / 2
+    spans = [(-ROOM / 2 + WALL_T / 2, ROOM / 2 - WALL_T / 2)]
+    has_door = any(abs(d[0][0] - (cx - ROOM / 2)) < 0.01 for d in DOORWAYS)
+    if has_door:
+        spans = [(-ROOM / 2 + WALL_T / 2, -DOOR_W / 2), (DOOR_W / 2, ROOM / 2 - WALL_T / 2)]
+    out = []
+    for i, (a, b) in enumerate(spans):
+        mid, length = cz + (a + b) / 2, b - a
+        out.append(textured_box(f"Covering_{i}", (wx + 0.005, WALL_H / 2, mid), (0.01, WALL_H, length),
+                                style["wall"], "plaster", 2, solid=False, _wall="always"))
+        out.append(textured_box(f"Skirting_{i}", (wx + 0.02, 0.09, mid), (0.04, 0.18, length),
+                                colour(0.3, 0.22, 0.16), "skirting", 1, solid=False, _wall="always"))
+    sign_y, sign_w = (2.72, 2.2) if has_door else (2.78, 1.6)
+    if has_door:
+        out.append(box("Lintel", (wx - WALL_T / 2, 2.7, cz), (WALL_T, 0.6, DOOR_W), colour(0.93, 0.9, 0.84),
+                       solid=False, _wall="always"))
+    # Over a doorway the sign hangs clear of the closed door's leaf, which stands out of the wall.
+    out.append(obj("Sign", (wx + (0.12 if has_door else 0.02), sign_y, cz), [
+        {"type": "MeshRenderer", "mesh": "quad", "material": {"color": colour(1, 1, 1), "texture": f"Signs/room_{room}"}}],
+        rotation=[0, -90, 0], scale=[sign_w, sign_w / 4, 1], _wall="always"))
+    wood, cushion = colour(0.4, 0.27, 0.17), style["wall"]
+    if room == 1:
+        # The entrance hall's floor belongs to its desks, spots, bin and robot: only plants, in the
+        # corners beside the pictures.
+        return out + [plant(f"Plant_{i}", (cx - 6.2, 0, cz + z), colour(0.25, 0.55, 0.28))
+                      for i, z in enumerate((6.2, -6.2))]
+    for i, z in enumerate((-4.2, 4.2)):
+        bx = cx + 2.6
+        out.append(obj(f"Bench_{i}", (bx, 0, cz + z), children=[
+            box("Seat", (0, 0.42, 0), (0.5, 0.1, 1.8), cushion, solid=False),
+            box("Frame", (0, 0.33, 0), (0.56, 0.08, 1.9), wood, solid=False),
+            box("LegA", (0, 0.16, -0.8), (0.46, 0.32, 0.1), wood, solid=False),
+            box("LegB", (0, 0.16, 0.8), (0.46, 0.32, 0.1), wood, solid=False),
+        ]))
+    leaf = colour(0.25, 0.55, 0.28) if room % 2 else colour(0.35, 0.6, 0.25)
+    for i, (px, pz) in enumerate(((6.3, 6.3), (6.3, -6.3))):
+        out.append(plant(f"Plant_{i}", (cx + px, 0, cz + pz), leaf))
+    # Brass posts and red ropes keeping the benches apart from the walk between the doorways.
+    for i, z in enumerate((-2.9, 2.9)):
+        posts = [obj(f"Post_{k}", (x, 0, 0), children=[
+            obj("Stem", (0, 0.45, 0), [renderer("cylinder", GOLD)], scale=[0.07, 0.45, 0.07]),
+            obj("Base", (0, 0.02, 0), [renderer("cylinder", GOLD)], scale=[0.3, 0.02, 0.3]),
+            obj("Knob", (0, 0.92, 0), [renderer("sphere", GOLD)], scale=[0.12, 0.12, 0.12])]) for k, x in
+            enumerate((-1.2, 1.2))]
+        rope = box("Rope", (0, 0.8, 0), (2.4, 0.05, 0.05), colour(0.7, 0.1, 0.12), solid=False)
+        out.append(obj(f"Rope_{i}", (cx + 2.6, 0, cz + z), children=posts + [rope]))
+    return out
+
+
+def plant(name, position, leaf):
+    return obj(name, position, children=[
+        obj("Pot", (0, 0.25, 0), [renderer("cylinder", colour(0.72, 0.42, 0.28))], scale=[0.5, 0.25, 0.5]),
+        obj("Leaves", (0, 0.95, 0), [renderer("sphere", leaf)], scale=[0.9, 1.0, 0.9]),
+        obj("Top", (0.1, 1.45, -0.05), [renderer("sphere", leaf)], scale=[0.55, 0.6, 0.55]),
+    ])
 
 
 def room_object(room):
     cx, cz = ROOM_CENTRES[room]
     half = ROOM / 2
-    floor_col = colour(0.78, 0.74, 0.68) if room == 1 else colour(0.72, 0.7, 0.66)
-    children = [floor(f"Floor", cx, cz, ROOM, ROOM, floor_col)]
+    style = ROOM_STYLES[room]
+    children = [floor("Floor", cx, cz, ROOM, ROOM, style["floor"], style["floorTexture"])]
     # North and south walls.
     north_gap = 0 if room == 1 else None
     south_gap = 0 if room == 1 else None
@@ -250,11 +383,27 @@ def room_object(room):
         if door and min(door[1], door[2]) != room:
             continue
         children += wall_with_gap(f"Wall{side}", x, "z", cz - half, cz + half, 0 if door else None)
+    children += room_dressing(room, cx, cz)
     children += painting_locations(room, cx, cz, LOCATIONS_PER_ROOM[room])
     locs = [c for c in children if c["name"].startswith("Location_")]
     comp = {"type": "MuseumRoomController", "roomId": room, "actionSpotControllers": room_spots(room),
             "paintingLocationControllers": []}
     return obj(f"Room{room}", (0, 0, 0), [comp], children), len(locs)
+
+
+def fading_walls(node, path=""):
+    """Paths (from the template's root) of every wall that may stand between the camera and the
+    player: the walls along z, the closed doors in them, what covers them and the pictures' places.
+    Walls along x never do, as the camera looks along -x from the player's own z."""
+    out = []
+    for child in node.get("children", []):
+        p = (path + "/" if path else "") + child["name"]
+        scale = child.get("scale", [1, 1, 1])
+        mark = child.pop("_wall", False)
+        if mark == "always" or (mark and scale[2] > scale[0]):
+            out.append(p)
+        out += fading_walls(child, p)
+    return out
 
 
 # The player's unlock spots (assets/templates/player.json), referred to from the scene's root. A new-room
@@ -284,7 +433,8 @@ def doorway(centre, a, b):
     for s in sides:
         s["components"][0]["open"] = f"Doors/{name}/Open"
         s["components"][0]["closed"] = f"Doors/{name}/Closed"
-    closed = box("Closed", (x, WALL_H / 2, z), (WALL_T * 1.5, WALL_H, DOOR_W), colour(0.45, 0.35, 0.3), layer=NAV)
+    closed = box("Closed", (x, WALL_H / 2, z), (WALL_T * 1.5, WALL_H, DOOR_W), colour(0.45, 0.35, 0.3), layer=NAV,
+                 _wall=True)
     opened = obj("Open", (x, 0, z), [renderer("plane", colour(0.8, 0.75, 0.6))], scale=[0.03, 1, 0.3],
                  active=False)
     comp = {"type": "MuseumDoorController", "door1": f"Doors/{name}/Side1", "door2": f"Doors/{name}/Side2"}
@@ -529,13 +679,16 @@ def garbage_template():
 def cash_template():
     """A banknote of the cash stack. Stack places lie 0.25 apart along the stack's right, 0.38 along
     its forward and 0.11 up: the note (0.2 x 0.06 x 0.34) and its trigger (0.24 x 0.1 x 0.36, raised
-    clear of the floor) stay inside one place, so neighbouring pickups never form trigger pairs."""
+    clear of the floor) stay inside one place, so neighbouring pickups never touch. Only the player
+    collects one: on a layer of their own, the pickups meet only the player's layer, so a stack, whose
+    boxes overlap within the physics' margins, and the floor and crowd around it form no pairs at all."""
     return obj("Cash", (0, 0, 0), [
         renderer("box", colour(0.2, 0.75, 0.3)),
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.6, 1.05], "center": [0, 1.0, 0]},
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.6, 1.05], "center": [0, 1.0, 0],
+         "touchLayers": ["Default"]},
         {"type": "CashController"},
     ], children=[obj("Band", (0, 0, 0), [renderer("box", colour(0.95, 0.9, 0.6))], scale=[1.05, 1.1, 0.25])],
-        scale=[0.2, 0.06, 0.34])
+        scale=[0.2, 0.06, 0.34], layer="Pickup")
 
 
 def museum_template():
@@ -552,7 +705,7 @@ def museum_template():
             o["active"] = False
     doors = [doorway(c, a, b) for c, a, b in DOORWAYS]
 
-    forecourt = floor("Forecourt", 0, -11.5, 22, 9, colour(0.6, 0.62, 0.6))
+    forecourt = floor("Forecourt", 0, -11.5, 22, 9, colour(0.8, 0.8, 0.78), "ground", 3)
     # Desks carve the walkable floor like walls do.
     entrance_desk = box("EntranceDesk", (ENTRANCE_DESK[0][0], 0.5, ENTRANCE_DESK[0][1]),
                         (ENTRANCE_DESK[1][0], 1.0, ENTRANCE_DESK[1][1]), colour(0.35, 0.25, 0.2), layer=NAV)
@@ -596,8 +749,8 @@ def museum_template():
         {"type": "BoxCollider", "isTrigger": True, "size": [1.6, TRIGGER_H, 1.6], "center": [0, TRIGGER_Y - 0.5, 0]},
         {"type": "GarbageController", "garbageHoleTransform": "GarbageBin/Hole"},
     ], [
-        obj("Can", (0.9, 0.1, 0.9), [renderer("cylinder", colour(0.25, 0.45, 0.3))], scale=[0.7, 0.6, 0.7]),
-        obj("Hole", (0.9, 0.8, 0.9)),
+        obj("Can", (0.85, 0.1, -0.85), [renderer("cylinder", colour(0.25, 0.45, 0.3))], scale=[0.7, 0.6, 0.7]),
+        obj("Hole", (0.85, 0.8, -0.85)),
         obj("Spot", (0, -0.49, 0), [renderer("plane", colour(0.2, 0.6, 0.95))], scale=[0.12, 1, 0.12]),
     ])
     rx, rz = ROBOT_BASE
@@ -665,7 +818,7 @@ def museum_template():
                   "entranceQueueController": "Queues/EntranceQueue",
                   "exitQueueControllers": [f"Queues/ExitQueue{i + 1}" for i in range(len(EXITS))],
                   "vacuumCleanerController": "VacuumCleaner"}
-    return obj("Museum", (0, 0, 0), [manager, population], [
+    museum = obj("Museum", (0, 0, 0), [manager, population], [
         obj("Rooms", (0, 0, 0), children=rooms),
         obj("Doors", (0, 0, 0), children=doors),
         forecourt,
@@ -674,8 +827,37 @@ def museum_template():
         entrance_desk,
         obj("Queues", (0, 0, 0), children=[entrance] + exits),
         warehouse, bin_obj, robot, robot_base, office, staff, volumes, bounds,
-        obj("Visitors"), obj("Garbage"), layout,
-    ]), counts
+        obj("Visitors"), obj("Garbage"), layout, grounds(),
+    ])
+    museum["components"].append({"type": "WallFadeController", "walls": fading_walls(museum),
+                                 "fadedAlpha": 0.15, "fadeSeconds": 0.2})
+    return museum, counts
+
+
+def grounds():
+    """What the camera sees around the building: lawn to the horizon, a paved square before the
+    entrance, and a bare slab where each room not yet open will stand (its floor covers it later).
+    Drawn only: nothing here is solid or walkable."""
+    lawn = obj("Lawn", (0, -0.03, 0), [renderer("plane", colour(0.42, 0.56, 0.32))], scale=[40, 1, 40])
+    square = obj("Square", (0, -0.02, -22), [{"type": "MeshRenderer", "mesh": "plane", "material": textured(
+        {"color": colour(0.66, 0.64, 0.6)}, "ground", 3)}], scale=[3.2, 1, 1.2])
+    slabs = [obj(f"Lot{r}", (c[0], -0.01, c[1]), [renderer("plane", colour(0.6, 0.58, 0.55))],
+                 scale=[ROOM / 10, 1, ROOM / 10]) for r, c in ROOM_CENTRES.items() if r != 1]
+    # Trees along the long sides of the building, clear of the forecourt (south, |x| < 12), the
+    # warehouse (north, |x| < 6) and of the east end, where the camera stands when the player is in
+    # the last room. Only north and south of the building can they never stand between the two.
+    trees = []
+    for i, x in enumerate(range(-40, 33, 6)):
+        for side, z in (("N", 10.5 + (i % 2) * 1.5), ("S", -10.0 - (i % 2) * 1.5)):
+            if (side == "S" and abs(x) < 14) or (side == "N" and abs(x) < 8):
+                continue
+            h = 2.6 + (i * 7 % 5) * 0.3
+            leaf = colour(0.22 + (i % 3) * 0.05, 0.45 + (i % 2) * 0.08, 0.22)
+            trees.append(obj(f"Tree{side}{i}", (x + (i % 3) - 1, 0, z), children=[
+                obj("Trunk", (0, h / 2, 0), [renderer("cylinder", colour(0.42, 0.3, 0.2))], scale=[0.3, h / 2, 0.3]),
+                obj("Crown", (0, h + 0.6, 0), [renderer("sphere", leaf)], scale=[2.2, 2.0, 2.2]),
+            ]))
+    return obj("Grounds", (0, 0, 0), children=[lawn, square] + slabs + trees)
 
 
 def garbage_variant(name, mesh, col, scale):

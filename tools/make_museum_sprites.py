@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Makes the museum's own pictures: the faces drawn on visitors' heads and the reaction bubbles shown
-over them. Writes under assets/Resources/Visitors; the outputs are committed.
+over them (under assets/Resources/Visitors), and the name plates over the rooms' doorways (under
+assets/Resources/Signs). The outputs are committed.
 
 Run from anywhere: python3 tools/make_museum_sprites.py (needs Debian's python3-pil).
 """
 import os
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources", "Visitors")
 
@@ -18,9 +19,45 @@ FACES = [
 ]
 
 
-def save(img, name):
-    os.makedirs(ROOT, exist_ok=True)
-    img.save(os.path.join(ROOT, name + ".png"))
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
+SIGNS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources", "Signs")
+# Room number, name and plate colours (ground, letters); the letters keep well over 4.5:1 contrast.
+ROOM_SIGNS = [
+    (1, "Entrance Hall", (40, 62, 44), (246, 232, 190)),
+    (2, "Red Gallery", (92, 22, 28), (250, 226, 160)),
+    (3, "Blue Gallery", (24, 34, 72), (236, 236, 250)),
+    (4, "Golden Gallery", (70, 50, 18), (255, 232, 150)),
+    (5, "Garden Room", (18, 52, 46), (236, 250, 230)),
+]
+
+
+def save(img, name, folder=ROOT):
+    os.makedirs(folder, exist_ok=True)
+    img.save(os.path.join(folder, name + ".png"))
+
+
+def sign(number, name, ground, letters, width=512):
+    """A name plate four times as wide as tall: a gilt edge, the room number in a disc, the name."""
+    h = width // 4
+    img = Image.new("RGBA", (width, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    gold = (214, 172, 72, 255)
+    d.rounded_rectangle([0, 0, width - 1, h - 1], radius=18, fill=gold)
+    d.rounded_rectangle([7, 7, width - 8, h - 8], radius=13, fill=ground + (255,))
+    r = h // 2 - 20
+    d.ellipse([24, h // 2 - r, 24 + 2 * r, h // 2 + r], fill=gold)
+    big = ImageFont.truetype(FONT, 48)
+    d.text((24 + r, h // 2), str(number), font=big, fill=ground + (255,), anchor="mm")
+    font = ImageFont.truetype(FONT, 50)
+    text_w = d.textlength(name, font=font)
+    left = 24 + 2 * r + 18
+    size = 50
+    while text_w > width - left - 24 and size > 20:
+        size -= 2
+        font = ImageFont.truetype(FONT, size)
+        text_w = d.textlength(name, font=font)
+    d.text((left + (width - left - 24 - text_w) / 2, h // 2), name, font=font, fill=letters + (255,), anchor="lm")
+    return img
 
 
 def face(skin, hair, mouth, size=256):
@@ -86,6 +123,8 @@ def main():
     save(bubble(), "bubble")
     save(love(), "love")
     save(sad(), "sad")
+    for number, name, ground, letters in ROOM_SIGNS:
+        save(sign(number, name, ground, letters), "room_%d" % number, SIGNS)
 
 
 if __name__ == "__main__":

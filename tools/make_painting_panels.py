@@ -152,8 +152,11 @@ def workshop_ui():
     rewards = []
     for word, colour in (("Great!", [1, 0.85, 0.3, 1]), ("Perfect!", [0.5, 1, 0.6, 1]),
                          ("Awesome!", [0.5, 0.85, 1, 1]), ("Wonderful!", [1, 0.6, 0.8, 1])):
+        # On a dark plate: the confetti behind it comes in every colour, the words' own too.
         rewards.append(node(f"Reward{word.strip('!')}", rect((0.5, 0.5), (0, 200), (440, 110)), [
-            text(word, 76, colour), pop_animator("HideReward"), {"type": "WorkshopRewardController"}], active=False))
+            image("UI/panel", [0.1, 0.08, 0.14, 0.92]), pop_animator("HideReward"),
+            {"type": "WorkshopRewardController"}], [label("Word", word, (0, 0), (440, 110), 76, colour)],
+            active=False))
     reward_paths = [f"Workshop/{r['name']}" for r in rewards]
     bar = node("ProgressBar", rect((0.5, 1), (-55, -175), (350, 34)), [image("UI/bar_back")], [
         node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-8, -8)),
@@ -208,16 +211,16 @@ def examination_ui():
         {"type": "ExaminationRoomUIController", "buyButton": "ExaminationRoom/Bottom/Buy",
          "pricetext": "ExaminationRoom/Bottom/Price/Value"},
     ], "children": [
-        node("Top", rect((0.5, 1), (0, -80), (480, 76)), [image("UI/panel", [0.14, 0.12, 0.2, 0.85])], [
-            label("Text", "Examine the painting", (0, 0), (460, 70), 36)]),
-        label("Hint", "Drag to turn it", (0, -150), (500, 50), 28, [1, 1, 1, 0.85], anchor=(0.5, 1), bold=False),
-        node("Bottom", rect((0.5, 0), (0, 120), (500, 210)), [image("UI/panel", [0.97, 0.95, 0.9, 0.95])], [
-            node("Price", rect((0.5, 0.5), (0, 55), (300, 70)), [], [
-                node("Coin", rect((0.5, 0.5), (-70, 0), (56, 56)), [image("Icons/coin", preserveAspect=True)]),
-                label("Value", "100", (30, 0), (160, 70), 48, [0.25, 0.2, 0.15, 1], align="MiddleLeft"),
+        # The heads-up display keeps the top of the screen: the title and hint head the bottom card.
+        node("Bottom", rect((0.5, 0), (0, 150), (500, 270)), [image("UI/panel", [0.97, 0.95, 0.9, 0.95])], [
+            label("Title", "Examine the painting", (0, 102), (460, 46), 34, [0.25, 0.2, 0.15, 1]),
+            label("Hint", "Drag to turn it", (0, 66), (460, 32), 24, [0.35, 0.3, 0.25, 1], bold=False),
+            node("Price", rect((0.5, 0.5), (0, 14), (300, 60)), [], [
+                node("Coin", rect((0.5, 0.5), (-70, 0), (52, 52)), [image("Icons/coin", preserveAspect=True)]),
+                label("Value", "100", (30, 0), (160, 60), 44, [0.25, 0.2, 0.15, 1], align="MiddleLeft"),
             ]),
-            button("Buy", (95, -45), (220, 90), "Buy", "ExaminationRoom", "BuyPainting"),
-            button("Exit", (-125, -45), (170, 90), "Back", "ExaminationRoom", "ExitRoom",
+            button("Buy", (95, -75), (220, 90), "Buy", "ExaminationRoom", "BuyPainting"),
+            button("Exit", (-125, -75), (170, 90), "Back", "ExaminationRoom", "ExitRoom",
                    sprite="Buttons/button_orange"),
         ]),
     ]}
@@ -263,11 +266,12 @@ def painting_panel():
         button("Examine", (0, 0), (200, 80), "Examine", "PaintingPanel", "DidTapExamineButton",
                sprite="Buttons/button_blue", font=34),
         button("Restore", (0, 0), (200, 80), "Restore", "PaintingPanel", "DidTapRestoreButton", font=34),
-        button("Clean", (0, 0), (220, 84), "", "PaintingPanel", "DidTapCleanButton", sprite="Buttons/button_green",
+        # The price starts right of the coin and runs towards the edge: "Free" is wider than "50".
+        button("Clean", (0, 0), (240, 84), "", "PaintingPanel", "DidTapCleanButton", sprite="Buttons/button_green",
                extra_children=[
-                   label("Caption", "Clean", (-35, 0), (120, 60), 32),
-                   node("Coin", rect((0.5, 0.5), (40, 0), (36, 36)), [image("Icons/coin", preserveAspect=True)]),
-                   label("Price", "50", (80, 0), (70, 60), 30),
+                   label("Caption", "Clean", (-54, 0), (108, 60), 32),
+                   node("Coin", rect((0.5, 0.5), (19, 0), (34, 34)), [image("Icons/coin", preserveAspect=True)]),
+                   label("Price", "50", (80, 0), (76, 60), 28, align="MiddleLeft"),
                ]),
         node("Dust", rect((0.5, 0.5), (0, 0), (86, 86)), [image("Paintings/dust_sign", preserveAspect=True,
                                                                 raycastTarget=False)]),

@@ -15,11 +15,18 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
 
 # Where the figure starts: room 1, a little in front of its centre, facing the warehouse.
 PLAYER_START = (0.0, 0.0, -1.0)
-# The rig looks down at the figure from the east; the view keeps this offset while following.
-CAMERA_PITCH = 60.0
-CAMERA_DISTANCE = 24.0
+# The rig looks down at the figure from the east; the view keeps this offset while following. At 50
+# degrees the pictures on the west walls, which face the camera, keep two thirds of their height on
+# screen (about 90 x 75 pixels from where the player hangs them), while a diagonal drag still walks
+# within 8 degrees of the finger's way on screen; steeper flattens the pictures, shallower hides
+# more floor behind the walls.
+CAMERA_PITCH = 50.0
+CAMERA_DISTANCE = 20.0
 CAMERA_FOV = 40.0
 CAMERA_YAW = -90.0
+# The rig aims this far beyond (west of) the figure, so that the screen shows more of the way ahead,
+# the walls with the pictures, than of what lies behind, under the heads-up display's top bar.
+CAMERA_LOOK_AHEAD = 3.0
 
 # Rooms open in this order, each dearer and later than the one before. A spot stands inside the room
 # it is bought from; east of the figure it keeps 2 m from the doorway, where the 3 m walls nearer the
@@ -34,11 +41,11 @@ ROOM_SPOTS = [
 
 HIRE_SPOTS = [
     # name, identifier, description, reward type, position, price, level, activable, activate items
-    ("Receptionist", "receptionist", "the receptionist", "ReceptionistUnlocked", (-0.5, 0, -4.0), 150, 2,
+    ("Receptionist", "receptionist", "the receptionist", "ReceptionistUnlocked", (-0.5, 0, -3.8), 150, 2,
      "/Game/Museum/Queues/EntranceQueue", ["/Game/Museum/Staff/Secretary"]),
     ("Robot", "robot", "the cleaner robot", "CleanerUnlocked", (3.8, 0, -2.2), 400, 3,
      "/Game/Museum/VacuumCleaner", []),
-    ("OfficeManager", "officeManager", "the office manager", "ManagerUnlocked", (-2.8, 0, 3.4), 500, 4,
+    ("OfficeManager", "officeManager", "the office manager", "ManagerUnlocked", (2.8, 0, 2.0), 500, 4,
      "/Game/Museum/OfficeManager/Manager", []),
 ]
 
@@ -178,7 +185,7 @@ def player_figure():
 
 def camera_offset(pitch=CAMERA_PITCH, distance=CAMERA_DISTANCE):
     p = math.radians(pitch)
-    return (distance * math.cos(p), distance * math.sin(p), 0.0)
+    return (distance * math.cos(p) - CAMERA_LOOK_AHEAD, distance * math.sin(p), 0.0)
 
 
 def look_from(eye, aim):
@@ -204,7 +211,7 @@ def camera_rig():
     ], [
         obj("MainCamera", (0, 0, 0), [
             {"type": "Camera", "isMainCamera": True, "fieldOfView": CAMERA_FOV, "nearClipPlane": 0.3,
-             "farClipPlane": 200, "backgroundColor": [0.55, 0.72, 0.86, 1]},
+             "farClipPlane": 200, "backgroundColor": [0.55, 0.66, 0.5, 1]},
         ]),
     ], rotation=(CAMERA_PITCH, CAMERA_YAW, 0))
 
@@ -214,12 +221,15 @@ def viewpoints():
     # tutorial painting and at the thrown garbage, the others look at fixed places.
     return obj("Viewpoints", children=[
         viewpoint(0, (0, 1, 16), 6, 6),        # the tutorial painting in the warehouse
-        viewpoint(1, (0, 1.5, 0), 15, 11),     # room 1 with its free painting locations
+        viewpoint(1, (-3, 1.5, 0), 12, 11),    # room 1 with its free painting locations
         viewpoint(2, (1.8, 0.5, -5.5), 7, 7),  # the entrance line and its desk
-        viewpoint(3, (0, 1.5, 4), 9, 8),       # the paintings on room 1's north wall
-        viewpoint(4, (0, 1.5, -4), 9, 8),      # the entrance side: cash piles up by the queues
+        # Room 1's west wall, whichever of its places the tutorial's picture took, seen as the rig
+        # sees the museum (its pitch), from far enough for all four.
+        viewpoint(3, (-6.5, 1.8, 0), 23.5 * math.sin(math.radians(CAMERA_PITCH)),
+                  23.5 * math.cos(math.radians(CAMERA_PITCH))),
+        viewpoint(4, (-2, 1.0, -4), 8, 8),     # the entrance side: cash piles up by the queues
         viewpoint(5, (0, 0, -2), 6, 6),        # the garbage item, aimed when it lands
-        viewpoint(6, (-5, 0.5, -5), 6, 6),     # the garbage bin
+        viewpoint(6, (5.6, 0.5, -5.6), 6, 6),  # the garbage bin
     ])
 
 

@@ -114,7 +114,8 @@ def hud():
     H = "Canvas/HUD"
     level = node("Level", rect((0, 1), (16, -16), (330, 96), (0, 1)), children=[
         node("Bar", rect((0, 0.5), (70, 0), (250, 46), (0, 0.5)), [image("UI/bar_back")], [
-            node("Fill", stretch(4), [bar_fill()]),
+            # Indigo under the white figures, which keep 4.5:1 over it as over the empty bar.
+            node("Fill", stretch(4), [bar_fill("UI/bar_fill_blue") | {"color": [1, 0.45, 0.85, 1]}]),
             text_node("Progress", rect((0.5, 0.5), (14, 0), (220, 46)), "0<size=42>/20</size>", 40, WHITE,
                       bold=True),
         ]),
@@ -122,7 +123,8 @@ def hud():
             text_node("Level", stretch(), "1", 44, WHITE, bold=True),
         ]),
     ])
-    popularity = node("Popularity", rect((0, 1), (16, -122), (300, 44), (0, 1)), children=[
+    # On a dark pill: the label would otherwise lie on whatever the camera sees behind it.
+    popularity = node("Popularity", rect((0, 1), (16, -122), (376, 44), (0, 1)), [image("UI/pill")], children=[
         node("Star", rect((0, 0.5), (22, 0), (44, 44)), [image("Icons/star")]),
         node("Bar", rect((0, 0.5), (52, 0), (190, 26), (0, 0.5)), [image("UI/bar_back")], [
             node("Fill", stretch(3), [bar_fill("UI/bar_fill_blue", 0.5)]),
@@ -164,7 +166,9 @@ def museum(sub):
         text_node("Text", rect((0, 0.5), (76, 0), (140, 80), (0, 0.5)), "Walls full!\nOpen a room", 22, WHITE,
                   "MiddleLeft", bold=True),
     ], active=False)
-    c = {"type": "MuseumUIController", "unlockNewRoomTransform": "Canvas/Museum/UnlockNewRoom"}
+    # The heads-up display's band reaches 212 pixels down (the settings button): floating panels stay
+    # under it.
+    c = {"type": "MuseumUIController", "unlockNewRoomTransform": "Canvas/Museum/UnlockNewRoom", "topMargin": 220}
     if os.path.exists(os.path.join(TEMPLATES, PAINTING_PANEL + ".json")):
         c["paintingUIPrefab"] = PAINTING_PANEL
     if os.path.exists(os.path.join(TEMPLATES, LOCKED_SPOT_PANEL + ".json")):

@@ -12,6 +12,10 @@
 #include "paintings/PaintingUIController.h"
 #include "player/LockedSpotUIController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace curator {
 
 ENGINE_REGISTER_COMPONENT(MuseumUIController);
@@ -22,6 +26,7 @@ void MuseumUIController::Describe(engine::FieldVisitor& v) {
     v.Field("unlockNewRoomTransform", unlockNewRoomTransform);
     v.Field("officeManagerUIController", officeManagerUIController);
     v.Field("bonusChestUIController", bonusChestUIController);
+    v.Field("topMargin", topMargin);
 }
 
 void MuseumUIController::Awake() {
@@ -42,6 +47,66 @@ void PlaceParents(const engine::GameObject& panel) {
 }
 
 } // namespace
+
+namespace {
+
+// What a shown painting panel covers: its widest and tallest shown element, centred on the panel's
+// point (every element of the painting panel sits there).
+struct Footprint {
+    engine::GameObject* panel;
+    float x, y, width, height;
+};
+
+Footprint FootprintOf(engine::GameObject& panel) {
+    const engine::Vec3 p = panel.transform().position();
+    Footprint f{&panel, p.x, p.y, 0, 0};
+    for (engine::GameObject* child : panel.children())
+        if (child->activeSelf())
+            if (auto* rect = child->GetComponent<engine::RectTransform>()) {
+                f.width = std::max(f.width, rect->sizeDelta().x);
+                f.height = std::max(f.height, rect->sizeDelta().y);
+            }
+    return f;
+}
+
+} // namespace
+
+void MuseumUIController::LateUpdate() {
+    SpreadPaintingPanels();
+}
+
+void MuseumUIController::SpreadPaintingPanels() {
+    constexpr float kGap = 8; // pixels between neighbouring buttons
+    std::vector<Footprint> shown;
+    const float top = ScreenTop();
+    for (auto& [id, handle] : paintingControllers)
+        if (engine::GameObject* panel = handle.get(); panel && panel->activeInHierarchy()) {
+            Footprint f = FootprintOf(*panel);
+            if (f.width <= 0) continue;
+            // Kept under the heads-up display's band, which would otherwise hide it or be hidden.
+            f.y = std::min(f.y, top - f.height / 2);
+            shown.push_back(f);
+        }
+    // Left to right (ties in the map's order, so that a seeded run lays them out alike); every pair
+    // that overlaps is pushed apart, and a few sweeps settle a row of three or four. n is a handful.
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Footprint& a, const Footprint& b) { return a.x < b.x; });
+    for (int sweep = 0; sweep < 6; ++sweep)
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                Footprint& a = shown[i];
+                Footprint& b = shown[j];
+                const float wanted = (a.width + b.width) / 2 + kGap;
+                if (std::abs(a.y - b.y) >= (a.height + b.height) / 2 || b.x - a.x >= wanted) continue;
+                const float push = (wanted - (b.x - a.x)) / 2;
+                a.x -= push;
+                b.x += push;
+            }
+    for (const Footprint& f : shown) {
+        const engine::Vec3 p = f.panel->transform().position();
+        if (p.x != f.x || p.y != f.y) f.panel->transform().SetPosition({f.x, f.y, p.z});
+    }
+}
 
 uint64_t MuseumUIController::Identity(const engine::GameObject& object) {
     return (static_cast<uint64_t>(object.handleIndex()) << 32) | object.handleGeneration();
@@ -125,8 +190,29 @@ void MuseumUIController::ShowLockedSpot(const engine::GameObject* spot, float x,
     if (auto* controller = panel->GetComponent<LockedSpotUIController>()) {
         if (engine::Text* label = controller->descriptionText.get()) PlaceParents(label->gameObject());
         controller->UpdateUI(x, y, text);
+        if (engine::Text* label = controller->descriptionText.get())
+            if (engine::GameObject* box = label->gameObject().parent()) KeepOnScreen(*box);
     }
     panel->SetActive(true);
+}
+
+void MuseumUIController::KeepOnScreen(engine::GameObject& box) const {
+    constexpr float kMargin = 8;
+    auto* rect = box.GetComponent<engine::RectTransform>();
+    auto* own = gameObject().GetComponent<engine::RectTransform>();
+    if (!rect || !own) return;
+    const engine::Rect screen = own->ScreenRect();
+    const float half = rect->sizeDelta().x * rect->pivot().x, rest = rect->sizeDelta().x - half;
+    if (screen.width < half + rest + 2 * kMargin) return;
+    const engine::Vec3 p = box.transform().position();
+    const float x = std::clamp(p.x, screen.xMin() + half + kMargin, screen.xMax() - rest - kMargin);
+    const float y = std::min(p.y, ScreenTop() - rect->sizeDelta().y * (1 - rect->pivot().y));
+    if (x != p.x || y != p.y) box.transform().SetPosition({x, y, p.z});
+}
+
+float MuseumUIController::ScreenTop() const {
+    auto* own = gameObject().GetComponent<engine::RectTransform>();
+    return own ? own->ScreenRect().yMax() - topMargin : 1e9f;
 }
 
 void MuseumUIController::HideLockedSpot(const engine::GameObject* spot) {

@@ -31,6 +31,9 @@ public:
     engine::Handle<engine::GameObject> unlockNewRoomTransform;
     engine::Handle<OfficerManagerUIController> officeManagerUIController;
     engine::Handle<BonusChestUIController> bonusChestUIController;
+    // Pixels at the top of the screen that belong to the heads-up display: painting and locked-spot
+    // panels stay below them. Limit: >= 0.
+    float topMargin = 0;
     // Keyed by the object's handle slot and generation, so that an object made later in a freed slot
     // never inherits a panel.
     std::map<uint64_t, engine::Handle<engine::GameObject>> paintingControllers;
@@ -39,6 +42,9 @@ public:
     void Describe(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
+    // After every painting has placed its panel: panels are kept under the heads-up display, and
+    // panels of paintings side by side are pushed apart until their buttons no longer overlap.
+    void LateUpdate() override;
 
     void UpdatePainting(engine::GameObject* painting, float x, float y, bool isPlayerCloseToPainting,
                         bool hasBeenRestored, bool isAttached, bool hasBeenBonusSelected, bool isDirty);
@@ -63,6 +69,11 @@ private:
     engine::GameObject* PanelFor(std::map<uint64_t, engine::Handle<engine::GameObject>>& panels,
                                  const engine::GameObject& object, const engine::TemplateRef& prefab,
                                  const char* parentName, bool& created);
+    void SpreadPaintingPanels();
+    // A panel wider than the gap to the screen's edge slides in, so that its text reads whole.
+    void KeepOnScreen(engine::GameObject& box) const;
+    // The highest screen row a floating panel may reach.
+    float ScreenTop() const;
     static void HidePanel(const std::map<uint64_t, engine::Handle<engine::GameObject>>& panels,
                           const engine::GameObject* object);
 };

@@ -84,6 +84,8 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
 void MeshCache::Free(GpuMesh& gpu) {
     if (!gpu.vao) return;
     glDeleteVertexArrays(1, &gpu.vao);
+    if (gpu.instancedVao) glDeleteVertexArrays(1, &gpu.instancedVao);
+    gpu.instancedVao = 0;
     glDeleteBuffers(1, &gpu.vbo);
     glDeleteBuffers(1, &gpu.ebo);
     gpu.vao = 0;

@@ -19,6 +19,8 @@ struct GpuMesh {
     // A sphere around the vertices, in the mesh's own space, for choosing the lights that reach it.
     Vec3 center{0, 0, 0};
     float radius = 0;
+    // The same buffers with the renderer's per-instance attributes added; made on first instanced use.
+    mutable GLuint instancedVao = 0;
 };
 
 class MeshCache {

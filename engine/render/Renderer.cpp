@@ -5,6 +5,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/RenderSettings.h"
 #include "engine/World.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Shaders.h"
 
 #include <algorithm>
@@ -13,20 +14,77 @@
 
 namespace engine::render {
 
+namespace {
+
+constexpr int kShadowUnit = 1;
+// What lies wholly below this height (floors, the ground) has nothing under it to shadow that the
+// camera could see: the batched path leaves it out of the shadow map, where it would fill every texel.
+constexpr float kGround = 0.05f;
+
+// The shader's gamma of 2.
+Vec3 ToLinear(Vec3 c) {
+    c = glm::max(c, Vec3(0));
+    return c * c;
+}
+
+float MaxScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+} // namespace
+
+bool Renderer::LitProgram::Build(const char* prefix, bool cut, std::string& error) {
+    const std::string vertex = std::string(prefix) + shaders::kLitVertex;
+    const std::string fragment =
+        std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) + shaders::kLitFragment;
+    if (!program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
+    model = program.Location("uModel");
+    normal = program.Location("uNormalMatrix");
+    color = program.Location("uColor");
+    emissive = program.Location("uEmissive");
+    worldUv = program.Location("uWorldUv");
+    lightCount = program.Location("uLightCount");
+    lightIndex = program.Location("uLightIndex[0]");
+    return true;
+}
+
 bool Renderer::Init(std::string& error) {
-    if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+    for (int cut = 0; cut < 2; ++cut)
+        if (!lit_[cut].Build(shaders::kUniformPrefix, cut == 1, error) ||
+            !litInstanced_[cut].Build(shaders::kInstancedPrefix, cut == 1, error))
+            return false;
+    const std::string depth = std::string(shaders::kUniformPrefix) + shaders::kDepthVertex;
+    const std::string depthInstanced = std::string(shaders::kInstancedPrefix) + shaders::kDepthVertex;
+    if (!depth_.Build(depth.c_str(), shaders::kDepthFragment, error) ||
+        !depthInstanced_.Build(depthInstanced.c_str(), shaders::kDepthFragment, error))
+        return false;
+    depthModel_ = depth_.Location("uModel");
     textures_.Init();
-    uModel_ = lit_.Location("uModel");
-    uNormal_ = lit_.Location("uNormalMatrix");
-    uColor_ = lit_.Location("uColor");
-    uEmissive_ = lit_.Location("uEmissive");
-    uLightCount_ = lit_.Location("uLightCount");
-    uLightIndex_ = lit_.Location("uLightIndex[0]");
+    glGenBuffers(1, &instanceBuffer_);
+    // Textures laid in world space repeat and are seen from far off: they tile and use their mipmaps.
+    glGenSamplers(1, &repeatSampler_);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    shadowReady_ = shadow_.Init(options_.shadowMapSize);
     return particles_.Init(error);
+}
+
+void Renderer::SetOptions(const RendererOptions& options) {
+    if (options.shadowMapSize != options_.shadowMapSize) {
+        shadowReady_ = shadow_.Init(options.shadowMapSize);
+    }
+    // Merged meshes hold the old round primitives' vertices: start them again.
+    if (!options.batching || options.roundSegments != options_.roundSegments) batches_.Clear();
+    options_ = options;
 }
 
 void Renderer::Render(World& world, int width, int height) {
     stats_ = RenderStats{};
+    ++frames_;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     std::vector<Camera*> cameras;
     for (Camera* c : world.FindObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) cameras.push_back(c);
@@ -35,15 +93,21 @@ void Renderer::Render(World& world, int width, int height) {
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Black where no camera draws; a first camera over the whole screen paints it all anyway.
+    if (cameras.empty() || cameras.front()->viewportRect != Vec4(0, 0, 1, 1)) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     GatherLights(world);
-    for (size_t i = 0; i < cameras.size(); ++i)
+    Gather(world);
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        ShadowPass(*cameras[i], static_cast<GLuint>(target));
         DrawCamera(world, *cameras[i], i == 0, width, height);
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     // Freed meshes and textures leave the GPU every few seconds rather than every frame.
-    if (++frames_ % 300 == 0) {
+    if (frames_ % 300 == 0) {
         meshes_.Sweep();
         textures_.Sweep();
     }
@@ -51,43 +115,312 @@ void Renderer::Render(World& world, int width, int height) {
 
 void Renderer::GatherLights(World& world) {
     lights_.count = 0;
+    shadowLight_ = -1;
     for (Light* l : world.FindObjectsOfType<Light>()) {
         if (!l->isActiveAndEnabled() || lights_.count >= kMaxLights) continue;
         const int i = lights_.count++;
         const Transform& t = l->transform();
         const float kind = l->type == Light::Type::Point ? 0.0f : l->type == Light::Type::Spot ? 1.0f : 2.0f;
         lights_.position[i] = Vec4(t.position(), kind);
-        lights_.color[i] = Vec4(Vec3(l->color) * l->intensity, std::max(l->range, 1e-3f));
+        lights_.color[i] = Vec4(ToLinear(Vec3(l->color)) * l->intensity, std::max(l->range, 1e-3f));
         const float halfCone = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad;
         lights_.direction[i] = Vec4(t.forward(), std::cos(halfCone));
+        if (shadowLight_ < 0 && l->shadows && l->type == Light::Type::Directional) {
+            shadowLight_ = i;
+            keyShare_ = std::clamp(l->intensity, 0.0f, 1.0f);
+            // The tint keeps the brightness and carries only the colour.
+            const Vec3 c = ToLinear(Vec3(l->color));
+            keyTint_ = c / std::max(glm::dot(c, Vec3(0.2126f, 0.7152f, 0.0722f)), 1e-3f);
+        }
     }
     stats_.lights = lights_.count;
 }
 
-void Renderer::UploadLights() {
-    lastSelection_ = -1;
-    if (lights_.count == 0) return;
-    glUniform4fv(lit_.Location("uLightPosition"), lights_.count, glm::value_ptr(lights_.position[0]));
-    glUniform4fv(lit_.Location("uLightColor"), lights_.count, glm::value_ptr(lights_.color[0]));
-    glUniform4fv(lit_.Location("uLightDirection"), lights_.count, glm::value_ptr(lights_.direction[0]));
+Look Renderer::LookOf(MeshRenderer& mr) {
+    const Material& m = mr.material;
+    Look look;
+    look.texture = m.mainTexture       ? textures_.Get(m.mainTexture)
+                   : m.texture.empty() ? textures_.white()
+                                       : textures_.Get(m.texture);
+    look.worldUv = std::max(m.worldUv, 0.0f);
+    look.castShadows = mr.castShadows;
+    if (look.texture == textures_.missing()) {
+        // Flat, unlit magenta: impossible to mistake for a lit surface.
+        look.color = {0, 0, 0, m.color.a * m.alpha};
+        look.emissive = {1, 0, 1};
+    } else {
+        look.color = {m.color.r, m.color.g, m.color.b, m.color.a * m.alpha};
+        look.emissive = Vec3(m.emissive);
+    }
+    return look;
 }
 
-void Renderer::SelectLights(const Item& item) {
-    const Vec3 center = Vec3(item.model * Vec4(item.mesh->center, 1));
-    const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
-                                  glm::length(Vec3(item.model[2]))});
-    const float radius = item.mesh->radius * scale;
+void Renderer::Gather(World& world) {
+    opaque_.clear();
+    blended_.clear();
+    for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!mr->isActiveAndEnabled()) continue;
+        if (mr->material.alpha * mr->material.color.a <= 0.001f) continue;
+        const std::shared_ptr<Mesh> mesh = DrawnMesh(*mr);
+        const GpuMesh* gpu = meshes_.Get(mesh);
+        if (!gpu) continue;
+        const Look look = LookOf(*mr);
+        ++stats_.visibleRenderers;
+        if (options_.batching && batches_.Offer(*mr, *mesh, look, frames_)) continue;
+        const Mat4 model = mr->transform().localToWorld();
+        Item item{mr, gpu, model, look, Vec3(model * Vec4(gpu->center, 1)), gpu->radius * MaxScale(model), 0};
+        (look.transparent() ? blended_ : opaque_).push_back(item);
+    }
+    const int builds = batches_.rebuilds();
+    if (options_.batching) batches_.EndFrame(frames_);
+    stats_.batchBuilds = batches_.rebuilds() - builds;
+    stats_.staticBatches = static_cast<int>(batches_.size());
+}
+
+std::shared_ptr<Mesh> Renderer::DrawnMesh(MeshRenderer& mr) {
+    if (mr.sharedMesh || options_.roundSegments <= 0) return mr.ResolvedMesh();
+    for (auto& [name, mesh] : roundMeshes_)
+        if (mr.mesh == name) {
+            if (!mesh || roundMeshesSegments_ != options_.roundSegments) {
+                roundMeshesSegments_ = options_.roundSegments;
+                for (auto& [n, m] : roundMeshes_)
+                    m = n == std::string("sphere")    ? Mesh::Sphere(roundMeshesSegments_)
+                        : n == std::string("capsule") ? Mesh::Capsule(roundMeshesSegments_)
+                                                      : Mesh::Cylinder(roundMeshesSegments_);
+            }
+            return mesh;
+        }
+    return mr.ResolvedMesh();
+}
+
+void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
     int n = 0;
     for (int i = 0; i < lights_.count; ++i) {
         const bool directional = lights_.position[i].w > 1.5f;
+        const Vec3 d = Vec3(lights_.position[i]) - center;
         const float reach = lights_.color[i].w + radius;
-        if (directional ||
-            glm::dot(Vec3(lights_.position[i]) - center, Vec3(lights_.position[i]) - center) < reach * reach)
-            lightIndex_[n++] = i;
+        if (directional || glm::dot(d, d) < reach * reach) lightIndex_[n++] = i;
     }
-    glUniform1i(uLightCount_, n);
-    if (n > 0) glUniform1iv(uLightIndex_, n, lightIndex_);
-    lastSelection_ = n;
+    glUniform1i(p.lightCount, n);
+    if (n > 0) glUniform1iv(p.lightIndex, n, lightIndex_);
+}
+
+void Renderer::ShadowPass(const Camera& camera, GLuint target) {
+    shadowDrawn_ = false;
+    if (!options_.shadows || !shadowReady_ || shadowLight_ < 0) return;
+    shadow_.Fit(camera, Vec3(lights_.direction[shadowLight_]));
+    // A map still bound for sampling while it is drawn into makes the driver finish every draw.
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    shadow_.Begin();
+    const Mat4& lightMatrix = shadow_.matrix();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Only the faces turned to the light: the others are behind them (closed meshes) or, for open ones
+    // (quads, planes), face away from it, and halve the triangles a software renderer sets up.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    if (options_.batching) {
+        const Frustum seen(lightMatrix);
+        depthInstanced_.Use();
+        depthInstanced_.Set("uViewProjection", lightMatrix);
+        SetIdentityInstance();
+        batches_.ForEach([&](const StaticBatches::Batch& b) {
+            if (!b.look.castShadows || b.top <= kGround || !seen.Sees(b.center, b.radius)) return;
+            glBindVertexArray(b.vao);
+            glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+            stats_.triangles += b.indexCount / 3;
+            ++stats_.shadowDrawCalls;
+        });
+        visible_.clear();
+        for (const Item& item : opaque_)
+            if (item.look.castShadows && item.center.y + item.radius > kGround &&
+                seen.Sees(item.center, item.radius))
+                visible_.push_back(&item);
+        stats_.shadowDrawCalls += DrawInstanced(visible_, false);
+    } else {
+        depth_.Use();
+        depth_.Set("uViewProjection", lightMatrix);
+        for (const Item& item : opaque_) {
+            if (!item.look.castShadows) continue;
+            glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+            glBindVertexArray(item.mesh->vao);
+            glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            stats_.triangles += item.mesh->indexCount / 3;
+            ++stats_.shadowDrawCalls;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    shadowDrawn_ = true;
+}
+
+void Renderer::BeginLit(LitProgram& p, const Mat4& viewProjection) {
+    ShaderProgram& s = p.program;
+    s.Use();
+    s.Set("uViewProjection", viewProjection);
+    s.Set("uAmbient", ToLinear(Vec3(RenderSettings::ambientLight())));
+    s.Set("uTexture", 0);
+    s.Set("uShadowMap", kShadowUnit);
+    s.Set("uKeyLight", shadowLight_);
+    s.Set("uShadowOn", shadowDrawn_ ? 1 : 0);
+    if (shadowLight_ >= 0) {
+        s.Set("uKeyShare", keyShare_);
+        s.Set("uKeyTint", keyTint_);
+    }
+    s.Set("uShadowMatrix", shadow_.matrix());
+    s.Set("uShadowTexel", shadow_.texel());
+    if (lights_.count > 0) {
+        glUniform4fv(s.Location("uLightPosition"), lights_.count, glm::value_ptr(lights_.position[0]));
+        glUniform4fv(s.Location("uLightColor"), lights_.count, glm::value_ptr(lights_.color[0]));
+        glUniform4fv(s.Location("uLightDirection"), lights_.count, glm::value_ptr(lights_.direction[0]));
+    }
+}
+
+void Renderer::BindLook(LitProgram& p, const Look& look) {
+    glBindTexture(GL_TEXTURE_2D, look.texture);
+    glUniform1f(p.worldUv, look.worldUv);
+    if (look.worldUv > 0) {
+        if (mipmapped_.insert(look.texture).second) glGenerateMipmap(GL_TEXTURE_2D);
+        glBindSampler(0, repeatSampler_);
+    } else {
+        glBindSampler(0, 0);
+    }
+}
+
+void Renderer::DrawSingle(LitProgram& p, const Item& item) {
+    BindLook(p, item.look);
+    SelectLights(p, item.center, item.radius);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(p.color, 1, glm::value_ptr(item.look.color));
+    glUniform3fv(p.emissive, 1, glm::value_ptr(item.look.emissive));
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.triangles += item.mesh->indexCount / 3;
+    ++stats_.meshDrawCalls;
+}
+
+void Renderer::SetIdentityInstance() {
+    // Attributes without an array read these values: the merged meshes' one instance.
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4f(shaders::kInstanceModel + c, c == 0, c == 1, c == 2, c == 3);
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttrib3f(shaders::kInstanceNormal + c, c == 0, c == 1, c == 2);
+}
+
+GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
+    if (mesh.instancedVao) return mesh.instancedVao;
+    glGenVertexArrays(1, &mesh.instancedVao);
+    glBindVertexArray(mesh.instancedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+    const GLsizei stride = 8 * sizeof(float);
+    for (GLuint a = 0; a < 3; ++a)
+        glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    for (GLuint a = shaders::kInstanceModel; a <= shaders::kInstanceEmissive; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    return mesh.instancedVao;
+}
+
+int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
+    if (items.empty()) return 0;
+    auto cut = [this](const Item* a) { return Cut(a->look); };
+    auto sameRun = [&](const Item* a, const Item* b) {
+        return a->mesh == b->mesh &&
+               (!lit || (a->look.texture == b->look.texture && a->look.worldUv == b->look.worldUv));
+    };
+    // Alike items together, and among them the nearest first.
+    std::sort(items.begin(), items.end(), [&](const Item* a, const Item* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (lit && a->look.texture != b->look.texture) return a->look.texture < b->look.texture;
+        if (lit && a->look.worldUv != b->look.worldUv) return a->look.worldUv < b->look.worldUv;
+        return a->depth < b->depth;
+    });
+    instanceData_.resize(items.size() * shaders::kInstanceFloats);
+    float* out = instanceData_.data();
+    for (const Item* item : items) {
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item->model)));
+        out = std::copy_n(glm::value_ptr(item->model), 16, out);
+        out = std::copy_n(glm::value_ptr(normal), 9, out);
+        out = std::copy_n(glm::value_ptr(item->look.color), 4, out);
+        out = std::copy_n(glm::value_ptr(item->look.emissive), 3, out);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW); // a fresh store: no wait on the last
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
+    // The runs, the one with the nearest item first: what they hide is then rejected by depth.
+    runs_.clear();
+    for (size_t begin = 0; begin < items.size();) {
+        size_t end = begin + 1;
+        float nearest = items[begin]->depth;
+        while (end < items.size() && sameRun(items[begin], items[end]))
+            nearest = std::min(nearest, items[end++]->depth);
+        runs_.push_back({begin, end, nearest});
+        begin = end;
+    }
+    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+    constexpr GLsizei stride = shaders::kInstanceFloats * sizeof(float);
+    for (const Run& run : runs_) {
+        const Item& first = *items[run.begin];
+        glBindVertexArray(InstancedVao(*first.mesh));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const size_t base = run.begin * stride;
+        auto at = [base](size_t floats) { return reinterpret_cast<void*>(base + floats * sizeof(float)); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(shaders::kInstanceModel + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
+        if (lit) {
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(shaders::kInstanceNormal + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                      at(16 + c * 3));
+            glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+            glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(29));
+            LitProgram& p = Use(litInstanced_[cut(&first) ? 1 : 0]);
+            BindLook(p, first.look);
+            // One sphere round the run's spheres, for the lights that reach any of them.
+            Vec3 lo(1e30f), hi(-1e30f);
+            for (size_t i = run.begin; i < run.end; ++i) {
+                lo = glm::min(lo, items[i]->center - items[i]->radius);
+                hi = glm::max(hi, items[i]->center + items[i]->radius);
+            }
+            SelectLights(p, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.end - run.begin));
+        stats_.triangles +=
+            static_cast<int64_t>(first.mesh->indexCount / 3) * static_cast<int64_t>(run.end - run.begin);
+    }
+    return static_cast<int>(runs_.size());
+}
+
+Renderer::LitProgram& Renderer::Use(LitProgram& p) {
+    if (current_ != &p) {
+        p.program.Use();
+        current_ = &p;
+    }
+    return p;
+}
+
+bool Renderer::Cut(const Look& look) const {
+    // Surface textures laid in world space (floors, walls) are opaque by rule.
+    return look.texture != textures_.white() && look.worldUv <= 0;
+}
+
+Renderer::LitProgram& Renderer::ProgramFor(const Look& look) {
+    return Use(lit_[Cut(look) ? 1 : 0]);
 }
 
 void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int width, int height) {
@@ -107,13 +440,16 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     }
     glClear(clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
 
-    CollectItems(world, camera);
-    lit_.Use();
     const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-    lit_.Set("uViewProjection", viewProjection);
-    lit_.Set("uAmbient", Vec3(RenderSettings::ambientLight()));
-    lit_.Set("uTexture", 0);
-    UploadLights();
+    const Frustum seen(viewProjection);
+    const Vec3 eye = camera.transform().position();
+    const Vec3 forward = camera.transform().forward();
+    for (Item& item : opaque_)
+        item.depth = glm::dot(item.center - eye, forward);
+    for (Item& item : blended_)
+        item.depth = glm::dot(item.center - eye, forward);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowDrawn_ ? shadow_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -122,8 +458,54 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     glFrontFace(GL_CW); // meshes wind clockwise seen from the front (left-handed)
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const Item& item : opaque_)
-        DrawItem(item);
+
+    for (int cut = 0; cut < 2; ++cut) {
+        BeginLit(lit_[cut], viewProjection);
+        if (options_.batching) BeginLit(litInstanced_[cut], viewProjection);
+    }
+    current_ = nullptr;
+    if (options_.batching) {
+        // Merged meshes are in world space already, their colours in their vertices: the instanced
+        // program with one fixed instance. The nearest first, as for the instanced runs.
+        SetIdentityInstance();
+        seenBatches_.clear();
+        // Floors last of all: whatever stands on them then hides its part of the floor before it is shaded.
+        batches_.ForEach([&](const StaticBatches::Batch& b) {
+            if (seen.Sees(b.center, b.radius))
+                seenBatches_.emplace_back(
+                    b.top <= kGround ? 1e30f : glm::dot(b.center - eye, forward) - b.radius, &b);
+        });
+        std::sort(seenBatches_.begin(), seenBatches_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto drawBatch = [&](const StaticBatches::Batch& b) {
+            LitProgram& p = Use(litInstanced_[Cut(b.look) ? 1 : 0]);
+            BindLook(p, b.look);
+            SelectLights(p, b.center, b.radius);
+            glBindVertexArray(b.vao);
+            glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+            stats_.triangles += b.indexCount / 3;
+            ++stats_.meshDrawCalls;
+        };
+        size_t floors = 0;
+        for (; floors < seenBatches_.size() && seenBatches_[floors].first < 1e29f; ++floors)
+            drawBatch(*seenBatches_[floors].second);
+        visible_.clear();
+        for (const Item& item : opaque_)
+            if (seen.Sees(item.center, item.radius)) visible_.push_back(&item);
+        stats_.meshDrawCalls += DrawInstanced(visible_, true);
+        SetIdentityInstance(); // the instanced runs left their own arrays bound, not these values
+        for (size_t i = floors; i < seenBatches_.size(); ++i)
+            drawBatch(*seenBatches_[i].second);
+    } else {
+        // Fewer buffer switches when alike objects are drawn together, and among those the nearest
+        // first: what they hide then fails the depth test before it is shaded, which on a software
+        // renderer is most of the cost of a frame.
+        std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+            return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+        });
+        for (const Item& item : opaque_)
+            DrawSingle(ProgramFor(item.look), item);
+    }
 
     std::sort(blended_.begin(), blended_.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -131,59 +513,17 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Item& item : blended_)
-        DrawItem(item);
+        if (!options_.batching || seen.Sees(item.center, item.radius))
+            DrawSingle(ProgramFor(item.look), item);
+    glBindSampler(0, 0);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     stats_.particleDrawCalls +=
         particles_.Draw(world, viewProjection, camera.transform().right(), camera.transform().up());
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
-}
-
-void Renderer::CollectItems(World& world, const Camera& camera) {
-    opaque_.clear();
-    blended_.clear();
-    const Vec3 eye = camera.transform().position();
-    const Vec3 forward = camera.transform().forward();
-    for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!mr->isActiveAndEnabled()) continue;
-        const float alpha = mr->material.alpha * mr->material.color.a;
-        if (alpha <= 0.001f) continue;
-        const GpuMesh* gpu = meshes_.Get(mr->ResolvedMesh());
-        if (!gpu) continue;
-        const Transform& t = mr->transform();
-        Item item{mr, gpu, t.localToWorld(), glm::dot(t.position() - eye, forward)};
-        (mr->material.transparent() ? blended_ : opaque_).push_back(item);
-    }
-    // Fewer buffer switches when alike objects are drawn together, and among those the nearest first:
-    // what they hide then fails the depth test before it is shaded, which on a software renderer is
-    // most of the cost of a frame.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
-    });
-    stats_.visibleRenderers += static_cast<int>(opaque_.size() + blended_.size());
-}
-
-void Renderer::DrawItem(const Item& item) {
-    const Material& m = item.renderer->material;
-    GLuint tex = m.mainTexture       ? textures_.Get(m.mainTexture)
-                 : m.texture.empty() ? textures_.white()
-                                     : textures_.Get(m.texture);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    SelectLights(item);
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    if (tex == textures_.missing()) {
-        // Flat, unlit magenta: impossible to mistake for a lit surface.
-        glUniform4f(uColor_, 0, 0, 0, m.color.a * m.alpha);
-        glUniform3f(uEmissive_, 1, 0, 1);
-    } else {
-        glUniform4f(uColor_, m.color.r, m.color.g, m.color.b, m.color.a * m.alpha);
-        glUniform3f(uEmissive_, m.emissive.r, m.emissive.g, m.emissive.b);
-    }
-    glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.meshDrawCalls;
 }
 
 } // namespace engine::render

@@ -1,15 +1,24 @@
 #pragma once
 // Draws what the world holds into the current GL framebuffer: every enabled camera in order of depth,
 // each into its viewport rectangle, with the mesh renderers lit by the flat ambient colour and up to
-// kMaxLights point, spot and directional lights. Opaque objects first, then blended ones back to front.
-// Shadows are not drawn.
+// kMaxLights point, spot and directional lights, and shadowed by the first directional light that
+// asks for shadows. Opaque objects first, then blended ones back to front.
+//
+// Two ways of drawing the same picture. The simple one draws every renderer by itself. The batched
+// one (the default) merges what stays still into one mesh per look and patch of floor, draws what
+// moves as one instanced draw per mesh and texture, and skips what neither the camera nor the shadow
+// map's light can see. The simple one stays for comparison and for tests of the batched one.
 #include "engine/Math.h"
+#include "engine/render/Look.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/TextureCache.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -20,11 +29,26 @@ class World;
 
 namespace engine::render {
 
+struct RendererOptions {
+    bool batching = true;
+    bool shadows = true;
+    int shadowMapSize = 1024;
+    // Segments of the round primitives (sphere, capsule, cylinder) as drawn; 0: the mesh's own (16).
+    // Every triangle costs a software renderer's single geometry thread about as much as a few hundred
+    // pixels cost its many raster threads, and a figure a few dozen pixels tall looks as round with 12.
+    int roundSegments = 12;
+};
+
 struct RenderStats {
     int meshDrawCalls = 0;
+    int shadowDrawCalls = 0;
     int particleDrawCalls = 0;
     int visibleRenderers = 0;
+    int staticBatches = 0;
+    int batchBuilds = 0;   // merged meshes built this frame
+    int64_t triangles = 0; // drawn for the camera and the shadow map
     int lights = 0;
+    int drawCalls() const { return meshDrawCalls + shadowDrawCalls + particleDrawCalls; }
 };
 
 class Renderer {
@@ -33,6 +57,8 @@ public:
 
     // Needs a current GL 3.3 context; false with the reason in error when the shaders do not build.
     bool Init(std::string& error);
+    void SetOptions(const RendererOptions& options);
+    const RendererOptions& options() const { return options_; }
     void Render(World& world, int width, int height);
     const RenderStats& stats() const { return stats_; }
     TextureCache& textures() { return textures_; }
@@ -42,35 +68,81 @@ private:
         MeshRenderer* renderer;
         const GpuMesh* mesh;
         Mat4 model;
-        float depth; // distance along the camera's forward, for sorting blended objects
+        Look look;
+        Vec3 center; // bounding sphere in world space
+        float radius;
+        float depth; // distance along the camera's forward
     };
     struct LightBlock {
         int count = 0;
         Vec4 position[kMaxLights];  // xyz, w: 0 point, 1 spot, 2 directional
-        Vec4 color[kMaxLights];     // rgb times intensity, w: range
+        Vec4 color[kMaxLights];     // linear rgb times intensity, w: range
         Vec4 direction[kMaxLights]; // xyz forward, w: cosine of half the cone
+    };
+    // A lit program and the locations it is given per draw.
+    struct LitProgram {
+        ShaderProgram program;
+        GLint model = -1, normal = -1, color = -1, emissive = -1, worldUv = -1, lightCount = -1,
+              lightIndex = -1;
+        bool Build(const char* prefix, bool cut, std::string& error);
     };
 
     void GatherLights(World& world);
+    std::shared_ptr<Mesh> DrawnMesh(MeshRenderer& renderer);
+    void Gather(World& world);
+    Look LookOf(MeshRenderer& renderer);
+    void ShadowPass(const Camera& camera, GLuint target);
     void DrawCamera(World& world, Camera& camera, bool clearColor, int width, int height);
-    void CollectItems(World& world, const Camera& camera);
-    void DrawItem(const Item& item);
-    void UploadLights();
-    // Points the program at the lights whose range reaches the item's bounding sphere.
-    void SelectLights(const Item& item);
+    void BeginLit(LitProgram& p, const Mat4& viewProjection);
+    void BindLook(LitProgram& p, const Look& look);
+    void DrawSingle(LitProgram& p, const Item& item);
+    // Draws the items as instanced runs of one mesh and texture; lit: with the lit program, else depth.
+    int DrawInstanced(std::vector<const Item*>& items, bool lit);
+    GLuint InstancedVao(const GpuMesh& mesh);
+    void SetIdentityInstance();
+    LitProgram& Use(LitProgram& p);
+    LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use
+    // Whether the look needs the program that drops see-through texels.
+    bool Cut(const Look& look) const;
+    // Points the program at the lights whose range reaches the sphere.
+    void SelectLights(LitProgram& p, Vec3 center, float radius);
 
-    ShaderProgram lit_;
-    GLint uModel_ = -1, uNormal_ = -1, uColor_ = -1, uEmissive_ = -1, uLightCount_ = -1, uLightIndex_ = -1;
+    RendererOptions options_;
+    std::pair<const char*, std::shared_ptr<Mesh>> roundMeshes_[3] = {
+        {"sphere", nullptr}, {"capsule", nullptr}, {"cylinder", nullptr}};
+    int roundMeshesSegments_ = 0;
+    // [0]: for surfaces without a texture, [1]: for textured ones, whose clear texels are dropped.
+    LitProgram lit_[2], litInstanced_[2];
+    ShaderProgram depth_, depthInstanced_;
+    GLint depthModel_ = -1;
     ParticleRenderer particles_;
     MeshCache meshes_;
     TextureCache textures_;
+    StaticBatches batches_;
+    ShadowMap shadow_;
+    bool shadowReady_ = false;
+    int shadowLight_ = -1; // index in lights_ of the key light, the one that casts, -1: none
+    float keyShare_ = 0;
+    Vec3 keyTint_{1, 1, 1};
+    bool shadowDrawn_ = false;
+    GLuint repeatSampler_ = 0;
+    std::unordered_set<GLuint> mipmapped_;
+    GLuint instanceBuffer_ = 0;
+    std::vector<float> instanceData_;
     LightBlock lights_;
     int lightIndex_[kMaxLights] = {};
-    int lastSelection_ = -1; // how many lights the program was last given, -1: not this pass
     std::vector<Item> opaque_;
     std::vector<Item> blended_;
+    std::vector<const Item*> visible_;
+    struct Run {
+        size_t begin, end;
+        float nearest;
+    };
+    std::vector<Run> runs_;
+    std::vector<std::pair<float, const StaticBatches::Batch*>> seenBatches_;
+    LitProgram* current_ = nullptr;
     RenderStats stats_;
-    int64_t frames_ = 0;
+    uint64_t frames_ = 0;
 };
 
 } // namespace engine::render

@@ -1,43 +1,111 @@
 #pragma once
-// Sources of the lit mesh program.
+// Sources of the lit mesh programs and of the shadow map's depth programs. Every vertex program comes
+// in two forms from one source: with the object's matrices and colours as uniforms (one draw per
+// object, or a merged mesh already in world space) and with them as per-instance attributes (one draw
+// for many copies of a mesh).
 
 namespace engine::render::shaders {
 
-inline constexpr const char* kLitVertex = R"(#version 330 core
+inline constexpr const char* kUniformPrefix = "#version 330 core\n#define INSTANCED 0\n";
+inline constexpr const char* kInstancedPrefix = "#version 330 core\n#define INSTANCED 1\n";
+// The fragment program comes as one that drops see-through texels and one for surfaces that have none
+// (no texture): a program that can drop a fragment is depth-tested only after it has been shaded,
+// which on a software renderer makes every hidden surface cost as much as a seen one.
+inline constexpr const char* kCutPrefix = "#version 330 core\n#define ALPHA_CUT 1\n";
+inline constexpr const char* kSolidPrefix = "#version 330 core\n#define ALPHA_CUT 0\n";
+
+// Per-instance attribute locations; the mesh's own are 0 to 2.
+inline constexpr int kInstanceModel = 3;  // four columns: 3 to 6
+inline constexpr int kInstanceNormal = 7; // three columns: 7 to 9
+inline constexpr int kInstanceColor = 10; // rgba, alpha included
+inline constexpr int kInstanceEmissive = 11;
+inline constexpr int kInstanceFloats = 16 + 9 + 4 + 3;
+
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#if INSTANCED
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormal;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec3 iEmissive;
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+#endif
+uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec3 vEmissive;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+#if INSTANCED
+    mat4 model = iModel;
+    vNormal = iNormal * aNormal;
+    vColor = iColor;
+    vEmissive = iEmissive;
+#else
+    mat4 model = uModel;
     vNormal = uNormalMatrix * aNormal;
+    vColor = uColor;
+    vEmissive = uEmissive;
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
+// Colours arrive as the scene gives them (sRGB); light is added up in linear terms and the sum turned
+// back into sRGB at the end, with a gamma of 2 (a square and a square root: close to sRGB's curve and
+// far cheaper than powers on a software renderer). A surface under ambient light alone keeps exactly
+// its old shade.
+inline constexpr const char* kLitFragment = R"(
 const int kMaxLights = 32;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in vec4 vColor;
+flat in vec3 vEmissive;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform vec3 uAmbient;
-// The lights that can reach this object: indices into the arrays below.
+// Metres per repeat of the texture laid in world space by the face's main direction; 0: the mesh's uvs.
+uniform float uWorldUv;
+uniform vec3 uAmbient; // linear
+// The lights that can reach this object: indices into the arrays below (colours linear).
 uniform int uLightCount;
 uniform int uLightIndex[kMaxLights];
 uniform vec4 uLightPosition[kMaxLights];
 uniform vec4 uLightColor[kMaxLights];
 uniform vec4 uLightDirection[kMaxLights];
+// The key light (-1: none) takes uKeyShare of the ambient light and sends it from its direction,
+// tinted: open floor in the sun keeps the ambient's brightness, what is in its shadow or turned away
+// loses that share. uShadowOn: its shadow map is drawn.
+uniform int uKeyLight;
+uniform float uKeyShare;
+uniform vec3 uKeyTint;
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel; // world size of a texel of the map
 out vec4 fragColor;
+
+float Shadow(vec3 n, vec3 toLight) {
+    // Pushed off the surface by about a texel, more where the light grazes it, so that a surface does
+    // not shadow itself.
+    float grazing = 1.0 - max(dot(n, toLight), 0.0);
+    vec3 p = vWorld + n * uShadowTexel * (1.0 + 2.0 * grazing);
+    vec4 s = uShadowMatrix * vec4(p, 1.0);
+    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+    if (c.z >= 1.0) return 1.0;
+    // One filtered comparison: the four texels round the point, each compared and then weighted, give
+    // an edge a texel soft. Four of them (three texels) cost a software renderer more than they show.
+    return texture(uShadowMap, c);
+}
 
 vec3 Light(int i, vec3 n) {
     vec4 p = uLightPosition[i];
@@ -59,14 +127,53 @@ vec3 Light(int i, vec3 n) {
     return c.rgb * falloff * max(dot(n, l), 0.0);
 }
 
-void main() {
-    vec4 albedo = uColor * texture(uTexture, vUv);
-    if (albedo.a < 0.01) discard; // see-through parts of a picture leave no mark, not even in depth
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) light += Light(uLightIndex[i], n);
-    fragColor = vec4(albedo.rgb * light + uEmissive, albedo.a);
+vec2 WorldUv(vec3 n) {
+    vec3 a = abs(n);
+    vec2 uv = a.y >= a.x && a.y >= a.z ? vWorld.xz : a.x >= a.z ? vWorld.zy : vWorld.xy;
+    return uv / uWorldUv;
 }
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 texel = texture(uTexture, uWorldUv > 0.0 ? WorldUv(n) : vUv);
+    vec4 albedo = vColor * texel;
+#if ALPHA_CUT
+    if (albedo.a < 0.01) discard; // see-through parts of a picture leave no mark, not even in depth
+#endif
+    vec3 light = uAmbient;
+    if (uKeyLight >= 0) {
+        vec3 toLight = -uLightDirection[uKeyLight].xyz;
+        // Relative to what the floor receives, so that the floor in the sun is where it was.
+        float d = min(max(dot(n, toLight), 0.0) / max(toLight.y, 0.2), 1.5);
+        if (uShadowOn == 1 && d > 0.0) d *= Shadow(n, toLight);
+        light = uAmbient * ((1.0 - uKeyShare) + uKeyShare * uKeyTint * d);
+    }
+    for (int i = 0; i < uLightCount; ++i)
+        if (uLightIndex[i] != uKeyLight) light += Light(uLightIndex[i], n);
+    vec3 linear = albedo.rgb * albedo.rgb * light + vEmissive * vEmissive;
+    fragColor = vec4(sqrt(linear), albedo.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+#if INSTANCED
+layout(location = 3) in mat4 iModel;
+#else
+uniform mat4 uModel;
+#endif
+uniform mat4 uViewProjection;
+void main() {
+#if INSTANCED
+    gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
+#else
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+#endif
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 } // namespace engine::render::shaders

@@ -36,19 +36,28 @@ bool Window::Open(const WindowOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                               o.height, flags);
-    if (!window_) {
-        error_ = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
+    // Multisampled if the system offers it, else plain: a missing anti-aliasing is no reason not to run.
+    for (int samples : {o.samples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                   o.height, flags);
+        if (!window_) {
+            error_ = std::string("cannot open a window: ") + SDL_GetError();
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
         error_ = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-        return false;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (samples == 0) break;
     }
+    if (!context_) return false;
+    error_.clear();
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(o.vsync && !o.hidden ? 1 : 0);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
     return true;
 }
 

@@ -12,6 +12,7 @@ struct WindowOptions {
     int height = 960;
     bool hidden = false;
     bool vsync = true;
+    int samples = 4; // multisampling of the window's own framebuffer, when the system can; 0: none
     std::string title = "Curator";
 };
 
@@ -34,6 +35,8 @@ public:
     int windowWidth() const;
     int windowHeight() const;
     void Swap();
+    // Samples per pixel the window's framebuffer got (0: not multisampled).
+    int samples() const { return samples_; }
 
     // True when some display can be reached: an X or Wayland server, or an SDL video driver named
     // explicitly (offscreen, kmsdrm...).
@@ -43,6 +46,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool sdlStarted_ = false;
+    int samples_ = 0;
     std::string error_;
 };
 

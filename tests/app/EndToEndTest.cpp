@@ -321,6 +321,31 @@ TEST_F(EndToEndTest, RestartAfterTheTutorialKeepsEverythingAndShowsNoTutorial) {
     }
 }
 
+// The moments a seeded run can be stopped at, for pictures of them: the run ends on the screen named.
+TEST_F(EndToEndTest, ARunStopsAtTheMomentItNamesOnThatMomentsScreen) {
+    SKIP_WITHOUT_TUTORIAL_SCENE();
+    struct Case {
+        const char* when;
+        const char* from;
+        const char* screen;
+    };
+    for (Case c : {Case{"workshop", "0", "Workshop"}, Case{"examination", "0", "ExaminationRoom"},
+                   Case{"museum", "100", "Museum"}}) {
+        SCOPED_TRACE(c.when);
+        const std::string report = tmp_ / (std::string(c.when) + ".json");
+        ASSERT_EQ(Wait(Start({"--headless", "--autoplay", "--seed", "1", "--seconds", kTutorialSeconds,
+                              "--stop-when", c.when, "--stop-from", c.from, "--stop-after", "0", "--store",
+                              tmp_ / (std::string(c.when) + ".db"), "--report", report},
+                             tmp_ / "log")),
+                  0);
+        json r = ReadJson(report);
+        EXPECT_EQ(r["live"].value("gameState", ""), c.screen);
+        EXPECT_GE(r.value("seconds", 0.0), std::stod(c.from));
+        EXPECT_LT(r.value("seconds", 1e9), std::stod(kTutorialSeconds))
+            << "stopped at the moment, not at the end";
+    }
+}
+
 TEST_F(EndToEndTest, RestartInTheMiddleOfTheTutorialStartsFromNothing) {
     SKIP_WITHOUT_TUTORIAL_SCENE();
     const std::string store = tmp_ / "store.db";
@@ -414,9 +439,9 @@ TEST_F(EndToEndTest, SeededRunOfTheBuiltInPlayerRepeatsExactly) {
                              tmp_ / ("l" + n))),
                   0);
         reports[i] = ReadJson(tmp_ / ("r" + n + ".json"));
-        reports[i].erase("frameTimeMs"); // the machine's, not the game's
-        reports[i].erase("residentKb");
-        reports[i].erase("heapInUseKb");
+        for (const char* machine :
+             {"frameTimeMs", "gameFrameTimeMs", "gameCpuTimeMs", "playerTimeMs", "residentKb", "heapInUseKb"})
+            reports[i].erase(machine); // the machine's, not the game's
     }
     EXPECT_EQ(reports[0].dump(2), reports[1].dump(2));
     EXPECT_GT(reports[0].value("visitorsSpawned", 0), 0) << "the run should have got as far as visitors";

@@ -390,6 +390,34 @@ TEST(MuseumScene, TheWarehouseDoorClosesOnceEveryLocationOfTheOpenRoomsHoldsAPai
     EXPECT_EQ(m.museum->GetFreePaintingLocations(), 0);
 }
 
+// Walking straight at a free place on the wall with a painting in hand hangs it well before the
+// character meets the wall, about where the head of its line stands: nobody should have to push
+// into a wall to hang a picture.
+TEST(MuseumScene, WalkingUpToAFreePlaceHangsTheCarriedPaintingShortOfTheWall) {
+    ShippedMuseum m(5);
+    auto* player = m.world.Find("Game/Player/Player")->GetComponent<PlayerController>();
+    ASSERT_TRUE(player);
+    int n = 0;
+    for (PaintingLocationController* location : m.Locations(true)) {
+        SCOPED_TRACE(location->identifier);
+        engine::GameObject* painting = m.world.CreateObject("Carried" + std::to_string(n++));
+        painting->AddComponent<PaintingController>();
+        player->BuyPainting(painting);
+        ASSERT_TRUE(player->IsCarryingPainting());
+        // The location's right points from the wall into the room; its origin is 0.2 m off the wall.
+        float hungAt = -1;
+        for (float out = 3.5f; out > 0.3f && hungAt < 0; out -= 0.05f) {
+            Vec3 feet = location->transform().TransformPoint(Vec3(out, 0, 0));
+            player->transform().SetPosition({feet.x, 0, feet.z});
+            m.world.Frame(0.02f);
+            if (!location->IsFree()) hungAt = out + 0.2f;
+        }
+        EXPECT_GE(hungAt, 2.0f) << "metres from the wall when it hung";
+        EXPECT_LE(hungAt, 2.6f) << "only once the player walks up to it";
+        EXPECT_FALSE(player->IsCarryingPainting());
+    }
+}
+
 TEST(MuseumScene, WalkingIntoTheWarehouseSwitchesTheFlashlightOnAtTheCrossingAndDimsTheLightAlongThePassage) {
     ShippedMuseum m(5);
     auto* light = m.world.CreateObject("Light")->AddComponent<LightManager>();

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <set>
 
@@ -228,7 +229,11 @@ TEST(PlayerTemplateTest, BadgesFloatOverTheirSpotsAndALockedSpotSaysWhatItUnlock
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "Reach level " + std::to_string(manager->level) + " to unlock the office manager");
     Vec2 above = scene.Screen(manager->transform().position() + Vec3(0, 2, 0));
-    EXPECT_NEAR(glm::length(Pivot(*text->gameObject().parent()) - above), 0, 0.5f);
+    // Above the spot, slid in from the screen's edge as far as its text needs to read whole.
+    auto* box = text->gameObject().parent()->GetComponent<engine::RectTransform>();
+    const float half = box->sizeDelta().x / 2;
+    EXPECT_NEAR(Pivot(*text->gameObject().parent()).y, above.y, 0.5f);
+    EXPECT_NEAR(Pivot(*text->gameObject().parent()).x, std::clamp(above.x, half + 8, 540 - half - 8), 0.5f);
 
     // In the workshop, and once a spot is gone, its badges go too.
     scene.managers.game->gameState = curator::GameState::Workshop;

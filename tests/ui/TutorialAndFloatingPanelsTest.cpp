@@ -210,6 +210,12 @@ struct FloatingPanels : ::testing::Test {
         std::ofstream(dir / "templates/test_painting_panel.json")
             << R"({"name": "PaintingPanel", "components": [{"type": "RectTransform", "sizeDelta": [120, 60]},
                   {"type": "PaintingUIController"}]})";
+        // As the game's: every button sits on the panel's point.
+        std::ofstream(dir / "templates/test_button_panel.json")
+            << R"({"name": "PaintingPanel", "components": [{"type": "RectTransform", "sizeDelta": [260, 120]},
+                  {"type": "PaintingUIController"}],
+                  "children": [{"name": "Examine", "components": [{"type": "RectTransform",
+                                                                   "sizeDelta": [200, 80]}]}]})";
         std::ofstream(dir / "templates/test_spot_panel.json")
             << R"({"name": "SpotPanel", "components": [{"type": "RectTransform"},
                   {"type": "LockedSpotUIController", "descriptionText": "Box/Text"}],
@@ -286,6 +292,41 @@ TEST_F(FloatingPanels, EachPaintingGetsOnePanelThatFollowsItsScreenPoint) {
     EXPECT_EQ(paintings->children()[0]->GetComponent<PaintingUIController>()->painting.get(), third);
 }
 
+TEST_F(FloatingPanels, ButtonsOfNeighbouringPaintingsArePushedApartUntilTheyNoLongerOverlap) {
+    host->paintingUIPrefab.name = "test_button_panel";
+    engine::GameObject* paintings = Group(MuseumUIController::PAINTINGS);
+    std::vector<engine::GameObject*> shown;
+    struct Case {
+        float x, y;
+    };
+    // Two side by side, a third touching the second, a fourth well above them all.
+    for (Case c : {Case{200, 300}, Case{260, 300}, Case{330, 320}, Case{260, 700}}) {
+        engine::GameObject* painting = world.CreateObject("Painting");
+        host->UpdatePainting(painting, c.x, c.y, true, false, false, false, false);
+        shown.push_back(paintings->children()[0]);
+    }
+    host->LateUpdate();
+    std::vector<float> row;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Where(shown[i]).y, i == 2 ? 320 : 300) << "pushed sideways only";
+        row.push_back(Where(shown[i]).x);
+    }
+    for (int i = 0; i + 1 < 3; ++i)
+        EXPECT_GE(row[i + 1] - row[i], 200) << "buttons " << i << " and " << i + 1;
+    EXPECT_NEAR((row[0] + row[2]) / 2, (200 + 330) / 2.0f, 40)
+        << "the row stays about where its paintings are";
+    EXPECT_EQ(Where(shown[3]), engine::Vec2(260, 700)) << "a panel with room around it stays on its point";
+
+    // One under the heads-up display's band comes down below it, its button whole.
+    host->topMargin = 220;
+    const float top = host->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().yMax();
+    engine::GameObject* high = world.CreateObject("HighPainting");
+    host->UpdatePainting(high, 480, top - 60, true, false, false, false, false);
+    host->LateUpdate();
+    EXPECT_LE(Where(paintings->children()[0]).y + 40, top - 220);
+    EXPECT_EQ(Where(shown[3]), engine::Vec2(260, 700));
+}
+
 TEST_F(FloatingPanels, ALockedSpotsPanelCarriesItsTextAndIsReused) {
     engine::GameObject* spot = world.CreateObject("Spot");
     engine::GameObject* spots = Group(MuseumUIController::LOCKED_SPOTS);
@@ -295,6 +336,11 @@ TEST_F(FloatingPanels, ALockedSpotsPanelCarriesItsTextAndIsReused) {
     engine::GameObject* panel = spots->children()[0];
     EXPECT_EQ(panel->GetComponentInChildren<engine::Text>(true)->text, "Reach level 3 to unlock Robot");
     EXPECT_EQ(Where(panel->Find("Box")), engine::Vec2(240, 510));
+    // A spot at the screen's edge: the box (100 wide here) slides in to show its text whole.
+    host->ShowLockedSpot(spot, 530, 510, "Reach level 3 to unlock Robot");
+    const engine::Rect screen = host->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_LE(Where(panel->Find("Box")).x + 50, screen.xMax());
+    EXPECT_EQ(Where(panel->Find("Box")).y, 510);
     host->HideLockedSpot(spot);
     EXPECT_FALSE(panel->activeSelf());
     host->HideLockedSpot(nullptr);

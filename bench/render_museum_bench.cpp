@@ -1,0 +1,187 @@
+// The shipped museum drawn by the simple renderer (every renderer by itself, no culling, no shadows)
+// and by the batched one (still meshes merged, moving ones instanced, culling, the key light's
+// shadow map), side by side in one run at the phone's 540 x 960: the demo scene with every room open
+// and hung, run until about 50 visitors walk in it. Each frame is finished (glFinish) before the
+// clock stops, so the time is the drawing and not its queueing; the world moves on between frames as
+// in the game. Needs a display or SDL_VIDEODRIVER=offscreen.
+//
+//   render_museum_bench [frames per path, default 600] [visitors, default 50]
+//   RENDER_BENCH_SHOT=dir keeps a picture of the last frame of each path; RENDER_BENCH_ALL=1 adds the
+//   batched path without shadows and the simple one with them; RENDER_BENCH_ONLY=label runs one;
+//   RENDER_BENCH_SAMPLES=n sets the window's multisampling (default 4).
+#include "engine/Camera.h"
+#include "engine/Random.h"
+#include "engine/SceneIO.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/widgets/EventSystem.h"
+#include "museum/VisitorManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr float kSettleStep = 0.05f;
+constexpr float kMaxSettleSeconds = 900;
+
+// On a busy machine the wall clock also counts the time llvmpipe's threads wait for a core; the
+// processor time they use is the work itself.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+struct PathFigures {
+    double meanMs = 0;
+    double p99Ms = 0;
+    double drawCalls = 0;
+    double shadowDrawCalls = 0;
+    double submitMs = 0; // until the draws are handed over, before waiting for them
+    double triangles = 0;
+    double builds = 0; // merged meshes built again a frame
+    double cpuMs = 0;  // processor time of all the process's threads (llvmpipe's included)
+};
+
+PathFigures Measure(World& world, render::Renderer& renderer, const render::RendererOptions& options,
+                    int frames, const char* label) {
+    renderer.SetOptions(options);
+    for (int i = 0; i < 60; ++i) { // settles the batches and warms the caches
+        world.Frame(1.0f / 60);
+        renderer.Render(world, kWidth, kHeight);
+        glFinish();
+    }
+    std::vector<double> ms;
+    double calls = 0, shadowCalls = 0, submit = 0, cpu = 0, triangles = 0, builds = 0;
+    for (int i = 0; i < frames; ++i) {
+        world.Frame(1.0f / 60);
+        const double c0 = ProcessCpuMs();
+        const auto t0 = std::chrono::steady_clock::now();
+        renderer.Render(world, kWidth, kHeight);
+        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        glFinish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu += ProcessCpuMs() - c0;
+        calls += renderer.stats().drawCalls();
+        triangles += static_cast<double>(renderer.stats().triangles);
+        builds += renderer.stats().batchBuilds;
+        shadowCalls += renderer.stats().shadowDrawCalls;
+    }
+    if (const char* dir = std::getenv("RENDER_BENCH_SHOT")) {
+        std::string error;
+        render::WriteScreenshot(std::string(dir) + "/museum_" + label + ".png", kWidth, kHeight, error);
+    }
+    PathFigures f;
+    for (double m : ms)
+        f.meanMs += m;
+    f.meanMs /= static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    f.p99Ms = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    f.drawCalls = calls / frames;
+    f.shadowDrawCalls = shadowCalls / frames;
+    f.submitMs = submit / frames;
+    f.cpuMs = cpu / frames;
+    f.triangles = triangles / frames;
+    f.builds = builds / frames;
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
+    const int visitors = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+    render::Window window;
+    render::WindowOptions wo;
+    wo.width = kWidth;
+    wo.height = kHeight;
+    wo.hidden = true;
+    wo.vsync = false;
+    if (const char* samples = std::getenv("RENDER_BENCH_SAMPLES")) wo.samples = std::atoi(samples);
+    if (!window.Open(wo)) {
+        std::fprintf(stderr, "no GL: %s\n", window.error().c_str());
+        return 1;
+    }
+    render::Renderer renderer;
+    std::string error;
+    if (!renderer.Init(error)) {
+        std::fprintf(stderr, "renderer: %s\n", error.c_str());
+        return 1;
+    }
+    Camera::SetScreenSize({kWidth, kHeight});
+    Random::Seed(1);
+    Time::Reset();
+    NavMeshBuilder::SetRepeatableBuilds(true);
+    const std::string storePath = "/tmp/render_museum_bench." + std::to_string(getpid()) + ".sqlite";
+    SettingsStore store;
+    store.Open(storePath);
+    SettingsStore::SetMain(&store);
+    int code = 0;
+    {
+        World world;
+        world.System<EventSystem>();
+        const auto loaded = SceneIO::LoadScene(world, "scenes/museum_demo.json");
+        if (!loaded) {
+            std::fprintf(stderr, "scene: %s\n", loaded.error.c_str());
+            return 1;
+        }
+        float t = 0;
+        while (t < kMaxSettleSeconds && (!curator::VisitorManager::Instance ||
+                                         curator::VisitorManager::Instance->GetVisitorsCount() < visitors)) {
+            world.Frame(kSettleStep);
+            t += kSettleStep;
+        }
+        const int present =
+            curator::VisitorManager::Instance ? curator::VisitorManager::Instance->GetVisitorsCount() : 0;
+        std::printf("museum settled after %.0f s of game time: %d visitors, %zu objects\n", t, present,
+                    world.objectCount());
+        struct Path {
+            const char* label;
+            const char* name;
+            bool batching, shadows;
+        };
+        // The two that matter first; then each half of the change by itself, to see what it costs.
+        const Path paths[] = {{"simple", "simple (one by one, no shadows)", false, false},
+                              {"batched", "batched, instanced, culled, shadows", true, true},
+                              {"batched_unshadowed", "batched, no shadows", true, false},
+                              {"simple_shadowed", "simple with shadows", false, true}};
+        const bool all = std::getenv("RENDER_BENCH_ALL") != nullptr;
+        std::printf("%-38s %8s %8s %10s %8s %11s %14s %10s %7s\n", "path", "mean ms", "p99 ms", "submit ms",
+                    "cpu ms", "draw calls", "of them shadow", "triangles", "builds");
+        for (const Path& p : paths) {
+            if (!all && &p - paths >= 2) break;
+            if (const char* only = std::getenv("RENDER_BENCH_ONLY"); only && std::string(only) != p.label)
+                continue;
+            render::RendererOptions o;
+            o.batching = p.batching;
+            o.shadows = p.shadows;
+            if (!p.batching) o.roundSegments = 0; // the simple path draws the meshes as they are
+            const PathFigures f = Measure(world, renderer, o, frames, p.label);
+            std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %11.0f %14.0f %10.0f %7.2f\n", p.name, f.meanMs,
+                        f.p99Ms, f.submitMs, f.cpuMs, f.drawCalls, f.shadowDrawCalls, f.triangles, f.builds);
+        }
+        world.DestroyAllNow();
+    }
+    SettingsStore::SetMain(nullptr);
+    store.Close();
+    std::remove(storePath.c_str());
+    return code;
+}

@@ -1,0 +1,160 @@
+#include "engine/render/StaticBatches.h"
+
+#include "engine/GameObject.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/render/Shaders.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+
+namespace {
+
+uint64_t IdOf(const MeshRenderer& r) {
+    return static_cast<uint64_t>(r.handleIndex()) << 32 | r.handleGeneration();
+}
+
+} // namespace
+
+StaticBatches::~StaticBatches() {
+    Clear();
+}
+
+void StaticBatches::Clear() {
+    for (auto& [key, batch] : batches_)
+        Free(batch);
+    batches_.clear();
+    tracks_.clear();
+}
+
+bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& look, uint64_t frame) {
+    const uint64_t id = IdOf(renderer);
+    Track& t = tracks_[id];
+    const bool fresh = t.seen == 0;
+    t.seen = frame;
+    t.renderer = &renderer;
+    const uint64_t stamp = renderer.transform().worldStamp();
+    if (fresh || stamp != t.stamp || &mesh != t.mesh || mesh.version != t.meshVersion || !(look == t.look)) {
+        if (t.inBatch) {
+            Leave(id, t);
+            t.settle = std::min(t.settle * 4, kMaxSettleFrames);
+        }
+        t.stamp = stamp;
+        t.mesh = &mesh;
+        t.meshVersion = mesh.version;
+        t.look = look;
+        t.stableSince = frame;
+        return false;
+    }
+    if (t.inBatch) return true;
+    if (look.transparent() || frame - t.stableSince < t.settle) return false;
+    const Vec3 p = renderer.transform().position();
+    t.key = Key{static_cast<int>(std::floor(p.x / kCell)), static_cast<int>(std::floor(p.z / kCell)),
+                look.texture, look.worldUv, look.castShadows};
+    Batch& b = batches_[t.key];
+    b.look = look;
+    b.members.push_back(id);
+    b.dirty = true;
+    t.inBatch = true;
+    return true;
+}
+
+void StaticBatches::Leave(uint64_t id, Track& t) {
+    t.inBatch = false;
+    auto it = batches_.find(t.key);
+    if (it == batches_.end()) return;
+    auto& m = it->second.members;
+    m.erase(std::remove(m.begin(), m.end(), id), m.end());
+    it->second.dirty = true;
+}
+
+void StaticBatches::EndFrame(uint64_t frame) {
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+        if (it->second.seen != frame) {
+            if (it->second.inBatch) Leave(it->first, it->second);
+            it = tracks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        if (it->second.members.empty()) {
+            Free(it->second);
+            it = batches_.erase(it);
+            continue;
+        }
+        if (it->second.dirty) Build(it->second);
+        ++it;
+    }
+}
+
+void StaticBatches::Build(Batch& b) {
+    // A single mesh's vertex layout (position, normal, uv), already in world space, with the colours
+    // the instanced program otherwise takes per instance.
+    std::vector<float> data;
+    std::vector<uint32_t> indices;
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (uint64_t id : b.members) {
+        const Track& t = tracks_.at(id);
+        const Mesh& mesh = *t.mesh;
+        const Mat4 model = t.renderer->transform().localToWorld();
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        const auto base = static_cast<uint32_t>(data.size() / kVertexFloats);
+        const Color c = t.look.color;
+        const Vec3 e = t.look.emissive;
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vec3 p = Vec3(model * Vec4(mesh.vertices[i], 1));
+            const Vec3 n = i < mesh.normals.size() ? normal * mesh.normals[i] : Vec3(0);
+            const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
+            data.insert(data.end(),
+                        {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a, e.x, e.y, e.z});
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        for (uint32_t i : mesh.indices)
+            indices.push_back(base + i);
+    }
+    if (!b.vao) {
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glGenBuffers(1, &b.ebo);
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+        const GLsizei stride = kVertexFloats * sizeof(float);
+        auto at = [](size_t floats) { return reinterpret_cast<void*>(floats * sizeof(float)); };
+        for (GLuint a : {0u, 1u, 2u, static_cast<GLuint>(shaders::kInstanceColor),
+                         static_cast<GLuint>(shaders::kInstanceEmissive)})
+            glEnableVertexAttribArray(a);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(3));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(6));
+        glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(8));
+        glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(12));
+    }
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    b.indexCount = static_cast<GLsizei>(indices.size());
+    b.center = (lo + hi) * 0.5f;
+    b.radius = glm::length(hi - lo) * 0.5f;
+    b.top = hi.y;
+    b.dirty = false;
+    ++rebuilds_;
+}
+
+void StaticBatches::Free(Batch& b) {
+    if (!b.vao) return;
+    glDeleteVertexArrays(1, &b.vao);
+    glDeleteBuffers(1, &b.vbo);
+    glDeleteBuffers(1, &b.ebo);
+    b.vao = 0;
+}
+
+} // namespace engine::render

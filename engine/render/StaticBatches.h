@@ -1,0 +1,93 @@
+#pragma once
+// Merged meshes of what does not move. A renderer whose matrix, mesh and look have stayed the same
+// for a while joins the batch of its texture in its patch of floor (kCell metres square), its colours
+// carried by its vertices, so that one draw covers a patch's furniture of every colour; a batch is
+// built again only when a member changes, leaves (switched off, destroyed) or joins. A renderer that
+// left once because it moved waits longer before it may join again, so that visitors who stop in
+// front of a painting do not rebuild their patch every time they pause.
+#include "engine/Math.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Look.h"
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class MeshRenderer;
+struct Mesh;
+} // namespace engine
+
+namespace engine::render {
+
+class StaticBatches {
+public:
+    static constexpr float kCell = 8;
+    static constexpr uint64_t kSettleFrames = 30;
+    static constexpr uint64_t kMaxSettleFrames = 3000;
+
+    // Per vertex: position 3, normal 3, uv 2, colour 4 (alpha included), emissive 3.
+    static constexpr int kVertexFloats = 15;
+
+    struct Batch {
+        Look look; // texture, worldUv and castShadows; the colours are in the vertices
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        Vec3 center{0, 0, 0};
+        float radius = 0;
+        float top = 0; // highest y of its vertices
+        std::vector<uint64_t> members;
+        bool dirty = true;
+    };
+
+    StaticBatches() = default;
+    ~StaticBatches();
+    StaticBatches(const StaticBatches&) = delete;
+    StaticBatches& operator=(const StaticBatches&) = delete;
+
+    // Called once a frame for every renderer that is drawn; true when a batch draws it this frame.
+    bool Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& look, uint64_t frame);
+    // Drops the renderers not offered this frame and builds the batches that changed.
+    void EndFrame(uint64_t frame);
+    void Clear();
+    template <class F> void ForEach(F&& f) const {
+        for (const auto& [key, batch] : batches_)
+            if (batch.indexCount > 0) f(batch);
+    }
+    size_t size() const { return batches_.size(); }
+    int rebuilds() const { return rebuilds_; }
+
+private:
+    struct Key {
+        int x, z;
+        GLuint texture;
+        float worldUv;
+        bool castShadows;
+        bool operator<(const Key& o) const {
+            return std::tie(x, z, texture, worldUv, castShadows) <
+                   std::tie(o.x, o.z, o.texture, o.worldUv, o.castShadows);
+        }
+    };
+    struct Track {
+        MeshRenderer* renderer = nullptr; // valid in the frame it was last offered
+        uint64_t stamp = 0;
+        const Mesh* mesh = nullptr;
+        uint64_t meshVersion = 0;
+        Look look;
+        uint64_t seen = 0;
+        uint64_t stableSince = 0;
+        uint64_t settle = kSettleFrames;
+        bool inBatch = false;
+        Key key{};
+    };
+    void Leave(uint64_t id, Track& t);
+    void Build(Batch& batch);
+    static void Free(Batch& batch);
+
+    std::unordered_map<uint64_t, Track> tracks_;
+    std::map<Key, Batch> batches_;
+    int rebuilds_ = 0;
+};
+
+} // namespace engine::render

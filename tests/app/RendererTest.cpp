@@ -1,0 +1,162 @@
+// The 3D renderer against a real (offscreen) GL context: the key light's shadow lands on the ground
+// under what casts it, and the batched path (merged still meshes, instanced moving ones, culling)
+// draws the picture the simple one-by-one path draws, with far fewer draw calls.
+#include "engine/render/Renderer.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RenderSettings.h"
+#include "engine/World.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSize = 160;
+
+struct RendererTest : ::testing::Test {
+    void SetUp() override {
+        if (!render::Window::DisplayAvailable()) GTEST_SKIP() << "no display; set SDL_VIDEODRIVER=offscreen";
+        render::WindowOptions o;
+        o.width = o.height = kSize;
+        o.hidden = true;
+        o.vsync = false;
+        if (!window.Open(o)) GTEST_SKIP() << window.error();
+        renderer = std::make_unique<render::Renderer>();
+        std::string error;
+        ASSERT_TRUE(renderer->Init(error)) << error;
+        Camera::SetScreenSize({kSize, kSize});
+        RenderSettings::SetAmbientLight({0.8f, 0.8f, 0.8f, 1});
+        GameObject* cam = world.CreateObject("Camera");
+        cam->transform().SetPosition({0, 10, -10});
+        cam->transform().SetEulerAngles({45, 0, 0});
+        camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = {0.2f, 0.3f, 0.4f, 1};
+        GameObject* sun = world.CreateObject("KeyLight");
+        sun->transform().SetEulerAngles({90, 0, 0}); // straight down: a shadow lands right below
+        key = sun->AddComponent<Light>();
+        key->type = Light::Type::Directional;
+        key->intensity = 0.5f;
+        key->shadows = true;
+        Add("Floor", "box", {0, -0.1f, 0}, {20, 0.2f, 20}, {0.8f, 0.75f, 0.7f, 1});
+    }
+    void TearDown() override {
+        world.DestroyAllNow();
+        renderer.reset();
+    }
+
+    MeshRenderer* Add(const char* name, const char* mesh, Vec3 at, Vec3 scale, Color colour) {
+        GameObject* o = world.CreateObject(name);
+        o->transform().SetPosition(at);
+        o->transform().SetLocalScale(scale);
+        auto* mr = o->AddComponent<MeshRenderer>();
+        mr->mesh = mesh;
+        mr->material.color = colour;
+        return mr;
+    }
+
+    std::vector<uint8_t> Draw(bool batching, bool shadows) {
+        render::RendererOptions o;
+        o.batching = batching;
+        o.shadows = shadows;
+        renderer->SetOptions(o);
+        renderer->Render(world, kSize, kSize);
+        std::vector<uint8_t> pixels(kSize * kSize * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    // Brightness (0 to 765) of the pixel where a world point shows.
+    static int Brightness(const std::vector<uint8_t>& pixels, const Camera& camera, Vec3 world) {
+        const Vec3 s = camera.WorldToScreenPoint(world);
+        const size_t i = (static_cast<size_t>(s.y) * kSize + static_cast<size_t>(s.x)) * 4;
+        return pixels[i] + pixels[i + 1] + pixels[i + 2];
+    }
+
+    render::Window window;
+    std::unique_ptr<render::Renderer> renderer;
+    World world;
+    Camera* camera = nullptr;
+    Light* key = nullptr;
+};
+
+TEST_F(RendererTest, KeyLightShadowDarkensTheGroundUnderACaster) {
+    MeshRenderer* caster = Add("Caster", "box", {0, 2, 0}, {1.5f, 0.5f, 1.5f}, {0.9f, 0.2f, 0.2f, 1});
+    world.Frame(0.02f);
+    const Vec3 under{0, 0, 0}, beside{3, 0, 0};
+    for (bool batching : {false, true}) {
+        SCOPED_TRACE(batching ? "batched" : "simple");
+        caster->castShadows = true;
+        const auto shadowed = Draw(batching, true);
+        caster->castShadows = false;
+        const auto open = Draw(batching, true);
+        EXPECT_LT(Brightness(shadowed, *camera, under), Brightness(open, *camera, under) - 60)
+            << "the ground right under the caster is in its shadow";
+        EXPECT_NEAR(Brightness(shadowed, *camera, beside), Brightness(open, *camera, beside), 6)
+            << "and the ground beside it is not";
+        EXPECT_EQ(Brightness(Draw(batching, false), *camera, under), Brightness(open, *camera, under))
+            << "without the shadow map the ground under it is lit";
+    }
+}
+
+TEST_F(RendererTest, BatchedPathDrawsTheSimplePicturesWithFewerDrawCalls) {
+    // A room of still furniture in four colours, a textured wall laid in world space, a see-through
+    // pane, and figures that move every frame (all alike: one instanced draw).
+    for (int i = 0; i < 64; ++i)
+        Add("Bench", i % 3 ? "box" : "cylinder", {(i % 8 - 3.5f) * 1.6f, 0.4f, (i / 8 - 3.5f) * 1.6f},
+            {0.6f, 0.8f, 0.6f}, {0.3f + 0.2f * (i % 4), 0.5f, 0.6f, 1});
+    MeshRenderer* wall = Add("Wall", "box", {0, 1.5f, 7}, {14, 3, 0.2f}, {0.9f, 0.85f, 0.8f, 1});
+    wall->material.texture = "UI/white";
+    wall->material.worldUv = 2;
+    Add("Pane", "box", {2, 1, -2}, {2, 2, 0.1f}, {0.3f, 0.6f, 0.9f, 0.5f});
+    std::vector<MeshRenderer*> figures;
+    for (int i = 0; i < 24; ++i)
+        figures.push_back(Add("Figure", "capsule", {0, 1, 0}, {0.4f, 0.5f, 0.4f}, {0.9f, 0.6f, 0.3f, 1}));
+    auto place = [&](int frame) {
+        for (size_t i = 0; i < figures.size(); ++i)
+            figures[i]->transform().SetPosition(
+                {std::sin(static_cast<float>(i) + 0.1f * static_cast<float>(frame)) * 5, 1,
+                 std::cos(static_cast<float>(i) * 1.7f) * 5});
+    };
+    world.Frame(0.02f);
+    // The still renderers join their batches after a while; the figures never stop.
+    for (int frame = 0; frame < 60; ++frame) {
+        place(frame);
+        Draw(true, true);
+    }
+    place(60);
+    const auto batched = Draw(true, true);
+    const int batchedCalls = renderer->stats().drawCalls();
+    EXPECT_GT(renderer->stats().staticBatches, 0);
+    const auto simple = Draw(false, true);
+    const int simpleCalls = renderer->stats().drawCalls();
+
+    int differing = 0;
+    double total = 0;
+    for (size_t i = 0; i < simple.size(); i += 4) {
+        int worst = 0;
+        for (size_t c = 0; c < 3; ++c) {
+            const int d = std::abs(simple[i + c] - batched[i + c]);
+            worst = std::max(worst, d);
+            total += d;
+        }
+        if (worst > 24) ++differing;
+    }
+    // Merged meshes are transformed on the processor, single ones on the GPU: edges may land a
+    // sample apart, nothing more.
+    EXPECT_LT(differing, kSize * kSize / 200) << "pixels that differ visibly";
+    EXPECT_LT(total / (kSize * kSize * 3), 0.5) << "mean difference per channel";
+    EXPECT_LT(batchedCalls * 5, simpleCalls) << batchedCalls << " against " << simpleCalls;
+}
+
+} // namespace
