@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,13 @@ using Clock = std::chrono::steady_clock;
 
 double MsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The processor time this thread has used: a frame cut short by another program is not charged for it.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 // A frame that took longer than this (a breakpoint, a dragged window) counts as this long, so the game
@@ -92,8 +100,9 @@ int Game::Run() {
     world_->System<engine::EventSystem>();
     auto loaded = engine::SceneIO::LoadScene(*world_, options_.scene);
     if (!loaded) {
+        // Bad input, as a bad option is.
         std::cerr << "curator: cannot load the scene: " << loaded.error << "\n";
-        return 1;
+        return 2;
     }
     report_ = std::make_unique<Report>(options_.store);
     if (options_.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*world_);
@@ -144,17 +153,23 @@ int Game::RunHeadless() {
     while (elapsed + 1e-9 < total && !StopRequested(elapsed)) {
         auto t0 = Clock::now();
         BeforeFrame();
+        const auto played = Clock::now();
+        const double cpu0 = ThreadCpuMs();
         engine::Http::Main().Poll(); // never blocks; finished requests are seen by the frame's routines
         world_->Frame(static_cast<float>(step));
+        const double cpu1 = ThreadCpuMs();
         ++frames;
         elapsed = static_cast<double>(frames) * step; // no drift from adding the step up
 
+        report_->RecordFrameParts(MsBetween(t0, played), cpu1 - cpu0);
         AfterFrame(elapsed, MsBetween(t0, Clock::now()));
     }
     const bool shot = TakeScreenshot();
-    if (options_.autoplay || options_.progress > 0) std::cout << report_->Summary(elapsed) << std::endl;
-    WriteReport(elapsed, frames);
-    return shot ? 0 : 1;
+    // The seed lets anyone replay this very game with --seed.
+    if (options_.autoplay || options_.progress > 0)
+        std::cout << report_->Summary(elapsed) << "\n  seed:              " << options_.seed << std::endl;
+    const bool written = WriteReport(elapsed, frames);
+    return shot && written && OutputWritten() ? 0 : 1;
 }
 
 int Game::RunWindowed() {
@@ -188,8 +203,8 @@ int Game::RunWindowed() {
     displayFigures_ = DisplayFigures{wall > 0 ? static_cast<double>(frames) / wall : 0,
                                      frames > 0 ? static_cast<int>(drawCallSum / frames) : 0};
     const bool shot = TakeScreenshot();
-    WriteReport(elapsed, frames);
-    return shot ? 0 : 1;
+    const bool written = WriteReport(elapsed, frames);
+    return shot && written && OutputWritten() ? 0 : 1;
 }
 
 void Game::BeforeFrame() {
@@ -245,9 +260,17 @@ void Game::AfterFrame(double elapsed, double frameMs) {
     }
 }
 
-void Game::WriteReport(double seconds, int64_t frames) {
-    if (options_.report.empty() || !report_) return;
+bool Game::OutputWritten() {
+    std::cout.flush();
+    if (std::cout) return true;
+    std::cerr << "curator: the progress and summary lines could not be written to standard output\n";
+    return false;
+}
+
+bool Game::WriteReport(double seconds, int64_t frames) {
+    if (options_.report.empty() || !report_) return true;
     nlohmann::json extra;
+    extra["seed"] = options_.seed;
     if (displayFigures_) {
         extra["fps"] = displayFigures_->fps;
         extra["drawCalls"] = displayFigures_->drawCalls;
@@ -259,8 +282,9 @@ void Game::WriteReport(double seconds, int64_t frames) {
     for (auto [t, p] : popularity_.samples())
         samples.push_back({t, std::round(static_cast<double>(p) * 1000) / 1000});
     extra["popularityOverTime"] = samples;
-    report_->Write(options_.report, seconds, frames, extra);
-    popularity_.Write(PopularityChart::PathNextTo(options_.report), seconds);
+    // Both are tried: a chart that cannot be written does not cost the report, nor the other way.
+    const bool written = report_->Write(options_.report, seconds, frames, extra);
+    return popularity_.Write(PopularityChart::PathNextTo(options_.report), seconds) && written;
 }
 
 } // namespace app

@@ -48,7 +48,10 @@ private:
     bool StopMomentReached(double elapsed) const;
     bool PlayerInARoom() const;
     bool StopRequested(double elapsed) const { return stopAt_ >= 0 && elapsed + 1e-9 >= stopAt_; }
-    void WriteReport(double seconds, int64_t frames);
+    // False, with the reason on stderr, when the report was asked for and could not be written.
+    bool WriteReport(double seconds, int64_t frames);
+    // False, with the reason on stderr, when a line meant for stdout was lost (a full disk, a closed pipe).
+    static bool OutputWritten();
 
     Options options_;
     engine::SettingsStore store_; // opened before the scene, whose player record loads at creation

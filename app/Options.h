@@ -10,7 +10,7 @@ struct Options {
     std::optional<double> seconds;
     double frameStep = 1.0 / 60.0;
     std::string store;
-    uint64_t seed = 1;
+    uint64_t seed = 1; // --seed, else drawn from the system by ParseOptions (and given in the report)
     bool seedGiven = false;
     std::string scene = "scenes/main.json";
     std::string report;

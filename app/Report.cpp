@@ -14,8 +14,11 @@
 #include "ui/TutorialUIController.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <sstream>
 
 namespace app {
@@ -26,14 +29,29 @@ nlohmann::json OrNull(const std::optional<double>& t) {
     return t ? nlohmann::json(*t) : nlohmann::json();
 }
 
-nlohmann::json FrameTimes(std::vector<double> sorted) {
-    if (sorted.empty()) return nullptr;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double t : sorted)
-        sum += t;
-    size_t p99 = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
-    return {{"mean", sum / static_cast<double>(sorted.size())}, {"p99", sorted[p99]}, {"max", sorted.back()}};
+nlohmann::json FrameTimes(const FrameTimeHistogram& times) {
+    if (times.count() == 0) return nullptr;
+    return {{"mean", times.mean()}, {"p99", times.Percentile(99)}, {"max", times.max()}};
+}
+
+// The resident memory of the process in KiB, as the kernel counts it; null where it cannot be read.
+nlohmann::json ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6));
+    return nullptr;
+}
+
+// What the allocator holds for live allocations, in KiB: beside the resident size it tells growth of
+// the game's own data from memory the allocator keeps after frees. Null without glibc.
+nlohmann::json HeapInUseKb() {
+#if defined(__GLIBC__)
+    const auto info = mallinfo2(); // small blocks in use, and the large ones mapped on their own
+    return static_cast<int64_t>((info.uordblks + info.hblkhd) / 1024);
+#else
+    return nullptr;
+#endif
 }
 
 // Figures of the living museum; null when the scene has no museum.
@@ -136,6 +154,13 @@ nlohmann::json Report::ToJson(double seconds, int64_t frames) const {
     r["garbage"] = Garbage();
     r["popularity"] = Popularity();
     r["frameTimeMs"] = FrameTimes(frameTimes_);
+    r["residentKb"] = ResidentKb();
+    r["heapInUseKb"] = HeapInUseKb();
+    if (playerTimes_.count() > 0 && playerTimes_.count() == frameTimes_.count()) {
+        r["gameFrameTimeMs"] = FrameTimes(gameTimes_); // the frame without the built-in player
+        r["playerTimeMs"] = FrameTimes(playerTimes_);
+        r["gameCpuTimeMs"] = FrameTimes(gameCpuTimes_);
+    }
     r["live"] = Live();
     r["milestones"] = {{"tutorialFinished", OrNull(milestones_.tutorialFinished)},
                        {"secondRoomOpened", OrNull(milestones_.secondRoomOpened)},
@@ -164,10 +189,13 @@ bool Report::Write(const std::string& path, double seconds, int64_t frames,
                    const nlohmann::json& extra) const {
     nlohmann::json r = ToJson(seconds, frames);
     if (extra.is_object()) r.update(extra);
+    errno = 0;
     std::ofstream f(path);
     if (f) f << r.dump(2) << "\n";
-    if (f) return true;
-    std::cerr << "curator: cannot write the report to " << path << "\n";
+    if (f.is_open()) f.close();
+    if (!f.fail()) return true;
+    std::cerr << "curator: cannot write the report to " << path << (errno ? ": " : "")
+              << (errno ? std::strerror(errno) : "") << "\n";
     return false;
 }
 

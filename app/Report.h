@@ -5,6 +5,7 @@
 // Rooms, staff and hung paintings are read from the settings store itself (through a read-only
 // connection of our own), so the report says what a relaunch would find, not what the scene happens
 // to show. Everything else is read from the live game.
+#include "app/FrameTimeHistogram.h"
 #include "app/StoreProgress.h"
 
 #include <cstdint>
@@ -26,7 +27,20 @@ class Report {
 public:
     explicit Report(std::string storePath);
 
-    void RecordFrameTime(double ms) { frameTimes_.push_back(ms); }
+    void RecordFrameTime(double ms) {
+        frameTimes_.Add(ms);
+        if (partsPending_) gameTimes_.Add(ms - pendingPlayerMs_);
+        partsPending_ = false;
+    }
+    // The parts of the frame about to be recorded: the built-in player's own (wall clock), and the
+    // game's without it in the thread's processor time, which other programs on a shared machine do
+    // not inflate.
+    void RecordFrameParts(double playerMs, double gameCpuMs) {
+        playerTimes_.Add(playerMs);
+        gameCpuTimes_.Add(gameCpuMs);
+        pendingPlayerMs_ = playerMs;
+        partsPending_ = true;
+    }
     // Once a frame, after it ran: notes the milestones reached by `seconds` of game time. The store is
     // read at most every half second of game time, so the cost stays small and the times repeat.
     void Sample(double seconds);
@@ -36,7 +50,7 @@ public:
     std::string Summary(double seconds) const;
     nlohmann::json ToJson(double seconds, int64_t frames) const;
     // `extra` is merged in (figures only the caller knows). False, with a message on stderr, when the
-    // file cannot be written.
+    // file cannot be written in full (a full disk shows only when the data is flushed and closed).
     bool Write(const std::string& path, double seconds, int64_t frames,
                const nlohmann::json& extra = {}) const;
 
@@ -48,7 +62,12 @@ private:
     void ReadStore();
 
     std::string storePath_;
-    std::vector<double> frameTimes_;
+    FrameTimeHistogram frameTimes_;
+    FrameTimeHistogram playerTimes_;
+    FrameTimeHistogram gameCpuTimes_;
+    FrameTimeHistogram gameTimes_; // each frame without the built-in player's part
+    double pendingPlayerMs_ = 0;
+    bool partsPending_ = false;
     StoreProgress progress_;
     double nextStoreRead_ = 0;
     Milestones milestones_;

@@ -1,11 +1,17 @@
-// The living museum's figures, measured side by side in one run on the shipped museum
-// (assets/templates/museum.json) with every room open and every location hung:
-//  - the game's whole frame (visitors, queues, triggers, navigation, animators, bubbles) with 1,000
-//    visitors touring, against a bare corner-following loop over the same agents' paths;
+// The living museum's figures, measured side by side in one run on the shipped game scene
+// (assets/scenes/main.json: managers, museum, paintings, player and interface, the entrance and the
+// spawner running as in play) with every room open and every location hung:
+//  - the game's whole frame with 1,000 visitors touring, against two loops over the same agents' paths:
+//    Detour's corridor following and a bare corner-following loop on flat arrays;
 //  - the cost per visitor at 10,000 against that at 1,000;
 //  - all visitors crowding room 1 against the same number spread over the museum.
-// Visitors are spawned directly, already inside, with tours of painting queues only (the entrance
-// would hold them in one line), so that they walk from painting to painting the whole time.
+// Each is measured twice: fresh (the 1.4 game seconds after the visitors arrive, when nearly all walk
+// and nothing lies on the floor yet) and settled (from 30 game seconds after the last arrival, over
+// 10 game seconds, with lines serving, garbage thrown and cash piling up at the lines). Settled is what
+// play looks like; fresh is kept because it isolates the walking.
+// The measured visitors are placed inside, already past the entrance, with the game's own tours of
+// every painting line (the entrance serves one visitor at a time and would hold a thousand in one
+// line); the spawner goes on adding its own through the entrance meanwhile.
 #include "bench/FollowerLoops.h"
 #include "core/UserManager.h"
 #include "engine/GameObject.h"
@@ -19,6 +25,8 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshData.h"
+#include "engine/widgets/EventSystem.h"
+#include "museum/CashController.h"
 #include "museum/MuseumDoorController.h"
 #include "museum/MuseumManager.h"
 #include "museum/MuseumRoomController.h"
@@ -67,8 +75,44 @@ struct Figures {
     double framePerFrame = 0; // seconds
     double barePerFrame = 0;
     double corridorPerFrame = 0;
+    int visitors = 0;
     int walking = 0;
-    int corridorWalking = 0; // the Detour loop's agents still walking at the end
+    int corridorWalking = 0; // the Detour loop's agents walking at the end of a round (fewest)
+    int waiting = 0;         // visitors standing in a line
+    int garbage = 0;         // garbage items lying in the museum
+    int cash = 0;            // cash pickups lying at the lines
+    double seconds = 0;      // game seconds since the visitors arrived, at the end
+};
+
+// The two reference loops, walking the given paths from their first corners, made afresh for every
+// round so that they walk the whole measured stretch however long it is.
+class References {
+public:
+    References(const dtNavMesh& mesh, const std::vector<std::vector<Vec3>>& paths,
+               const std::vector<bench::BareAgent>& settings)
+        : mesh_(mesh), paths_(paths), settings_(settings), out_(paths.size()) {}
+
+    void Reset() {
+        bare_ = settings_;
+        corridors_ = std::make_unique<bench::CorridorFollowers>(mesh_, paths_, 0);
+        for (size_t i = 0; i < bare_.size(); ++i) {
+            corridors_->agent(i).speed = bare_[i].speed;
+            corridors_->agent(i).acceleration = bare_[i].acceleration;
+            corridors_->agent(i).angularSpeed = bare_[i].angularSpeed;
+            corridors_->agent(i).stopping = bare_[i].stopping;
+        }
+    }
+    void StepBare(float dt) { bench::BareStep(bare_, out_, dt); }
+    void StepCorridor(float dt) { corridors_->Step(out_, dt); }
+    int corridorWalking() const { return corridors_->walking(); }
+
+private:
+    const dtNavMesh& mesh_;
+    const std::vector<std::vector<Vec3>>& paths_;
+    const std::vector<bench::BareAgent>& settings_;
+    std::vector<bench::BareAgent> bare_;
+    std::unique_ptr<bench::CorridorFollowers> corridors_;
+    std::vector<bench::BareOut> out_;
 };
 
 class ShippedMuseum {
@@ -80,19 +124,17 @@ public:
         std::remove(storePath_.c_str());
         store_.Open(storePath_);
         engine::SettingsStore::SetMain(&store_);
-        user_ = world.CreateObject("User")->AddComponent<UserManager>();
-        user_->SetShouldShowTutorial(false);
-        engine::SceneIO::LoadSceneJson(world,
-                                       nlohmann::json::parse(R"({"objects": [{"name": "Game", "children": [
-                {"template": "museum"}, {"template": "player"}]}]})"),
-                                       "museum and player");
+        world.System<engine::EventSystem>(); // as the game has it: the interface reads pointers through it
+        auto loaded = engine::SceneIO::LoadScene(world, "scenes/main.json");
+        if (!loaded) {
+            std::fprintf(stderr, "museum_bench: cannot load the game scene: %s\n", loaded.error.c_str());
+            std::exit(1);
+        }
+        UserManager::Instance->SetShouldShowTutorial(false);
         museum = MuseumManager::Instance;
         population = VisitorManager::Instance;
         OpenEveryRoom();
         HangEveryLocation();
-        // The benchmark spawns by itself.
-        population->CancelInvoke();
-        population->isWaitingToAddVisitor = true;
         BuildNavigation();
     }
     ~ShippedMuseum() {
@@ -103,13 +145,14 @@ public:
     }
 
     // Visitors placed at random points of the given rooms (ids), each with a tour of those rooms'
-    // painting queues in random order.
+    // painting lines in random order (all rooms: the game's own tour).
     void Spawn(int count, const std::vector<int>& rooms) {
         std::vector<engine::Handle<WaitingQueueController>> queues;
         for (auto& room : museum->museumRoomControllers)
             if (std::find(rooms.begin(), rooms.end(), room->roomId) != rooms.end())
                 for (auto& location : room->paintingLocationControllers)
                     queues.emplace_back(location->gameObject().GetComponent<WaitingQueueController>());
+        const bool everyRoom = rooms.size() == museum->museumRoomControllers.size();
         auto entrance = population->entranceQueueController;
         population->entranceQueueController.reset(); // a tour stop that is missing counts as done
         for (int i = 0; i < count; ++i) {
@@ -126,15 +169,25 @@ public:
                 {cx + engine::Random::Range(-5.0f, 5.0f), 0, engine::Random::Range(-5.0f, 5.0f)});
             auto* visitor = o->GetComponent<VisitorController>();
             population->visitorControllers.emplace_back(visitor);
-            visitor->action = std::make_unique<VisitorAction>(visitor, curator::Extensions::Shuffle(queues));
+            visitor->action = std::make_unique<VisitorAction>(
+                visitor, everyRoom ? museum->GetRandomPaintingTour() : curator::Extensions::Shuffle(queues));
             visitor->action->MakeAction(VisitorAction::ActionType::Start);
         }
         population->entranceQueueController = entrance;
+        arrived_ = engine::Time::timeAsDouble();
+    }
+
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i)
+            world.Frame(kFrame);
+    }
+    // Runs on until this many game seconds have passed since the visitors arrived.
+    void RunUntil(double seconds) {
+        while (engine::Time::timeAsDouble() - arrived_ < seconds)
+            world.Frame(kFrame);
     }
 
     Figures Measure(int frames) {
-        for (int i = 0; i < 120; ++i)
-            world.Frame(kFrame);
         // The references start where the visitors stand, with the visitors' own settings, each on a
         // path to a painting's line in another room: so they walk the whole measured stretch, as the
         // touring visitors do, whatever each visitor happens to be doing when it starts.
@@ -167,15 +220,9 @@ public:
         }
         // Kept for the whole measurement: the Detour loop's query points into it.
         const std::shared_ptr<engine::NavMeshData> reference = ReferenceNavMesh();
-        bench::CorridorFollowers corridors(*reference->navMesh(), paths, 0);
-        for (size_t i = 0; i < bare.size(); ++i) {
-            corridors.agent(i).speed = bare[i].speed;
-            corridors.agent(i).acceleration = bare[i].acceleration;
-            corridors.agent(i).angularSpeed = bare[i].angularSpeed;
-            corridors.agent(i).stopping = bare[i].stopping;
-        }
-        std::vector<bench::BareOut> out(bare.size());
+        References refs(*reference->navMesh(), paths, bare);
         Figures f;
+        f.corridorWalking = static_cast<int>(paths.size());
         // In rounds of a few frames of each loop, one loop after the other within a round so that no
         // loop starts each frame in caches the previous one filled with its own data; the median
         // round of each stands for it, so that a burst of other programs on the shared machine
@@ -189,26 +236,33 @@ public:
             std::max(1, static_cast<int>(std::lround(engine::Time::fixedDeltaTime() / kFrame)));
         const int perRound = std::max(1, (frames / kRounds + stepEvery - 1) / stepEvery) * stepEvery;
         for (int round = 0; round < kRounds; ++round) {
+            refs.Reset();
             double t0 = Now();
             for (int i = 0; i < perRound; ++i)
                 world.Frame(kFrame);
             double t1 = Now();
             for (int i = 0; i < perRound; ++i)
-                bench::BareStep(bare, out, kFrame);
+                refs.StepBare(kFrame);
             double t2 = Now();
             for (int i = 0; i < perRound; ++i)
-                corridors.Step(out, kFrame);
+                refs.StepCorridor(kFrame);
             double t3 = Now();
             ours.push_back((t1 - t0) / perRound);
             base.push_back((t2 - t1) / perRound);
             corridor.push_back((t3 - t2) / perRound);
+            f.corridorWalking = std::min(f.corridorWalking, refs.corridorWalking());
         }
-        for (auto& handle : population->visitorControllers)
+        f.visitors = population->GetVisitorsCount();
+        for (auto& handle : population->visitorControllers) {
             f.walking += handle->IsWalking();
+            f.waiting += handle->state == VisitorController::State::Waiting;
+        }
+        f.garbage = population->GetGarbageItems();
+        f.cash = static_cast<int>(world.FindObjectsOfType<CashController>().size());
+        f.seconds = engine::Time::timeAsDouble() - arrived_;
         f.framePerFrame = Median(ours);
         f.barePerFrame = Median(base);
         f.corridorPerFrame = Median(corridor);
-        f.corridorWalking = corridors.walking();
         return f;
     }
 
@@ -221,8 +275,8 @@ private:
     void OpenEveryRoom() {
         for (auto& room : museum->museumRoomControllers) {
             for (auto& spot : room->actionSpotControllers) {
-                user_->SetRoomCashLeft(spot->fromRoomId, spot->toRoomId, 0);
-                user_->SetRoomCashLeft(spot->toRoomId, spot->fromRoomId, 0);
+                UserManager::Instance->SetRoomCashLeft(spot->fromRoomId, spot->toRoomId, 0);
+                UserManager::Instance->SetRoomCashLeft(spot->toRoomId, spot->fromRoomId, 0);
             }
             room->gameObject().SetActive(true);
         }
@@ -261,65 +315,112 @@ private:
 
     std::string storePath_ = "/tmp/curator-museum-bench-" + std::to_string(getpid()) + ".db";
     engine::SettingsStore store_;
-    UserManager* user_ = nullptr;
+    double arrived_ = 0;
 };
 
-Figures Run(int visitors, const std::vector<int>& rooms, int frames) {
+struct FreshAndSettled {
+    Figures fresh, settled;
+};
+
+constexpr int kFreshWarmFrames = 120;
+constexpr int kFreshFrames = 300;
+constexpr double kSettleSeconds = 30; // after the visitors arrive, before the settled window
+constexpr int kSettledFrames = 3000;  // 10 game seconds
+
+// fresh only: the short window alone, without settling.
+FreshAndSettled Measure(int visitors, const std::vector<int>& rooms, int settledFrames, bool freshOnly,
+                        int freshFrames = kFreshFrames) {
     ShippedMuseum m;
     m.Spawn(visitors, rooms);
-    return m.Measure(frames);
+    FreshAndSettled out;
+    m.Run(kFreshWarmFrames);
+    out.fresh = m.Measure(freshFrames);
+    if (freshOnly) return out;
+    m.RunUntil(kSettleSeconds);
+    out.settled = m.Measure(settledFrames);
+    return out;
+}
+
+void PrintState(const char* name, const Figures& f) {
+    std::printf("  %s (%.1f game s after arrival): %d visitors, %d walking, %d in lines, %d garbage items "
+                "lying, %d cash pickups\n",
+                name, f.seconds, f.visitors, f.walking, f.waiting, f.garbage, f.cash);
+}
+
+void PrintAgainstReferences(const char* name, const Figures& f, int agents) {
+    std::printf("  %s: frame %.3f ms; against the Detour corridor loop %.3f ms: ratio %.2f (goal <= 1.25); "
+                "against the corner loop on flat arrays %.3f ms: ratio %.2f\n",
+                name, f.framePerFrame * 1e3, f.corridorPerFrame * 1e3, f.framePerFrame / f.corridorPerFrame,
+                f.barePerFrame * 1e3, f.framePerFrame / f.barePerFrame);
+    // A reference that walks fewer agents is cheaper: the ratio would then err against us.
+    if (f.corridorWalking < agents * 9 / 10)
+        std::printf(
+            "    (only %d of the Detour loop's %d agents walked a whole round: the ratio errs against "
+            "us)\n",
+            f.corridorWalking, agents);
+}
+
+void Report(const char* title, const FreshAndSettled& r, int agents, bool freshOnly) {
+    std::printf("%s\n", title);
+    PrintState("fresh", r.fresh);
+    if (!freshOnly) PrintState("settled", r.settled);
+    PrintAgainstReferences("fresh", r.fresh, agents);
+    if (!freshOnly) PrintAgainstReferences("settled", r.settled, agents);
+    std::fflush(stdout);
+}
+
+double PerVisitor(const Figures& f) {
+    return f.framePerFrame / std::max(1, f.visitors);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // "museum_bench small" measures only the 1,000-visitor frame, "large" only the 10,000, for a
-    // profiler ("large 900" measures 900 frames, so that they outweigh the setup in a profile; "small
-    // 9000" likewise); "sizes" the cost per visitor from 500 to 10,000 visitors, which shows where it
-    // starts to grow.
+    // No argument: 1,000 and 10,000 visitors, fresh and settled. "small" measures only the 1,000,
+    // "large" only the 10,000, for a profiler ("large 9000" measures 9,000 settled frames, so that
+    // they outweigh the setup in a profile); "fresh" only the short window right after arrival, at
+    // both sizes (the quick figure of earlier rounds); "crowd" 1,000 visitors crowding room 1 against
+    // 1,000 spread; "sizes" the settled cost per visitor from 500 to 10,000 visitors, which shows where
+    // it starts to grow.
     const std::string only = argc > 1 ? argv[1] : "";
-    const int frames = argc > 2 ? std::max(15, std::atoi(argv[2])) : 60;
-    const bool onlySmall = only == "small";
+    const int frames = argc > 2 ? std::max(60, std::atoi(argv[2])) : kSettledFrames;
     const std::vector<int> all = {1, 2, 3, 4, 5};
-    if (only == "sizes") { // per-visitor cost against the number of visitors
+    if (only == "sizes") {
         for (int n : {500, 1000, 2000, 3000, 4000, 6000, 8000, 10000}) {
-            Figures f = Run(n, all, std::max(60, 300000 / n));
-            std::printf("%6d visitors: frame %.3f ms, per visitor %.3f us\n", n, f.framePerFrame * 1e3,
-                        f.framePerFrame / n * 1e6);
+            FreshAndSettled r = Measure(n, all, frames, false);
+            std::printf("%6d visitors: settled frame %.3f ms, per visitor %.3f us (%d present); fresh %.3f "
+                        "us\n",
+                        n, r.settled.framePerFrame * 1e3, PerVisitor(r.settled) * 1e6, r.settled.visitors,
+                        PerVisitor(r.fresh) * 1e6);
             std::fflush(stdout);
         }
         return 0;
     }
-    if (only == "large") {
-        Figures large = Run(10000, all, frames);
-        std::printf("museum, 10,000 visitors: frame %.3f ms; %d walking at the end\n",
-                    large.framePerFrame * 1e3, large.walking);
+    if (only == "crowd") {
+        FreshAndSettled spread = Measure(1000, all, frames, false);
+        FreshAndSettled crowd = Measure(1000, {1}, frames, false);
+        Report("museum, 1,000 visitors crowding room 1:", crowd, 1000, false);
+        std::printf("  crowded against spread: fresh %.2f, settled %.2f (goal <= 2)\n",
+                    crowd.fresh.framePerFrame / spread.fresh.framePerFrame,
+                    crowd.settled.framePerFrame / spread.settled.framePerFrame);
         return 0;
     }
-    Figures small = Run(1000, all, onlySmall && argc > 2 ? frames : 300);
-    std::printf("museum, 1,000 visitors touring: frame %.3f ms (goal < 3.3 ms); %d walking at the end\n",
-                small.framePerFrame * 1e3, small.walking);
-    std::printf(
-        "  against the Detour corridor loop %.3f ms: ratio %.2f (goal <= 1.25); %d of its agents walking "
-        "at the end\n",
-        small.corridorPerFrame * 1e3, small.framePerFrame / small.corridorPerFrame, small.corridorWalking);
-    // A reference that walks fewer agents is cheaper: the ratio would then err against us.
-    if (small.corridorWalking < 900)
-        std::printf("  (%d of the Detour loop's agents stopped before the end: the ratio errs against us)\n",
-                    1000 - small.corridorWalking);
-    std::printf("  against the corner loop on flat arrays %.3f ms: ratio %.2f\n", small.barePerFrame * 1e3,
-                small.framePerFrame / small.barePerFrame);
-    if (onlySmall) return 0;
-    Figures large = Run(10000, all, 60);
-    double perSmall = small.framePerFrame / 1000, perLarge = large.framePerFrame / 10000;
-    std::printf(
-        "museum, 10,000 visitors: frame %.3f ms, per visitor %.3f us against %.3f us at 1,000, ratio %.2f "
-        "(goal <= 1.2); %d walking at the end\n",
-        large.framePerFrame * 1e3, perLarge * 1e6, perSmall * 1e6, perLarge / perSmall, large.walking);
-    Figures crowd = Run(1000, {1}, 300);
-    std::printf(
-        "museum, 1,000 visitors crowding room 1: frame %.3f ms against %.3f ms spread, ratio %.2f (goal <= "
-        "2)\n",
-        crowd.framePerFrame * 1e3, small.framePerFrame * 1e3, crowd.framePerFrame / small.framePerFrame);
+    const bool freshOnly = only == "fresh";
+    FreshAndSettled small{}, large{};
+    if (only != "large") {
+        small = Measure(1000, all, frames, freshOnly);
+        Report("museum, 1,000 visitors touring:", small, 1000, freshOnly);
+    }
+    if (only == "small") return 0;
+    large = Measure(10000, all, frames, freshOnly);
+    Report("museum, 10,000 visitors touring:", large, 10000, freshOnly);
+    if (only == "large") return 0;
+    std::printf("per visitor at 10,000 against at 1,000: fresh %.3f us against %.3f, ratio %.2f", //
+                PerVisitor(large.fresh) * 1e6, PerVisitor(small.fresh) * 1e6,
+                PerVisitor(large.fresh) / PerVisitor(small.fresh));
+    if (!freshOnly)
+        std::printf("; settled %.3f us against %.3f, ratio %.2f", PerVisitor(large.settled) * 1e6,
+                    PerVisitor(small.settled) * 1e6, PerVisitor(large.settled) / PerVisitor(small.settled));
+    std::printf(" (goal <= 1.2)\n");
     return 0;
 }

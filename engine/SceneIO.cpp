@@ -5,8 +5,14 @@
 #include "engine/Layers.h"
 #include "engine/World.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -21,10 +27,86 @@ struct SceneError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Limits of what a file may ask for. The game's own content stays far inside them (18 levels of JSON,
+// 12 of objects with templates); past them the loader, the JSON library and the error messages would
+// all recurse without bound on a hostile file.
+constexpr int kMaxJsonDepth = 100;
+constexpr int kMaxObjectDepth = 64;
+constexpr size_t kMaxFileBytes = 64u << 20;
+// A message names the file and the place and shows only the start of the offending value.
+constexpr size_t kMaxQuoted = 60;
+constexpr size_t kMaxMessage = 600;
+
+// The first `limit` bytes, never ending inside a UTF-8 sequence, with "..." when something was cut.
+std::string Cut(std::string_view s, size_t limit = kMaxQuoted) {
+    if (s.size() <= limit) return std::string(s);
+    size_t end = limit - 3;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(s.substr(0, end)) + "...";
+}
+
+std::string Quote(std::string_view s) {
+    return "'" + Cut(s) + "'";
+}
+
+// Template names are file names under templates/, possibly in sub-folders: nothing that climbs out
+// of the folder or starts from the file system's root.
+bool IsTemplateName(const std::string& name) {
+    if (name.empty() || name.size() > 200) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = std::min(name.find('/', start), name.size());
+        std::string_view part(name.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (char c : part)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' && c != ' ')
+                return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string TemplatePath(const std::string& name) {
+    if (!IsTemplateName(name))
+        throw SceneError("bad template name " + Quote(name) +
+                         " (letters, digits, '_', '-', '.', and '/' between folder names)");
+    return Assets::Path("templates/" + name + ".json");
+}
+
+// Whole numbers of the int fields: integers in range, or floats that hold one exactly (5.0).
+std::optional<int> AsInt(const json& j) {
+    if (j.is_number_unsigned()) {
+        uint64_t u = j.get<uint64_t>();
+        if (u <= static_cast<uint64_t>(INT_MAX)) return static_cast<int>(u);
+        return std::nullopt;
+    }
+    if (j.is_number_integer()) {
+        int64_t i = j.get<int64_t>();
+        if (i >= INT_MIN && i <= INT_MAX) return static_cast<int>(i);
+        return std::nullopt;
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= INT_MIN && d <= INT_MAX)
+            return static_cast<int>(d);
+    }
+    return std::nullopt;
+}
+
+// Numbers of the float fields: anything a float can hold. JSON text has no infinity or NaN, so those
+// come only from copying an object whose float holds one, and are kept as they are.
+std::optional<float> AsFloat(const json& j) {
+    if (!j.is_number()) return std::nullopt;
+    double d = j.get<double>();
+    if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return std::nullopt;
+    return static_cast<float>(d);
+}
+
 // How reference strings in one file are turned into objects.
 struct RefScope {
     World* world = nullptr;
-    GameObject* root = nullptr;             // template root, or nullptr for scene-wide paths
+    GameObject* root = nullptr;                      // template root, or nullptr for scene-wide paths
     const std::vector<Object*>* externals = nullptr; // "@k" entries of a copy
 
     Object* ResolveExternal(const std::string& s) const {
@@ -34,7 +116,8 @@ struct RefScope {
     }
     GameObject* ResolvePath(const std::string& s) const {
         // "/Game/Player" names an object of the whole scene, also from inside a template.
-        if (!s.empty() && s[0] == '/') return world ? world->Find(s.substr(1)) : World::Current()->Find(s.substr(1));
+        if (!s.empty() && s[0] == '/')
+            return world ? world->Find(s.substr(1)) : World::Current()->Find(s.substr(1));
         if (root) return s == "." || s.empty() ? root : root->Find(s);
         return world->Find(s);
     }
@@ -47,9 +130,33 @@ struct PendingFields {
     std::string file;
 };
 
+// Writes no more of a value than a message shows: a value nested or sized without bound costs
+// nothing to describe.
+void AppendBrief(const json& j, std::string& out, size_t limit) {
+    if (out.size() >= limit) return;
+    if (j.is_array() || j.is_object()) {
+        out += j.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end() && out.size() < limit; ++it) {
+            if (!first) out += ", ";
+            first = false;
+            if (j.is_object())
+                out += json(Cut(it.key(), limit)).dump(-1, ' ', false, json::error_handler_t::replace) + ": ";
+            AppendBrief(*it, out, limit);
+        }
+        out += j.is_array() ? ']' : '}';
+    } else if (j.is_string()) {
+        out += json(Cut(j.get_ref<const std::string&>(), limit))
+                   .dump(-1, ' ', false, json::error_handler_t::replace);
+    } else {
+        out += j.dump();
+    }
+}
+
 std::string Describe(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+    std::string s;
+    AppendBrief(j, s, kMaxQuoted);
+    return Cut(s);
 }
 
 class JsonFieldReader final : public FieldVisitor {
@@ -63,7 +170,7 @@ public:
         auto& top = stack_.back();
         for (auto it = top.node->begin(); it != top.node->end(); ++it)
             if (!top.seen.count(it.key()) && !allowed.count(it.key()))
-                Fail(it.key(), "unknown field (not declared by the component)");
+                Fail(Cut(it.key()), "unknown field (not declared by the component)");
     }
 
     void Visit(const char* n, bool& v) override {
@@ -71,19 +178,25 @@ public:
     }
     void Visit(const char* n, int& v) override {
         if (auto* j = Get(n)) {
-            if (j->is_number_integer()) v = j->get<int>();
-            else if (j->is_number_float() && j->get<double>() == static_cast<int>(j->get<double>())) v = static_cast<int>(j->get<double>());
-            else Bad<int>(n, *j, "a whole number");
+            auto i = AsInt(*j);
+            v = i ? *i : Bad<int>(n, *j, "a whole number from -2147483648 to 2147483647");
         }
     }
     void Visit(const char* n, float& v) override {
-        if (auto* j = Get(n)) v = j->is_number() ? j->get<float>() : Bad<float>(n, *j, "a number");
+        if (auto* j = Get(n)) {
+            auto f = AsFloat(*j);
+            v = f ? *f : Bad<float>(n, *j, j->is_number() ? "a number a float can hold" : "a number");
+        }
     }
     void Visit(const char* n, std::string& v) override {
-        if (auto* j = Get(n)) v = j->is_string() ? j->get<std::string>() : Bad<std::string>(n, *j, "a string");
+        if (auto* j = Get(n))
+            v = j->is_string() ? j->get<std::string>() : Bad<std::string>(n, *j, "a string");
     }
     void Visit(const char* n, Vec2& v) override {
-        if (auto* j = Get(n)) v = Vec2(Numbers(n, *j, 2, 2)[0], Numbers(n, *j, 2, 2)[1]);
+        if (auto* j = Get(n)) {
+            auto a = Numbers(n, *j, 2, 2);
+            v = Vec2(a[0], a[1]);
+        }
     }
     void Visit(const char* n, Vec3& v) override {
         if (auto* j = Get(n)) {
@@ -105,7 +218,19 @@ public:
         auto* j = Get(n);
         if (!j) return;
         auto a = Numbers(n, *j, 3, 4);
-        v = a.size() == 3 ? math::Euler({a[0], a[1], a[2]}) : glm::normalize(Quat(a[3], a[0], a[1], a[2]));
+        if (a.size() == 3) {
+            v = math::Euler({a[0], a[1], a[2]});
+            return;
+        }
+        Quat q(a[3], a[0], a[1], a[2]);
+        // A copy takes the value exactly as it was; a file's must be a rotation.
+        if (scope_.externals) {
+            v = q;
+            return;
+        }
+        float length = glm::length(q);
+        if (!(length > 1e-6f) || !std::isfinite(length)) Fail(n, "a rotation quaternion must have a length");
+        v = q / length;
     }
     void Visit(const char* n, TemplateRef& v) override {
         auto* j = Get(n);
@@ -115,9 +240,12 @@ public:
             return;
         }
         if (!j->is_string()) Bad<int>(n, *j, "a template name");
-        v.name = j->get<std::string>();
-        std::ifstream f(Assets::Path("templates/" + v.name + ".json"));
-        if (!f) Fail(n, "no template named '" + v.name + "' under assets/templates");
+        std::string name = j->get<std::string>();
+        if (!IsTemplateName(name)) Fail(n, "bad template name " + Quote(name));
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(TemplatePath(name), ec))
+            Fail(n, "no template named " + Quote(name) + " under assets/templates");
+        v.name = std::move(name);
     }
     void VisitObjectRef(const char* n, Handle<GameObject>& v) override {
         auto* j = Get(n);
@@ -133,7 +261,7 @@ public:
             return;
         }
         GameObject* o = scope_.ResolvePath(s);
-        if (!o) Fail(n, "dangling reference: no object at '" + s + "'");
+        if (!o) Fail(n, "dangling reference: no object at " + Quote(s));
         v = Handle<GameObject>(o);
     }
     void VisitComponentRef(const char* n, ComponentRefAdapter& v) override {
@@ -150,16 +278,17 @@ public:
             Fail(n, "copied reference lost its component");
         }
         GameObject* o = scope_.ResolvePath(s);
-        if (!o) Fail(n, "dangling reference: no object at '" + s + "'");
+        if (!o) Fail(n, "dangling reference: no object at " + Quote(s));
         for (auto& c : o->components())
             if (v.Assign(c.get())) return;
-        Fail(n, "the object at '" + s + "' has no component of the field's type");
+        Fail(n, "the object at " + Quote(s) + " has no component of the field's type");
     }
     void VisitEnum(const char* n, int& v, const std::vector<std::string>& names) override {
         auto* j = Get(n);
         if (!j) return;
-        if (j->is_number_integer()) {
-            v = j->get<int>();
+        // By number only within the names, when the enumeration has them.
+        if (auto i = AsInt(*j); i && (names.empty() || (*i >= 0 && static_cast<size_t>(*i) < names.size()))) {
+            v = *i;
             return;
         }
         if (j->is_string())
@@ -169,7 +298,8 @@ public:
                     return;
                 }
         std::string allowed;
-        for (auto& s : names) allowed += (allowed.empty() ? "" : ", ") + s;
+        for (auto& s : names)
+            allowed += (allowed.empty() ? "" : ", ") + s;
         Bad<int>(n, *j, "one of: " + (allowed.empty() ? std::string("a whole number") : allowed));
     }
     void VisitList(const char* n, ListAdapter& v) override {
@@ -221,23 +351,25 @@ private:
     }
     std::vector<float> Numbers(const char* n, const json& j, size_t lo, size_t hi) {
         if (!j.is_array() || j.size() < lo || j.size() > hi)
-            Fail(n, "expected a list of " + std::to_string(lo) + (hi > lo ? " or " + std::to_string(hi) : "") +
-                        " numbers, found " + Describe(j));
+            Fail(n, "expected a list of " + std::to_string(lo) +
+                        (hi > lo ? " or " + std::to_string(hi) : "") + " numbers, found " + Describe(j));
         std::vector<float> out;
         for (auto& e : j) {
-            if (!e.is_number()) Fail(n, "expected numbers, found " + Describe(j));
-            out.push_back(e.get<float>());
+            auto f = AsFloat(e);
+            if (!f) Fail(n, "expected numbers a float can hold, found " + Describe(j));
+            out.push_back(*f);
         }
         return out;
     }
     Vec4 ParseColor(const char* n, const std::string& s) {
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+        bool hex = s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && hex) {
             unsigned long v = std::stoul(s.substr(1), nullptr, 16);
             if (s.size() == 7) v = (v << 8) | 0xff;
             return Vec4(((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
                         (v & 255) / 255.0f);
         }
-        Fail(n, "expected a colour [r,g,b(,a)] or \"#rrggbb\", found \"" + s + "\"");
+        Fail(n, "expected a colour [r,g,b(,a)] or \"#rrggbb\", found " + Describe(json(s)));
     }
 
     RefScope scope_;
@@ -304,7 +436,7 @@ private:
     std::vector<json*> stack_;
 };
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",  "position",
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
                                            "rotation", "scale", "components", "children", "template"};
 
 std::map<std::string, json>& templateCache() {
@@ -312,13 +444,66 @@ std::map<std::string, json>& templateCache() {
     return cache;
 }
 
-json ReadJsonFile(const std::string& path) {
-    std::ifstream f(path);
+std::string ReadText(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    if (!fs::exists(status)) throw SceneError(path + ": no such file");
+    if (fs::is_directory(status)) throw SceneError(path + ": a folder, not a JSON file");
+    if (!fs::is_regular_file(status)) throw SceneError(path + ": not a regular file");
+    auto size = fs::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes)
+        throw SceneError(path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    std::ifstream f(path, std::ios::binary);
     if (!f) throw SceneError(path + ": cannot open the file");
+    std::ostringstream text;
+    text << f.rdbuf();
+    if (f.bad()) throw SceneError(path + ": cannot read the file");
+    return text.str();
+}
+
+// Finds the first place nested deeper than the limit before the JSON library builds (and later
+// copies, prints and compares) the value recursively: "line 3, column 7", or empty.
+std::string TooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '\n')
+            ++line, lineStart = i + 1;
+        else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return {};
+}
+
+json ReadJsonFile(const std::string& path) {
+    std::string text = ReadText(path);
+    if (std::string at = TooDeep(text); !at.empty())
+        throw SceneError(path + ": " + at + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels");
     try {
-        return json::parse(f);
-    } catch (const json::parse_error& e) {
-        throw SceneError(path + ": broken JSON: " + e.what());
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        // Also a number too large for a double ("1e400"), which the library reports as out of range.
+        throw SceneError(path + ": broken JSON: " + Cut(e.what(), 300));
     }
 }
 
@@ -326,27 +511,45 @@ const json& TemplateJson(const std::string& name) {
     auto& cache = templateCache();
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
-    json j = ReadJsonFile(Assets::Path("templates/" + name + ".json"));
-    if (!j.is_object()) throw SceneError("template '" + name + "': the file must hold one object");
+    json j = ReadJsonFile(TemplatePath(name));
+    if (!j.is_object()) throw SceneError("template " + Quote(name) + ": the file must hold one object");
     return cache.emplace(name, std::move(j)).first->second;
+}
+
+// Every message leaves through here: short enough to read whatever the file held.
+LoadResult Failed(const std::string& message) {
+    return {false, Cut(message, kMaxMessage)};
 }
 
 class Builder {
 public:
-    Builder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+    // `templateName`: the template being copied, when it is one, so that it cannot place itself.
+    Builder(World& world, std::string file, std::string templateName = {})
+        : world_(world), file_(file), label_(std::move(file)), initialTemplate_(!templateName.empty()) {
+        if (initialTemplate_) templates_.push_back(std::move(templateName));
+    }
 
     GameObject* Build(const json& node, GameObject* parent, const RefScope& scope, const std::string& where) {
-        if (!node.is_object()) throw SceneError(file_ + ": " + where + ": an object must be a JSON object");
+        if (!node.is_object())
+            throw SceneError(file_ + ": " + Where(where) + "an object must be a JSON object");
+        if (depth_ >= kMaxObjectDepth)
+            throw SceneError(file_ + ": " + Where(where) + "objects nested deeper than " +
+                             std::to_string(kMaxObjectDepth) + " levels (templates included)");
+        struct Deeper {
+            int& depth;
+            explicit Deeper(int& d) : depth(++d) {}
+            ~Deeper() { --depth; }
+        } deeper(depth_);
         if (node.contains("template")) return BuildTemplateInstance(node, parent, where);
+        if (node.contains("name") && !node["name"].is_string())
+            throw SceneError(file_ + ": " + Where(where) + "'name' must be a string");
+        std::string name = node.value("name", std::string("Object"));
+        std::string path = where.empty() ? Cut(name) : where + "/" + Cut(name);
         for (auto it = node.begin(); it != node.end(); ++it)
             if (!kObjectKeys.count(it.key()))
-                throw SceneError(file_ + ": " + where + ": unknown key '" + it.key() + "'");
-        std::string name = node.value("name", std::string("Object"));
-        if (!node.value("name", json("")).is_string())
-            throw SceneError(file_ + ": " + where + ": 'name' must be a string");
+                throw SceneError(file_ + ": " + path + ": unknown key " + Quote(it.key()));
         GameObject* o = world_.CreateObject(name, parent);
         created_.push_back(o);
-        std::string path = where.empty() ? name : where + "/" + name;
         RefScope local = scope;
         if (scope.root == nullptr && scope.world == nullptr) local = RefScope{&world_, o, scope.externals};
         ApplyTransform(*o, node, path);
@@ -361,14 +564,19 @@ public:
         if (node.contains("components")) {
             if (!node["components"].is_array())
                 throw SceneError(file_ + ": " + path + ": 'components' must be a list");
-            for (auto& cj : node["components"]) AddComponent(*o, cj, local, path);
+            for (auto& cj : node["components"])
+                AddComponent(*o, cj, local, path);
         }
         if (node.contains("children")) {
-            if (!node["children"].is_array()) throw SceneError(file_ + ": " + path + ": 'children' must be a list");
-            for (auto& child : node["children"]) Build(child, o, local, path);
+            if (!node["children"].is_array())
+                throw SceneError(file_ + ": " + path + ": 'children' must be a list");
+            for (auto& child : node["children"])
+                Build(child, o, local, path);
         }
         return o;
     }
+
+    void MakeCopy() { copy_ = true; }
 
     void ReadFields() {
         for (auto& p : pending_) {
@@ -383,22 +591,48 @@ public:
     // A failure part way leaves objects that no caller got back; destroying every one of them (a child
     // again with its parent is harmless) leaves nothing half-built.
     void DestroyCreated() {
-        for (GameObject* o : created_) world_.Destroy(o);
+        for (GameObject* o : created_)
+            world_.Destroy(o);
         created_.clear();
     }
 
 private:
+    // "Hall: " for a message about the object at Hall; nothing at the scene's top.
+    static std::string Where(const std::string& where) { return where.empty() ? "" : where + ": "; }
+
     GameObject* BuildTemplateInstance(const json& node, GameObject* parent, const std::string& where) {
-        static const std::set<std::string> keys = {"template", "name", "position", "rotation", "scale", "active"};
+        static const std::set<std::string> keys = {"template", "name",  "position",
+                                                   "rotation", "scale", "active"};
+        const std::string at = file_ + ": " + Where(where);
         for (auto it = node.begin(); it != node.end(); ++it)
             if (!keys.count(it.key()))
-                throw SceneError(file_ + ": " + where + ": key '" + it.key() + "' cannot be set on a template instance");
-        if (!node["template"].is_string()) throw SceneError(file_ + ": " + where + ": 'template' must be a name");
+                throw SceneError(at + "key " + Quote(it.key()) + " cannot be set on a template instance");
+        if (!node["template"].is_string()) throw SceneError(at + "'template' must be a name");
+        if (node.contains("name") && !node["name"].is_string())
+            throw SceneError(at + "'name' must be a string");
+        if (node.contains("active") && !node["active"].is_boolean())
+            throw SceneError(at + "'active' must be true or false");
         std::string name = node["template"].get<std::string>();
-        const json& t = TemplateJson(name);
+        if (!IsTemplateName(name)) throw SceneError(at + "bad template name " + Quote(name));
+        if (std::find(templates_.begin(), templates_.end(), name) != templates_.end()) {
+            std::string chain;
+            for (const std::string& t : templates_)
+                chain += Cut(t) + " > ";
+            throw SceneError(at + "template " + Quote(name) + " places itself (" + chain + Cut(name) + ")");
+        }
+        const json* t = nullptr;
+        try {
+            t = &TemplateJson(name);
+        } catch (const SceneError& e) {
+            throw SceneError(at + e.what());
+        }
+        // Messages from inside name the file that placed the outermost template too.
         std::string savedFile = file_;
-        file_ = "template '" + name + "'";
-        GameObject* o = Build(t, parent, RefScope{}, where);
+        file_ = label_ + (templates_.size() > (initialTemplate_ ? 1u : 0u) ? " > ... > " : " > ") +
+                "template " + Quote(name);
+        templates_.push_back(name);
+        GameObject* o = Build(*t, parent, RefScope{}, where);
+        templates_.pop_back();
         file_ = savedFile;
         if (node.contains("name")) o->SetName(node["name"].get<std::string>());
         ApplyTransform(*o, node, where);
@@ -413,8 +647,11 @@ private:
                 throw SceneError(file_ + ": " + path + ": '" + key + "' must be a list of numbers");
             std::vector<float> v;
             for (auto& e : j) {
-                if (!e.is_number()) throw SceneError(file_ + ": " + path + ": '" + key + "' must hold numbers");
-                v.push_back(e.get<float>());
+                auto f = AsFloat(e);
+                if (!f)
+                    throw SceneError(file_ + ": " + path + ": '" + key +
+                                     "' must hold numbers a float can hold");
+                v.push_back(*f);
             }
             return v;
         };
@@ -424,8 +661,11 @@ private:
         }
         if (node.contains("rotation")) {
             auto v = vec("rotation", 3, 4);
-            o.transform().SetLocalRotation(v.size() == 3 ? math::Euler({v[0], v[1], v[2]})
-                                                         : Quat(v[3], v[0], v[1], v[2]));
+            Quat q = v.size() == 3 ? math::Euler({v[0], v[1], v[2]}) : Quat(v[3], v[0], v[1], v[2]);
+            float length = glm::length(q);
+            if (!copy_ && (!(length > 1e-6f) || !std::isfinite(length)))
+                throw SceneError(file_ + ": " + path + ": a rotation quaternion must have a length");
+            o.transform().SetLocalRotation(copy_ ? q : q / length);
         }
         if (node.contains("scale")) {
             auto v = vec("scale", 3, 3);
@@ -434,7 +674,7 @@ private:
     }
 
     int ParseLayer(const json& j, const std::string& path) {
-        if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < 32) return j.get<int>();
+        if (auto i = AsInt(j); i && *i >= 0 && *i < 32) return *i;
         if (j.is_string()) {
             int l = Layers::Define(j.get<std::string>());
             if (l >= 0) return l;
@@ -447,10 +687,11 @@ private:
             throw SceneError(file_ + ": " + path + ": a component needs a \"type\"");
         std::string type = cj["type"].get<std::string>();
         auto c = ComponentRegistry::Create(type);
-        if (!c) throw SceneError(file_ + ": " + path + ": unknown component type '" + type + "'");
+        if (!c) throw SceneError(file_ + ": " + path + ": unknown component type " + Quote(type));
         if (cj.contains("enabled")) {
             if (!cj["enabled"].is_boolean())
-                throw SceneError(file_ + ": " + path + ": component " + type + ": 'enabled' must be true or false");
+                throw SceneError(file_ + ": " + path + ": component " + type +
+                                 ": 'enabled' must be true or false");
             SceneIOAccess::SetEnabledBeforeAttach(*c, cj["enabled"].get<bool>());
         }
         Component* raw = o.Attach(std::move(c));
@@ -461,18 +702,26 @@ private:
     std::string file_;
     std::vector<PendingFields> pending_;
     std::vector<GameObject*> created_;
+    std::string label_; // of the file the build started from
+    bool copy_ = false; // of a live object: values are taken exactly as they were
+    bool initialTemplate_;
+    std::vector<std::string> templates_; // being placed, outermost first
+    int depth_ = 0;
 };
 
 } // namespace
 
-void SceneIOAccess::SetEnabledBeforeAttach(Component& c, bool enabled) { c.enabled_ = enabled; }
+void SceneIOAccess::SetEnabledBeforeAttach(Component& c, bool enabled) {
+    c.enabled_ = enabled;
+}
 
 LoadResult SceneIO::LoadScene(World& world, const std::string& path) {
-    std::string full = !path.empty() && path[0] == '/' ? path : Assets::Path(path);
+    if (path.empty()) return Failed("no scene file given (the name is empty)");
+    std::string full = path[0] == '/' ? path : Assets::Path(path);
     try {
         return LoadSceneJson(world, ReadJsonFile(full), full);
-    } catch (const SceneError& e) {
-        return {false, e.what()};
+    } catch (const std::exception& e) {
+        return Failed(e.what());
     }
 }
 
@@ -484,12 +733,13 @@ LoadResult SceneIO::LoadSceneJson(World& world, const json& scene, const std::st
         if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
             throw SceneError(label + ": a scene file is {\"objects\": [...]}");
         RefScope scope{&world, nullptr, nullptr};
-        for (auto& o : scene["objects"]) b.Build(o, nullptr, scope, "");
+        for (auto& o : scene["objects"])
+            b.Build(o, nullptr, scope, "");
         b.ReadFields();
     } catch (const SceneError& e) {
-        result = {false, e.what()};
+        result = Failed(e.what());
     } catch (const std::exception& e) {
-        result = {false, label + ": " + e.what()};
+        result = Failed(label + ": " + e.what());
     }
     // Nothing half-built stays behind, and nothing of it ever wakes up.
     if (!result.ok) b.DestroyCreated();
@@ -497,16 +747,18 @@ LoadResult SceneIO::LoadSceneJson(World& world, const json& scene, const std::st
     return result;
 }
 
-GameObject* SceneIO::InstantiateJson(World& world, const json& object, GameObject* parent, const std::string& label,
-                                     std::string* error) {
+namespace {
+
+GameObject* InstantiateWith(World& world, const json& object, GameObject* parent, const std::string& label,
+                            const std::string& templateName, std::string* error) {
     world.BeginBatch();
     GameObject* root = nullptr;
-    Builder b(world, label);
+    Builder b(world, label, templateName);
     try {
         root = b.Build(object, parent, RefScope{}, "");
         b.ReadFields();
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
+        if (error) *error = Failed(e.what()).error;
         b.DestroyCreated();
         root = nullptr;
     }
@@ -514,11 +766,19 @@ GameObject* SceneIO::InstantiateJson(World& world, const json& object, GameObjec
     return root;
 }
 
+} // namespace
+
+GameObject* SceneIO::InstantiateJson(World& world, const json& object, GameObject* parent,
+                                     const std::string& label, std::string* error) {
+    return InstantiateWith(world, object, parent, label, {}, error);
+}
+
 GameObject* SceneIO::Instantiate(World& world, const TemplateRef& t, GameObject* parent, std::string* error) {
     try {
-        return InstantiateJson(world, TemplateJson(t.name), parent, "template '" + t.name + "'", error);
-    } catch (const SceneError& e) {
-        if (error) *error = e.what();
+        return InstantiateWith(world, TemplateJson(t.name), parent, "template " + Quote(t.name), t.name,
+                               error);
+    } catch (const std::exception& e) {
+        if (error) *error = Failed(e.what()).error;
         return nullptr;
     }
 }
@@ -581,6 +841,7 @@ GameObject* SceneIO::Instantiate(World& world, GameObject& original, GameObject*
     world.BeginBatch();
     GameObject* root = nullptr;
     Builder b(world, "copy of '" + original.Path() + "'");
+    b.MakeCopy();
     try {
         root = b.Build(j, parent, RefScope{nullptr, nullptr, &externals}, "");
         b.ReadFields();
@@ -597,6 +858,8 @@ json SceneIO::Dump(const GameObject& object) {
     return WriteObject(const_cast<GameObject&>(object), refName);
 }
 
-void SceneIO::ClearTemplateCache() { templateCache().clear(); }
+void SceneIO::ClearTemplateCache() {
+    templateCache().clear();
+}
 
 } // namespace engine

@@ -58,13 +58,25 @@ bool GarbageItemController::IsGrounded() const {
 void GarbageItemController::Update() {
     // Carried or sucked in, it no longer lies anywhere; come to rest, it has nothing left to test (and
     // a floor of resting litter must not cost a ray each a frame).
-    if (hasBeenGrabbed || hasBeenStopped) return;
+    if (hasBeenGrabbed || hasBeenStopped || RestsWhereItMissed()) return;
     bool grounded = IsGrounded();
+    if (grounded)
+        missedAt_.reset();
+    else
+        missedAt_ = Pose{transform().position(), transform().rotation()};
     if (grounded && !forceStopItem) {
         forceStopItem = true;
         Invoke("ForceStopItem", FORCE_STOP_DELAY);
     }
     if (!hasBeenStopped && rb && grounded && glm::length(rb->velocity()) < REST_SPEED) StopItem();
+}
+
+bool GarbageItemController::RestsWhereItMissed() const {
+    if (!missedAt_ || !rb || !rb->IsSleeping()) return false;
+    const engine::Transform& t = transform();
+    const engine::Quat q = t.rotation();
+    return t.position() == missedAt_->position && q.w == missedAt_->rotation.w &&
+           q.x == missedAt_->rotation.x && q.y == missedAt_->rotation.y && q.z == missedAt_->rotation.z;
 }
 
 void GarbageItemController::ForceStopItem() {

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
+
+#include <optional>
 
 namespace engine {
 class MeshCollider;
@@ -37,6 +40,18 @@ public:
     bool IsGrounded() const;
     void SetHasBeenGrabbed();
     bool HasBeenGrabbed() const { return hasBeenGrabbed; }
+
+private:
+    // Where the item lay when its last ground ray found no floor. Asleep there (on a desk, a
+    // bench, another item), nothing has moved it since, so the ray would miss again: it waits for a
+    // push, which wakes its body or moves it. Limit: a floor that appears under a resting item is
+    // found only once something moves the item.
+    struct Pose {
+        engine::Vec3 position;
+        engine::Quat rotation;
+    };
+    std::optional<Pose> missedAt_;
+    bool RestsWhereItMissed() const;
 };
 
 } // namespace curator

@@ -679,13 +679,16 @@ def garbage_template():
 def cash_template():
     """A banknote of the cash stack. Stack places lie 0.25 apart along the stack's right, 0.38 along
     its forward and 0.11 up: the note (0.2 x 0.06 x 0.34) and its trigger (0.24 x 0.1 x 0.36, raised
-    clear of the floor) stay inside one place, so neighbouring pickups never form trigger pairs."""
+    clear of the floor) stay inside one place, so neighbouring pickups never touch. Only the player
+    collects one: on a layer of their own, the pickups meet only the player's layer, so a stack, whose
+    boxes overlap within the physics' margins, and the floor and crowd around it form no pairs at all."""
     return obj("Cash", (0, 0, 0), [
         renderer("box", colour(0.2, 0.75, 0.3)),
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.6, 1.05], "center": [0, 1.0, 0]},
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.6, 1.05], "center": [0, 1.0, 0],
+         "touchLayers": ["Default"]},
         {"type": "CashController"},
     ], children=[obj("Band", (0, 0, 0), [renderer("box", colour(0.95, 0.9, 0.6))], scale=[1.05, 1.1, 0.25])],
-        scale=[0.2, 0.06, 0.34])
+        scale=[0.2, 0.06, 0.34], layer="Pickup")
 
 
 def museum_template():

@@ -2,6 +2,7 @@
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/Mesh.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,6 +19,15 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::Describe(FieldVisitor& v) {
     v.Field("isTrigger", isTrigger);
+    v.Field("touchLayers", touchLayers);
+}
+
+uint32_t Collider::TouchMask() const {
+    if (touchLayers.empty()) return ~0u;
+    uint32_t mask = 0;
+    for (const auto& name : touchLayers)
+        mask |= Layers::Mask(Layers::Define(name));
+    return mask;
 }
 
 void Collider::OnEnable() {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +34,11 @@ class Collider : public Component {
 public:
     // A trigger only reports enter and leave; it never pushes anything.
     bool isTrigger = false;
+    // The layers of the colliders this one can meet at all; empty: every layer. Pairs with anything
+    // else are never formed, in the broadphase, so a heap of pickups that only the player can collect
+    // costs nothing while it lies. Read when the collider enters the world (limit: a later change of
+    // this list or of either object's layer applies to pairs formed after it).
+    std::vector<std::string> touchLayers;
 
     // The rigid body on the same object, if any: its solid colliders move with that body.
     Rigidbody* attachedRigidbody() const;
@@ -39,6 +46,8 @@ public:
     Bounds bounds() const;
 
     virtual ColliderShape Shape() const = 0;
+    // touchLayers as a layer mask.
+    uint32_t TouchMask() const;
 
     void Describe(FieldVisitor& v) override;
     void OnEnable() override;

@@ -15,6 +15,9 @@ constexpr int64_t kMaxCells = 1024;
 // Above every handle id of the sweep (at most 65,535 handles), so that the pair cache, which orders
 // and hashes pairs by id, never sees two proxies with one id.
 constexpr int kFirstCrowdId = 1 << 20;
+// Bullet's ray test of a convex shape (a subsimplex cast) can report a hit a few centimetres past the
+// shape's box; a sweep proxy is skipped only when a ray passes further from its box than this.
+constexpr btScalar kRaySlack = 0.5f;
 
 int CellOf(float v) {
     float c = v / kCell;
@@ -38,9 +41,9 @@ template <class T> void SwapRemove(std::vector<T>& v, size_t i) {
 
 } // namespace
 
-CrowdBroadphase::CrowdBroadphase(int crowdGroups)
-    : crowdGroups_(crowdGroups),
-      sweep_(btVector3(-10000, -10000, -10000), btVector3(10000, 10000, 10000), 65535, &pairs_, true) {}
+CrowdBroadphase::CrowdBroadphase(int crowdGroups, int unculledGroups)
+    : crowdGroups_(crowdGroups), unculledGroups_(unculledGroups),
+      sweep_(btVector3(-10000, -10000, -10000), btVector3(10000, 10000, 10000), 65535, &pairs_, false) {}
 
 CrowdBroadphase::~CrowdBroadphase() = default;
 
@@ -140,6 +143,7 @@ btBroadphaseProxy* CrowdBroadphase::createProxy(const btVector3& aabbMin, const 
         return AddMember(aabbMin, aabbMax, userPtr, group, mask, dispatcher);
     btBroadphaseProxy* q = sweep_.createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
     if (!q) return nullptr;
+    if (group & unculledGroups_) unculled_.push_back(q);
     // The sweep keeps a handle's box from its last setAabb only, and reuses handles.
     q->m_aabbMin = aabbMin;
     q->m_aabbMax = aabbMax;
@@ -153,6 +157,10 @@ void CrowdBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
         return;
     }
     if (Partner* p = PartnerOf(proxy)) RemovePartner(*p, dispatcher);
+    if (auto it = std::find(unculled_.begin(), unculled_.end(), proxy); it != unculled_.end()) {
+        *it = unculled_.back();
+        unculled_.pop_back();
+    }
     sweep_.destroyProxy(proxy, dispatcher);
 }
 
@@ -187,28 +195,72 @@ void CrowdBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
     sweep_.getAabb(proxy, aabbMin, aabbMax);
 }
 
+namespace {
+
+// Collects the sweep's proxies a query of its ray accelerator (a tree of the same boxes) reaches.
+struct Gather : btBroadphaseRayCallback {
+    std::vector<btBroadphaseProxy*>& out;
+    Gather(std::vector<btBroadphaseProxy*>& into, const btBroadphaseRayCallback* ray) : out(into) {
+        if (!ray) return;
+        m_rayDirectionInverse = ray->m_rayDirectionInverse;
+        for (int i = 0; i < 3; ++i)
+            m_signs[i] = ray->m_signs[i];
+        m_lambda_max = ray->m_lambda_max;
+    }
+    bool process(const btBroadphaseProxy* p) override {
+        out.push_back(static_cast<btCollisionObject*>(p->m_clientObject)->getBroadphaseHandle());
+        return true;
+    }
+};
+
+} // namespace
+
+void CrowdBroadphase::InScanOrder(std::vector<btBroadphaseProxy*>& proxies) const {
+    proxies.insert(proxies.end(), unculled_.begin(), unculled_.end());
+    std::sort(proxies.begin(), proxies.end(), [](const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+        return static_cast<const Sweep::Handle*>(a)->m_maxEdges[0] <
+               static_cast<const Sweep::Handle*>(b)->m_maxEdges[0];
+    });
+    proxies.erase(std::unique(proxies.begin(), proxies.end()), proxies.end());
+}
+
 void CrowdBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
-    sweep_.rayTest(from, to, callback, aabbMin, aabbMax);
-    // A crowd proxy is handed over only if the ray, swept by the given box, reaches its box.
+    // A proxy is handed over only if the ray, swept by the given box, reaches its box: the sweep's in
+    // the order of its own scan (closest-hit queries keep the first of equal hits), then the crowd's.
+    auto reaches = [&](const btBroadphaseProxy& p, btScalar pad) {
+        const btVector3 slack(pad, pad, pad);
+        btVector3 bounds[2] = {p.m_aabbMin - aabbMax - slack, p.m_aabbMax - aabbMin + slack};
+        btScalar enter = 1;
+        return btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0,
+                          callback.m_lambda_max);
+    };
+    std::vector<btBroadphaseProxy*> near;
+    Gather gather(near, &callback);
+    const btVector3 slack(kRaySlack, kRaySlack, kRaySlack);
+    sweep_.rayTest(from, to, gather, aabbMin - slack, aabbMax + slack);
+    InScanOrder(near);
+    for (btBroadphaseProxy* p : near)
+        if ((p->m_collisionFilterGroup & unculledGroups_) || reaches(*p, kRaySlack)) callback.process(p);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
     lo += aabbMin;
     hi += aabbMax;
     ForMembersIn(CellsOf(lo, hi), [&](Member& m) {
-        if (!TestAabbAgainstAabb2(lo, hi, m.m_aabbMin, m.m_aabbMax)) return;
-        btVector3 bounds[2] = {m.m_aabbMin - aabbMax, m.m_aabbMax - aabbMin};
-        btScalar enter = 1;
-        if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0,
-                       callback.m_lambda_max))
-            callback.process(&m);
+        if (TestAabbAgainstAabb2(lo, hi, m.m_aabbMin, m.m_aabbMax) && reaches(m, 0)) callback.process(&m);
     });
 }
 
 void CrowdBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                btBroadphaseAabbCallback& callback) {
-    sweep_.aabbTest(aabbMin, aabbMax, callback);
+    // The sweep's proxies in the order of its own scan, which the tree does not keep.
+    std::vector<btBroadphaseProxy*> near;
+    Gather gather(near, nullptr);
+    sweep_.aabbTest(aabbMin, aabbMax, gather);
+    InScanOrder(near);
+    for (btBroadphaseProxy* p : near)
+        if (TestAabbAgainstAabb2(aabbMin, aabbMax, p->m_aabbMin, p->m_aabbMax)) callback.process(p);
     ForMembersIn(CellsOf(aabbMin, aabbMax), [&](Member& m) {
         if (TestAabbAgainstAabb2(aabbMin, aabbMax, m.m_aabbMin, m.m_aabbMax)) callback.process(&m);
     });

@@ -22,10 +22,17 @@ namespace engine {
 // Limits: the grid covers the ground plane (x and z; a crowd stands on floors, so height would
 // separate nothing); a proxy covering more than kMaxCells cells is kept in a list that every query
 // visits instead. Rays and box queries visit the crowd proxies of the cells they cover, or every
-// crowd proxy when that is fewer.
+// crowd proxy when that is fewer. Of the sweep's proxies a ray or a sweep is handed only those whose
+// box it comes within half a metre of (and the simulated bodies, whose boxes lag), found in the
+// sweep's ray accelerator (a tree of the same boxes) and handed over in the order of the sweep's own
+// scan, so that every answer (the first of equal hits included) stays as the scan gave it: a settled
+// museum's stacks of cash and litter made every move of the player a shape cast against each of
+// them, and a scan of every box cost each falling piece of litter's ground ray tens of microseconds.
 class CrowdBroadphase : public btBroadphaseInterface {
 public:
-    explicit CrowdBroadphase(int crowdGroups);
+    // unculledGroups: proxies whose boxes may lag behind their shapes (simulated bodies: a step moves
+    // them after it refreshed their boxes), which every ray and sweep is handed, reached or not.
+    CrowdBroadphase(int crowdGroups, int unculledGroups);
     ~CrowdBroadphase() override;
     CrowdBroadphase(const CrowdBroadphase&) = delete;
     CrowdBroadphase& operator=(const CrowdBroadphase&) = delete;
@@ -99,9 +106,16 @@ private:
     // The same for the crowd proxies in the given cells against one partner.
     void PairPartner(btBroadphaseProxy& q, const Cells& area, btDispatcher* dispatcher);
 
+    using Sweep = bt32BitAxisSweep3;
+    // Adds the unculled proxies and puts the lot in the order the sweep's own scan of its boxes
+    // visits them (by where they end along x), once each.
+    void InScanOrder(std::vector<btBroadphaseProxy*>& proxies) const;
+
     int crowdGroups_;
+    int unculledGroups_;
+    std::vector<btBroadphaseProxy*> unculled_; // the sweep's proxies of those groups
     btHashedOverlappingPairCache pairs_;
-    bt32BitAxisSweep3 sweep_;
+    Sweep sweep_;
     std::vector<std::unique_ptr<Member>> members_; // by slot; a crowd proxy's id is kFirstCrowdId + slot
     std::vector<int> freeMembers_;
     std::vector<Member*> bigMembers_;

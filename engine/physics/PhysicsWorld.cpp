@@ -27,7 +27,32 @@ btTransform MakeTransform(Vec3 p, Quat q) {
 
 } // namespace
 
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    uint32_t layerA, touchA, layerB, touchB;
+    impl->MasksOf(a, layerA, touchA);
+    impl->MasksOf(b, layerB, touchB);
+    return (touchA & layerB) && (touchB & layerA);
+}
+
+void PhysicsWorld::Impl::MasksOf(const btBroadphaseProxy* p, uint32_t& layer, uint32_t& touch) const {
+    layer = touch = ~0u;
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (!o) return;
+    if (o->getUserIndex() >= 0) {
+        const ColliderEntry& e = colliders[static_cast<size_t>(o->getUserIndex())];
+        layer = e.layerMask;
+        touch = e.touchMask;
+    } else if (o->getUserIndex2() >= 0) {
+        layer = bodies[static_cast<size_t>(o->getUserIndex2())].layerMask;
+    }
+}
+
 PhysicsWorld::Impl::Impl() {
+    layerFilter.impl = this;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&layerFilter);
     world.setGravity(ToBt(gravity));
     // Only moving things need their boxes refreshed every step; we refresh moved statics ourselves.
     world.setForceUpdateAllAabbs(false);
@@ -66,8 +91,22 @@ Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIn
 }
 
 void PhysicsWorld::Impl::MarkBodyOf(GameObject& o) {
-    if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0)
-        bodies[static_cast<size_t>(rb->physicsSlot)].dirty = true;
+    if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0) MarkBodyDirty(rb->physicsSlot);
+}
+
+void PhysicsWorld::Impl::MarkBodyDirty(int slot) {
+    bodies[static_cast<size_t>(slot)].dirty = true;
+    RefreshBodyDue(slot);
+}
+
+void PhysicsWorld::Impl::RefreshColliderDue(int slot) {
+    const ColliderEntry& e = colliders[static_cast<size_t>(slot)];
+    colliderDue[static_cast<size_t>(slot)] = !e.collider ? 0u : e.built_ ? e.layerMask : ~0u;
+}
+
+void PhysicsWorld::Impl::RefreshBodyDue(int slot) {
+    const BodyEntry& b = bodies[static_cast<size_t>(slot)];
+    bodyDue[static_cast<size_t>(slot)] = !b.rb ? 0u : (b.dirty || !b.body) ? ~0u : b.layerMask;
 }
 
 void PhysicsWorld::Impl::SetColliderBody(int slot, int body) {
@@ -93,19 +132,21 @@ void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
     e.desc = c.Shape();
     e.scale = c.transform().lossyScale();
     e.trigger = c.isTrigger;
+    e.touchMask = c.TouchMask();
     e.character = dynamic_cast<CharacterController*>(&c) != nullptr;
     Rigidbody* rb = e.trigger || e.character ? nullptr : c.gameObject().GetComponent<Rigidbody>();
     int bodySlot = rb && rb->physicsSlot >= 0 ? rb->physicsSlot : -1;
     if (e.body != bodySlot) {
-        if (e.body >= 0) bodies[static_cast<size_t>(e.body)].dirty = true;
-        if (bodySlot >= 0) bodies[static_cast<size_t>(bodySlot)].dirty = true;
+        if (e.body >= 0) MarkBodyDirty(e.body);
+        if (bodySlot >= 0) MarkBodyDirty(bodySlot);
     } else if (bodySlot >= 0) {
-        bodies[static_cast<size_t>(bodySlot)].dirty = true;
+        MarkBodyDirty(bodySlot);
     }
     SetColliderBody(static_cast<int>(&e - colliders.data()), bodySlot);
     bool dynamic = rb && !rb->isKinematic;
     e.built = BuildShape(e.desc, e.scale, dynamic);
     e.built_ = true;
+    RefreshColliderDue(static_cast<int>(&e - colliders.data()));
     if (e.body >= 0 || e.built.empty()) return;
 
     auto obj = std::make_unique<btCollisionObject>();
@@ -149,7 +190,8 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
         return;
     }
     Vec3 scale = c.transform().lossyScale();
-    if (!e.built_ || c.isTrigger != e.trigger || scale != e.scale || !(c.Shape() == e.desc)) {
+    if (!e.built_ || c.isTrigger != e.trigger || !(c.Shape() == e.desc) ||
+        (scale != e.scale && !RescaleCollider(e, scale))) {
         BuildCollider(e);
         return;
     }
@@ -161,6 +203,39 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
     e.lastRotation = q;
     e.standalone->setWorldTransform(MakeTransform(p, q) * e.built.offset);
     world.updateSingleAabb(e.standalone.get());
+}
+
+bool PhysicsWorld::Impl::RescaleCollider(ColliderEntry& e, Vec3 scale) {
+    // Only a standalone primitive: a body's compound and a mesh's triangles hold more than a size.
+    if (!e.standalone || !e.inWorld || e.body >= 0 || e.built.empty() ||
+        e.desc.kind == ColliderShape::Kind::Mesh)
+        return false;
+    BuiltShape fresh = BuildShape(e.desc, scale, false);
+    if (fresh.empty()) return false;
+    // The shape built for the new scale, copied over the one in use: the same numbers a rebuild gives
+    // (both are made by BuildShape), without taking the object out of the broadphase and back.
+    btCollisionShape* shape = e.built.shape.get();
+    switch (e.desc.kind) {
+    case ColliderShape::Kind::Box:
+        *static_cast<btBoxShape*>(shape) = *static_cast<btBoxShape*>(fresh.shape.get());
+        break;
+    case ColliderShape::Kind::Sphere:
+        *static_cast<btSphereShape*>(shape) = *static_cast<btSphereShape*>(fresh.shape.get());
+        break;
+    case ColliderShape::Kind::Capsule:
+        *static_cast<btCapsuleShape*>(shape) = *static_cast<btCapsuleShape*>(fresh.shape.get());
+        break;
+    case ColliderShape::Kind::Mesh:
+        return false;
+    }
+    e.built.offset = fresh.offset;
+    e.scale = scale;
+    e.seen.reshaped = true;
+    e.lastPosition = e.collider->transform().position();
+    e.lastRotation = e.collider->transform().rotation();
+    e.standalone->setWorldTransform(MakeTransform(e.lastPosition, e.lastRotation) * e.built.offset);
+    world.updateSingleAabb(e.standalone.get());
+    return true;
 }
 
 void PhysicsWorld::Impl::RebuildBody(int slot) {
@@ -229,6 +304,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.body->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     b.inWorld = true;
     b.dirty = false;
+    RefreshBodyDue(slot);
 }
 
 void PhysicsWorld::Impl::SyncBody(int slot, bool stepping) {
@@ -287,22 +363,16 @@ void PrefetchTransform(const GameObject* o) {
 // over the heap: with thousands of entries each is a wait for memory unless asked for a few entries
 // ahead (the entries' own pointers need no load of what they point to).
 void PhysicsWorld::Impl::Sync(bool stepping, uint32_t layers) {
-    auto due = [layers](const ColliderEntry& e) {
-        return e.collider && ((e.layerMask & layers) || !e.built_);
-    };
+    auto due = [layers](uint32_t d) { return d == ~0u || (d & layers) != 0; };
     for (size_t i = 0, n = colliders.size(); i < n; ++i) {
-        if (i + 6 < n && due(colliders[i + 6])) {
+        if (i + 6 < n && due(colliderDue[i + 6])) {
             __builtin_prefetch(colliders[i + 6].collider);
             PrefetchTransform(colliders[i + 6].object);
         }
-        const ColliderEntry& e = colliders[i];
-        if (due(e)) SyncCollider(static_cast<int>(i));
+        if (due(colliderDue[i])) SyncCollider(static_cast<int>(i));
     }
-    auto bodyDue = [layers](const BodyEntry& b) {
-        return b.rb && ((b.layerMask & layers) || b.dirty || !b.body);
-    };
     for (size_t i = 0, n = bodies.size(); i < n; ++i) {
-        if (i + 6 < n && bodyDue(bodies[i + 6])) {
+        if (i + 6 < n && due(bodyDue[i + 6])) {
             __builtin_prefetch(bodies[i + 6].rb);
             PrefetchTransform(bodies[i + 6].object);
             if (const btRigidBody* rb = bodies[i + 6].body.get()) {
@@ -310,8 +380,7 @@ void PhysicsWorld::Impl::Sync(bool stepping, uint32_t layers) {
                 __builtin_prefetch(reinterpret_cast<const char*>(rb) + 64);
             }
         }
-        const BodyEntry& b = bodies[i];
-        if (bodyDue(b)) SyncBody(static_cast<int>(i), stepping);
+        if (due(bodyDue[i])) SyncBody(static_cast<int>(i), stepping);
     }
 }
 
@@ -350,12 +419,53 @@ void PhysicsWorld::Impl::GatherTriggers() {
         auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
-            TestTriggerPair(a, b);
+            TestTriggerPair(pairs[i], a, b);
     }
     triggers.EndStep();
 }
 
-void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+bool PhysicsWorld::Impl::UnmovedSinceLastStep(const btCollisionObject* o) {
+    SeenPlacement* seen = nullptr;
+    if (o->getUserIndex() >= 0)
+        seen = &colliders[static_cast<size_t>(o->getUserIndex())].seen;
+    else if (o->getUserIndex2() >= 0)
+        seen = &bodies[static_cast<size_t>(o->getUserIndex2())].seen;
+    if (!seen) return false;
+    if (seen->step != step) {
+        const btTransform& t = o->getWorldTransform();
+        if (seen->step != step - 1 || seen->reshaped || !(t == seen->transform)) seen->changed = step;
+        seen->transform = t;
+        seen->reshaped = false;
+        seen->step = step;
+    }
+    return seen->changed != step;
+}
+
+// A trigger pair of two single shapes remembers, in the broadphase pair itself, the step it was last
+// tested at and the answer (the pair starts at zero: never tested). When both objects stand where they
+// stood at that test, on the step before, the answer stands too: a standing crowd, resting garbage and
+// the volumes around them cost no contact test.
+namespace {
+constexpr int kTestedStepBits = 30;
+int PairMemo(uint64_t step, bool touching) {
+    return static_cast<int>((step & ((1u << kTestedStepBits) - 1)) << 1) | (touching ? 1 : 0);
+}
+bool MemoFromStep(int memo, uint64_t step) {
+    return (static_cast<uint32_t>(memo) >> 1) == (step & ((1u << kTestedStepBits) - 1));
+}
+int ShapeCount(const btCollisionObject* o) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 1;
+}
+} // namespace
+
+void PhysicsWorld::Impl::TestTriggerPair(btBroadphasePair& pair, const btCollisionObject* a,
+                                         const btCollisionObject* b) {
+    const bool single = ShapeCount(a) == 1 && ShapeCount(b) == 1;
+    // Both asked, always, so that each object's placement is seen every step it has a pair.
+    const bool unmovedA = single && UnmovedSinceLastStep(a);
+    const bool unmovedB = single && UnmovedSinceLastStep(b);
+    const bool known = unmovedA && unmovedB && MemoFromStep(pair.m_internalTmpValue, step - 1);
     // A body's shape is a compound or its single collider's shape; test collider by collider.
     auto each = [this](const btCollisionObject* o, auto&& fn) {
         const btCollisionShape* shape = o->getCollisionShape();
@@ -372,13 +482,18 @@ void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject* a, const btCol
     auto alive = [](const ColliderEntry* e) {
         return e && e->collider && !(e->layerMask ? e->gone : e->collider->destroyed());
     };
+    bool touched = false;
     each(a, [&](const btCollisionShape* sa, const btTransform& ta, const ColliderEntry* ea) {
         if (!alive(ea)) return;
         each(b, [&](const btCollisionShape* sb, const btTransform& tb, const ColliderEntry* eb) {
-            if (alive(eb) && ShapesTouch(sa, ta, sb, tb))
-                triggers.Touching(ea->collider, ea->order, eb->collider, eb->order);
+            if (!alive(eb)) return;
+            const bool touching = known ? (pair.m_internalTmpValue & 1) != 0 : ShapesTouch(sa, ta, sb, tb);
+            if (!touching) return;
+            touched = true;
+            triggers.Touching(ea->collider, ea->order, eb->collider, eb->order);
         });
     });
+    if (single) pair.m_internalTmpValue = PairMemo(step, touched);
 }
 
 // The physics world itself.
@@ -387,6 +502,7 @@ PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {
+    ++impl_->step;
     impl_->Sync(true);
     // One internal step of exactly dt: the world loop already cuts time into fixed steps.
     impl_->world.stepSimulation(dt, 0, dt);
@@ -409,9 +525,14 @@ void PhysicsWorld::OnActivationChanged(GameObject&) {}
 void PhysicsWorld::OnLayerChanged(GameObject& o) {
     const uint32_t mask = Layers::Mask(o.layer());
     for (auto* c : o.GetComponents<Collider>())
-        if (c->physicsSlot >= 0) impl_->colliders[static_cast<size_t>(c->physicsSlot)].layerMask = mask;
-    if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0)
+        if (c->physicsSlot >= 0) {
+            impl_->colliders[static_cast<size_t>(c->physicsSlot)].layerMask = mask;
+            impl_->RefreshColliderDue(c->physicsSlot);
+        }
+    if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0) {
         impl_->bodies[static_cast<size_t>(rb->physicsSlot)].layerMask = mask;
+        impl_->RefreshBodyDue(rb->physicsSlot);
+    }
 }
 
 Vec3 PhysicsWorld::gravity() const {
@@ -436,6 +557,10 @@ int PhysicsWorld::triggerPairCount() const {
     return static_cast<int>(impl_->triggers.size());
 }
 
+int PhysicsWorld::broadphasePairCount() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 void PhysicsWorld::Add(Collider& c) {
     if (c.physicsSlot >= 0) return;
     int slot;
@@ -445,6 +570,7 @@ void PhysicsWorld::Add(Collider& c) {
     } else {
         slot = static_cast<int>(impl_->colliders.size());
         impl_->colliders.emplace_back();
+        impl_->colliderDue.push_back(0);
     }
     ColliderEntry& e = impl_->colliders[static_cast<size_t>(slot)];
     e = ColliderEntry();
@@ -452,6 +578,7 @@ void PhysicsWorld::Add(Collider& c) {
     e.order = c.handleIndex();
     e.object = &c.gameObject();
     e.layerMask = Layers::Mask(e.object->layer());
+    impl_->RefreshColliderDue(slot);
     c.physicsSlot = slot;
 }
 
@@ -459,9 +586,10 @@ void PhysicsWorld::Remove(Collider& c) {
     if (c.physicsSlot < 0) return;
     ColliderEntry& e = impl_->colliders[static_cast<size_t>(c.physicsSlot)];
     impl_->RemoveFromWorld(e);
-    if (e.body >= 0) impl_->bodies[static_cast<size_t>(e.body)].dirty = true;
+    if (e.body >= 0) impl_->MarkBodyDirty(e.body);
     impl_->SetColliderBody(c.physicsSlot, -1);
     e = ColliderEntry();
+    impl_->RefreshColliderDue(c.physicsSlot);
     impl_->freeColliders.push_back(c.physicsSlot);
     c.physicsSlot = -1;
     impl_->triggers.Forget(&c);
@@ -476,16 +604,21 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     } else {
         slot = static_cast<int>(impl_->bodies.size());
         impl_->bodies.emplace_back();
+        impl_->bodyDue.push_back(0);
     }
     BodyEntry& b = impl_->bodies[static_cast<size_t>(slot)];
     b = BodyEntry();
     b.rb = &rb;
     b.object = &rb.gameObject();
     b.layerMask = Layers::Mask(b.object->layer());
+    impl_->RefreshBodyDue(slot);
     rb.physicsSlot = slot;
     // Solid colliders already on the object now belong to the body.
     for (auto* c : rb.gameObject().GetComponents<Collider>())
-        if (c->physicsSlot >= 0) impl_->colliders[static_cast<size_t>(c->physicsSlot)].built_ = false;
+        if (c->physicsSlot >= 0) {
+            impl_->colliders[static_cast<size_t>(c->physicsSlot)].built_ = false;
+            impl_->RefreshColliderDue(c->physicsSlot);
+        }
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
@@ -500,8 +633,10 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         ColliderEntry& e = impl_->colliders[static_cast<size_t>(i)];
         e.body = -1;
         e.built_ = false;
+        impl_->RefreshColliderDue(i);
     }
     b = BodyEntry();
+    impl_->RefreshBodyDue(rb.physicsSlot);
     impl_->freeBodies.push_back(rb.physicsSlot);
     rb.physicsSlot = -1;
 }

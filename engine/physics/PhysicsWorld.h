@@ -40,6 +40,9 @@ public:
     void SyncTransforms();
     // Number of trigger pairs currently touching.
     int triggerPairCount() const;
+    // Number of pairs of overlapping boxes the broadphase holds (each is a contact test every step
+    // when one of the two is a trigger).
+    int broadphasePairCount() const;
 
     // Used by the physics components.
     void Add(Collider& c);

@@ -35,6 +35,15 @@ struct BuiltShape {
     bool empty() const { return !shape; }
 };
 
+// What the trigger tests last saw of a collision object, to tell a pair of two objects that have not
+// moved since their last test (whose answer cannot have changed) from one that must be tested again.
+struct SeenPlacement {
+    btTransform transform = btTransform::getIdentity();
+    uint64_t step = 0;     // the step it was last seen at
+    uint64_t changed = 0;  // the last step it was seen to have moved or changed shape at
+    bool reshaped = false; // its shape changed in place since it was last seen
+};
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
@@ -45,6 +54,7 @@ struct ColliderEntry {
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
     uint32_t layerMask = ~0u; // the object's layer, kept here so a query's sync can skip it unread
+    uint32_t touchMask = ~0u; // the layers it can meet (Collider::touchLayers)
     uint32_t order = 0;       // the collider's handle index: trigger pairs are ordered by it
     int body = -1;            // body slot when the shape is a child of a rigid body
     int group = 0;
@@ -56,6 +66,7 @@ struct ColliderEntry {
     // runs between that and the trigger tests, so there this says what the collider itself would,
     // without a read of it.
     bool gone = false;
+    SeenPlacement seen; // as a standalone object
 };
 
 struct BodyEntry {
@@ -76,6 +87,7 @@ struct BodyEntry {
     bool inWorld = false;
     btVector3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};
     btVector3 pendingImpulse{0, 0, 0}, pendingAngularImpulse{0, 0, 0};
+    SeenPlacement seen;
 };
 
 // Trigger pairs never reach Bullet's narrow phase: we test them ourselves after the step, for a yes or
@@ -89,6 +101,14 @@ struct SolidOnlyDispatcher : btCollisionDispatcher {
     }
 };
 
+// Bullet's group test, then the colliders' layers: a pair forms only if each side's touch mask takes in
+// the other's layer. Asked once for each pair of boxes the broadphase finds newly overlapping, never per
+// step.
+struct LayerFilter : btOverlapFilterCallback {
+    const PhysicsWorld::Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 // Whether two shapes at these places touch or overlap (not merely their bounding boxes).
 bool ShapesTouch(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
                  const btTransform& tb);
@@ -97,18 +117,26 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     SolidOnlyDispatcher dispatcher{&config};
     // Sweep and prune for the world's solids, triggers and moving bodies: what moves moves a little each
-    // step and costs only the few box ends it passes. Without the ray accelerator (a second tree kept up
-    // to date on every move) a ray or sweep checks each of those boxes: microseconds for the few
-    // thousand objects of a scene. Crowds of kinematic bodies and characters, which never pair with
-    // each other, stand in a grid beside it. Limit: 65,535 objects besides the crowd.
-    CrowdBroadphase broadphase{physics_groups::Kinematic | physics_groups::Character};
+    // step and costs only the few box ends it passes; rays and sweeps find its boxes through its ray
+    // accelerator, a second tree kept up to date on every move, which the crowd does not pay for:
+    // crowds of kinematic bodies and characters, which never pair with each other, stand in a grid
+    // beside it. Limit: 65,535 objects besides the crowd.
+    CrowdBroadphase broadphase{physics_groups::Kinematic | physics_groups::Character, 0};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<ColliderEntry> colliders;
     std::vector<int> freeColliders;
     std::vector<BodyEntry> bodies;
     std::vector<int> freeBodies;
+    // What a sync must visit, by slot, side by side with the tables: 0 for an empty slot, every bit
+    // for an entry that must be (re)built whatever the layers, else its object's layer. A query
+    // syncs only its layers, and with tens of thousands of entries a walk over the tables themselves
+    // (a few hundred bytes an entry) cost more than the ray: it reads four bytes an entry instead.
+    std::vector<uint32_t> colliderDue;
+    std::vector<uint32_t> bodyDue;
     TriggerTracker triggers;
+    LayerFilter layerFilter;
+    uint64_t step = 1; // fixed steps so far, counted from 1
     Vec3 gravity{0, -9.81f, 0};
 
     Impl();
@@ -122,6 +150,11 @@ struct PhysicsWorld::Impl {
     void SyncCollider(int slot);
     void SyncBody(int slot, bool stepping);
     void BuildCollider(ColliderEntry& e);
+    // Only the object's scale changed: the shape takes its new size in place, keeping its proxy and
+    // pairs. False when that cannot be done (the caller rebuilds).
+    bool RescaleCollider(ColliderEntry& e, Vec3 scale);
+    // The layer and touch masks of a proxy's owner (a body meets every layer).
+    void MasksOf(const btBroadphaseProxy* p, uint32_t& layer, uint32_t& touch) const;
     void RemoveFromWorld(ColliderEntry& e);
     void RemoveFromWorld(BodyEntry& b);
     void RebuildBody(int slot);
@@ -129,8 +162,14 @@ struct PhysicsWorld::Impl {
     void GatherTriggers();
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
     const ColliderEntry* EntryOf(const btCollisionObject* o, int childIndex) const;
-    void TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
+    void TestTriggerPair(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b);
+    // Whether the object is where and as it was at the previous step's trigger tests.
+    bool UnmovedSinceLastStep(const btCollisionObject* o);
     void MarkBodyOf(GameObject& o);
+    void MarkBodyDirty(int slot);
+    // After any change of the entry's collider or body, build state, dirtiness or layer.
+    void RefreshColliderDue(int slot);
+    void RefreshBodyDue(int slot);
     // Moves collider `slot` to body `body` (-1: none), keeping both bodies' member lists.
     void SetColliderBody(int slot, int body);
 

@@ -1,5 +1,6 @@
-// The contact test behind trigger events: exact for spheres and boxes, GJK for other convex pairs, and
-// Bullet's own collision algorithm where a triangle mesh takes part.
+// The contact test behind trigger events: exact for spheres and boxes, GJK for other convex pairs (two
+// boxes clearly apart or clearly overlapping are told without it), and Bullet's own collision
+// algorithm where a triangle mesh takes part.
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -17,6 +18,52 @@ bool SphereBox(const btSphereShape* s, const btTransform& ts, const btBoxShape* 
                       std::clamp(local.z(), -half.z(), half.z()));
     float r = s->getRadius();
     return (local - closest).length2() <= r * r;
+}
+
+// Two boxes by their separating axes (the three face normals of each and the nine edge crossings):
+// -1 when the whole boxes lie more than kClear apart along some axis, 1 when even their inner cores
+// (the boxes without their rounding margins, which GJK works on) overlap by more than kClear along
+// every axis, 0 in between, where GJK decides. The answer agrees with GJK's wherever it gives one:
+// the rounded box GJK tests lies between the core and the whole box, and kClear is far above GJK's
+// accuracy. Why: a walking crowd inside the museum's large volumes is a box pair each per step.
+constexpr btScalar kClear = 0.01f;
+
+int BoxesApartOrOverlapping(const btBoxShape* a, const btTransform& ta, const btBoxShape* b,
+                            const btTransform& tb) {
+    const btMatrix3x3& ra = ta.getBasis();
+    const btMatrix3x3& rb = tb.getBasis();
+    const btVector3 wholeA = a->getHalfExtentsWithMargin(), wholeB = b->getHalfExtentsWithMargin();
+    const btVector3 coreA = a->getHalfExtentsWithoutMargin(), coreB = b->getHalfExtentsWithoutMargin();
+    const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    btVector3 axesA[3], axesB[3];
+    for (int i = 0; i < 3; ++i) {
+        axesA[i] = ra.getColumn(i);
+        axesB[i] = rb.getColumn(i);
+    }
+    bool coresOverlap = true;
+    // Gap along a unit axis: positive apart, negative overlapping.
+    auto gap = [&](const btVector3& axis, const btVector3& halfA, const btVector3& halfB) {
+        btScalar reach = 0;
+        for (int i = 0; i < 3; ++i)
+            reach += halfA[i] * btFabs(axesA[i].dot(axis)) + halfB[i] * btFabs(axesB[i].dot(axis));
+        return btFabs(d.dot(axis)) - reach;
+    };
+    auto test = [&](const btVector3& axis) {
+        if (gap(axis, wholeA, wholeB) > kClear) return true;
+        if (coresOverlap && gap(axis, coreA, coreB) > -kClear) coresOverlap = false;
+        return false;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (test(axesA[i]) || test(axesB[i])) return -1;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) {
+            btVector3 axis = axesA[i].cross(axesB[k]);
+            const btScalar length = axis.length();
+            // Parallel edges: the face normals already stand for this axis.
+            if (length < 1e-4f) continue;
+            if (test(axis / length)) return -1;
+        }
+    return coresOverlap ? 1 : 0;
 }
 
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
@@ -59,6 +106,11 @@ bool ShapesTouch(const btCollisionShape* a, const btTransform& ta, const btColli
         return SphereBox(static_cast<const btSphereShape*>(a), ta, static_cast<const btBoxShape*>(b), tb);
     if (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)
         return SphereBox(static_cast<const btSphereShape*>(b), tb, static_cast<const btBoxShape*>(a), ta);
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE) {
+        const int told = BoxesApartOrOverlapping(static_cast<const btBoxShape*>(a), ta,
+                                                 static_cast<const btBoxShape*>(b), tb);
+        if (told != 0) return told > 0;
+    }
     if (a->isConvex() && b->isConvex()) {
         auto* ca = static_cast<const btConvexShape*>(a);
         auto* cb = static_cast<const btConvexShape*>(b);

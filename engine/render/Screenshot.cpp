@@ -2,7 +2,10 @@
 
 #include "engine/render/Gl.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <stb_image_write.h>
 #include <vector>
 
@@ -22,8 +25,24 @@ bool WriteScreenshot(const std::string& path, int width, int height, std::string
         pixels[i] = 255; // the window has no see-through parts
     // GL's first row is the bottom one; a PNG's is the top.
     stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), static_cast<int>(row))) {
-        error = "cannot write " + path;
+    // Made in memory and written here, so that a short write or a failed close (a full disk) is seen:
+    // stb's own file writer reports neither.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), static_cast<int>(row))) {
+        error = "cannot encode the PNG for " + path;
+        return false;
+    }
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    ok = ok && std::fflush(file) == 0;
+    if (file && std::fclose(file) != 0) ok = false;
+    if (!ok) {
+        error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;

@@ -23,11 +23,15 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
-// A size is a finite, positive number: from_chars also reads "nan" and "inf".
+// A size is a finite, positive number: from_chars also reads "nan" and "inf". Limit: 10,000, past any
+// window's side; a size near the float's largest (1e38) would make a line's measure infinite.
+constexpr float kLargestSize = 10000;
+
 std::optional<float> ParseNumber(std::string_view v) {
     float f = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(f) || f <= 0) return std::nullopt;
+    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(f) || f <= 0 || f > kLargestSize)
+        return std::nullopt;
     return f;
 }
 

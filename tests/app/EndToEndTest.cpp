@@ -439,7 +439,9 @@ TEST_F(EndToEndTest, SeededRunOfTheBuiltInPlayerRepeatsExactly) {
                              tmp_ / ("l" + n))),
                   0);
         reports[i] = ReadJson(tmp_ / ("r" + n + ".json"));
-        reports[i].erase("frameTimeMs"); // the machine's, not the game's
+        for (const char* machine :
+             {"frameTimeMs", "gameFrameTimeMs", "gameCpuTimeMs", "playerTimeMs", "residentKb", "heapInUseKb"})
+            reports[i].erase(machine); // the machine's, not the game's
     }
     EXPECT_EQ(reports[0].dump(2), reports[1].dump(2));
     EXPECT_GT(reports[0].value("visitorsSpawned", 0), 0) << "the run should have got as far as visitors";

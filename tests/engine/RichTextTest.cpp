@@ -50,11 +50,14 @@ TEST(RichTextTest, ParsesIntoStyledRuns) {
         {"<sprite=1>x", Runs({{"<sprite=1>x"}})},
         {"1 < 2 > 0", Runs({{"1 < 2 > 0"}})},
         {"<<b>x</b>", Runs({{"<"}, {"x", 10, kWhite, true}})},
-        // A size must be a finite, positive number.
+        // A size must be a finite, positive number no larger than 10,000.
         {"<size=nan>x", Runs({{"<size=nan>x"}})},
         {"<size=inf>x", Runs({{"<size=inf>x"}})},
         {"<size=-inf>x", Runs({{"<size=-inf>x"}})},
         {"<size=1e39>x", Runs({{"<size=1e39>x"}})},
+        {"<size=1e38>x", Runs({{"<size=1e38>x"}})},
+        {"<size=10001>x", Runs({{"<size=10001>x"}})},
+        {"<size=10000>x", Runs({{"x", 10000}})},
         {"<size=0>x", Runs({{"<size=0>x"}})},
         {"<size=-3>x", Runs({{"<size=-3>x"}})},
         {"<size=1e-3>x", Runs({{"x", 1e-3f}})},

@@ -47,9 +47,25 @@ struct SceneIOTest : ::testing::Test {
 TEST_F(SceneIOTest, BadSceneFilesNameFileObjectAndFieldAndLeaveNothingBehind) {
     struct Case {
         const char* what;
-        const char* badObject; // the second root of the scene, after a good one
+        std::string badObject; // the second root of the scene, after a good one; empty: broken JSON
         std::vector<std::string> mentions;
     };
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    // Templates that place each other in a ring, and one deeper than any scene needs.
+    Write("templates/ring_a.json", R"({"name": "A", "children": [{"template": "ring_b"}]})");
+    Write("templates/ring_b.json", R"({"name": "B", "children": [{"template": "ring_a"}]})");
+    Write("templates/self.json", R"({"name": "Self", "children": [{"template": "self"}]})");
+    for (int i = 0; i < 70; ++i)
+        Write("templates/chain_" + std::to_string(i) + ".json",
+              R"({"name": "C", "children": [{"template": "chain_)" + std::to_string(i + 1) + R"("}]})");
+    Write("templates/chain_70.json", R"({"name": "End"})");
+    Write("scenes/outside.json", R"({"name": "Outside"})");
+    const std::string longText(100000, 'w');
     const std::vector<Case> cases = {
         {"unknown component",
          R"({"name": "Hall", "children": [{"name": "Desk", "components": [{"type": "Nope"}]}]})",
@@ -73,18 +89,73 @@ TEST_F(SceneIOTest, BadSceneFilesNameFileObjectAndFieldAndLeaveNothingBehind) {
         {"reference of the wrong type",
          R"({"name": "Hall", "components": [{"type": "Recorder", "peer": "Good/Plain"}]})",
          {"'Hall'", "'peer'", "no component of the field's type"}},
-        {"broken JSON", nullptr, {"broken JSON"}},
+        {"100,000 nested children",
+         R"({"name": "Hall", "children": [)" + repeat(R"({"name": "n", "children": [)", 100000) +
+             repeat("]}", 100000) + "]}",
+         {"line 2, column", "nested deeper than 100 levels"}},
+        {"200,000-deep array",
+         R"({"name": "Hall", "components": [{"type": "Recorder", "numbers": )" + repeat("[", 200000) +
+             repeat("]", 200000) + "}]}",
+         {"line 2, column", "nested deeper"}},
+        {"objects nested through templates",
+         R"({"name": "Hall", "children": [{"template": "chain_0"}]})",
+         {"Hall", "deeper than 64 levels"}},
+        {"template placing itself",
+         R"({"name": "Hall", "children": [{"template": "self"}]})",
+         {"Hall", "'self' places itself (self > self)"}},
+        {"templates placing each other",
+         R"({"template": "ring_a"})",
+         {"places itself (ring_a > ring_b > ring_a)"}},
+        {"template outside its folder", R"({"template": "../scenes/outside"})", {"bad template name"}},
+        {"template from the root folder",
+         R"({"name": "Hall", "children": [{"template": "/etc/passwd"}]})",
+         {"Hall", "bad template name '/etc/passwd'"}},
+        {"template field outside its folder",
+         R"({"name": "Hall", "components": [{"type": "WaitingQueueController", "cashPrefab": "../scenes/outside"}]})",
+         {"'cashPrefab'", "bad template name '../scenes/outside'"}},
+        {"stored start cash out of range",
+         R"({"name": "Hall", "components": [{"type": "UserManager", "startCash": 1e10}]})",
+         {"'startCash'", "whole number from"}},
+        {"whole number out of range",
+         R"({"name": "Hall", "components": [{"type": "Recorder", "numbers": [1e10]}]})",
+         {"'numbers[0]'", "whole number from -2147483648 to 2147483647", "10000000000"}},
+        {"integer out of range",
+         R"({"name": "Hall", "components": [{"type": "Recorder", "numbers": [18446744073709551615]}]})",
+         {"'numbers[0]'", "whole number from"}},
+        {"float out of range",
+         R"({"name": "Hall", "components": [{"type": "Recorder", "speed": -1e300}]})",
+         {"'speed'", "a number a float can hold"}},
+        {"position out of range", R"({"name": "Hall", "position": [0, 1e39, 0]})", {"Hall", "'position'"}},
+        {"number beyond a double", R"({"name": "Hall", "position": [0, 1e400, 0]})", {"broken JSON"}},
+        {"rotation of no length",
+         R"({"name": "Hall", "rotation": [0, 0, 0, 0]})",
+         {"Hall", "must have a length"}},
+        {"enumeration number out of range",
+         R"({"name": "Hall", "components": [{"type": "Light", "lightType": 7}]})",
+         {"'lightType'", "one of"}},
+        {"colour with a bad digit",
+         R"({"name": "Hall", "components": [{"type": "Light", "color": "#12zz45"}]})",
+         {"'color'", "expected a colour"}},
+        {"long value",
+         R"({"name": "Hall", "components": [{"type": "Recorder", "speed": ")" + longText + R"("}]})",
+         {"'speed'", "expected a number, found \"www"}},
+        {"long key", R"({"name": "Hall", ")" + longText + R"(": 1})", {"Hall", "unknown key 'www"}},
+        {"long unknown type",
+         R"({"name": "Hall", "components": [{"type": ")" + longText + R"("}]})",
+         {"unknown component type 'www"}},
+        {"broken JSON", "", {"broken JSON"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string good = R"({"name": "Good", "components": [{"type": "Recorder", "label": "good"}],
                                "children": [{"name": "Plain"}]})";
-        std::string text = c.badObject ? "{\"objects\": [" + good + ", " + c.badObject + "]}"
-                                       : "{\"objects\": [" + good + ", {\"name\": \"Hall\",}]}";
+        std::string text = !c.badObject.empty() ? "{\"objects\": [" + good + ", " + c.badObject + "]}"
+                                                : "{\"objects\": [" + good + ", {\"name\": \"Hall\",}]}";
         Write("scenes/bad.json", text);
         LoadResult r = SceneIO::LoadScene(world, "scenes/bad.json");
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.find("bad.json"), std::string::npos) << r.error;
+        EXPECT_LE(r.error.size(), 600u) << "a message shows only the start of a value";
         for (const std::string& m : c.mentions)
             EXPECT_NE(r.error.find(m), std::string::npos) << r.error;
         EXPECT_EQ(world.Find("Good"), nullptr);

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace curator::test {
 namespace {
 
@@ -82,6 +86,36 @@ TEST(Garbage, ItemOffTheWalkableSurfaceNeverRestsAndKeepsCounting) {
     EXPECT_FALSE(item->hasBeenStopped);
     EXPECT_TRUE(item->meshCollider->enabled());
     EXPECT_EQ(f.population->GetGarbageItems(), 1);
+}
+
+// An item come to rest off the walkable floor (on a table) casts no ground ray while it lies there;
+// moved on, by a push or by being put somewhere else, it falls and is frozen on the floor as any other.
+TEST(Garbage, ItemRestingOffTheFloorFallsAndSettlesOnceMoved) {
+    struct Case {
+        std::string name;
+        std::function<void(GarbageItemController*)> move;
+    };
+    std::vector<Case> cases = {
+        {"pushed off the edge", [](GarbageItemController* i) { i->rb->SetVelocity(Vec3(6, 0, 0)); }},
+        {"put down elsewhere",
+         [](GarbageItemController* i) { i->transform().SetPosition(Vec3(4, 1.5f, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MuseumFixture f;
+        f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
+        f.MakeFloor(Vec3(0, 1, 0), Vec3(2, 0.2f, 2))->SetLayer(engine::Layers::Default); // the table
+        engine::GameObject* o = engine::SceneIO::Instantiate(f.world, engine::TemplateRef{"museum_garbage"});
+        o->transform().SetPosition(Vec3(0, 1.2f, 0));
+        auto* item = o->GetComponent<GarbageItemController>();
+        ASSERT_TRUE(f.RunUntil([&] { return item->rb->IsSleeping(); }, 10)) << "comes to rest on the table";
+        f.Run(1);
+        EXPECT_FALSE(item->hasBeenStopped) << "the table is not walkable";
+        c.move(item);
+        ASSERT_TRUE(f.RunUntil([&] { return item->hasBeenStopped; }, 5));
+        EXPECT_LT(item->transform().position().y, 0.5f) << "on the floor";
+        EXPECT_GT(item->transform().position().x, 1.0f) << "off the table";
+    }
 }
 
 TEST(Garbage, SlidingItemIsFrozenAFifthOfASecondAfterItFirstTouchesTheFloor) {

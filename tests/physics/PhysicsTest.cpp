@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/Layers.h"
 #include "engine/Mesh.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -8,10 +9,13 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <gtest/gtest.h>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -330,6 +334,186 @@ TEST(PhysicsTest, DenseKinematicCrowdMeetsVolumesBodiesAndRays) {
             EXPECT_EQ(m->GetComponent<TriggerCounter>()->exits, 2);
         }
     EXPECT_EQ(world.System<PhysicsWorld>().triggerPairCount(), 0);
+}
+
+// A stack of pickups only the player collects: on a layer of their own, meeting only the player's
+// layer. They overlap each other and the floor, yet no pair of boxes is ever formed; what walks through
+// on the player's layer is seen entering and leaving, whatever kind of collider it is, and stays inside
+// while it stops there.
+TEST(PhysicsTest, TriggerMeetsOnlyTheLayersItListsAndFormsNoOtherPairs) {
+    struct Case {
+        std::string name;
+        std::string walker; // as MakeWalker, or "trigger": a trigger volume of its own
+        int layer;
+        int enters; // to each pickup of the row it crosses
+    };
+    const int pickupLayer = Layers::Define("TestPickup");
+    const int otherLayer = Layers::Define("TestCrowd");
+    std::vector<Case> cases = {
+        {"character on the listed layer", "character", Layers::Default, 1},
+        {"trigger volume on the listed layer", "trigger", Layers::Default, 1},
+        {"kinematic body on the listed layer", "kinematic", Layers::Default, 1},
+        {"kinematic body on another layer", "kinematic", otherLayer, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Floor(world)->SetLayer(Layers::NavMeshSurface);
+        std::vector<TriggerCounter*> row;
+        for (int i = -1; i <= 1; ++i)
+            for (int k = -1; k <= 1; ++k) {
+                GameObject* p = world.CreateObject("Pickup");
+                p->SetLayer(pickupLayer);
+                p->transform().SetPosition(
+                    {0.9f * static_cast<float>(i), 0.5f, 0.9f * static_cast<float>(k)});
+                auto* box = p->AddComponent<BoxCollider>();
+                box->isTrigger = true;
+                box->touchLayers = {"Default"};
+                auto* counter = p->AddComponent<TriggerCounter>();
+                if (k == 0) row.push_back(counter);
+            }
+        GameObject* w = MakeWalker(world, c.walker == "trigger" ? "static" : c.walker);
+        if (c.walker == "trigger") w->GetComponent<Collider>()->isTrigger = true;
+        w->SetLayer(c.layer);
+        w->transform().SetPosition({-4, 0.8f, 0});
+        world.Frame(kStep);
+        EXPECT_EQ(world.System<PhysicsWorld>().broadphasePairCount(), 0);
+        for (int i = 0; i < 110; ++i) {
+            // A pause in the middle of the stack: standing, it stays inside without a test each step.
+            const Vec3 step = i >= 40 && i < 70 ? Vec3(0) : Vec3(0.1f, 0, 0);
+            if (auto* cc = w->GetComponent<CharacterController>())
+                cc->Move(step);
+            else
+                w->transform().SetPosition(w->transform().position() + step);
+            world.Frame(kStep);
+        }
+        for (TriggerCounter* p : row) {
+            EXPECT_EQ(p->enters, c.enters);
+            EXPECT_EQ(p->exits, c.enters);
+        }
+    }
+}
+
+// A trigger whose object's scale changes (a pickup growing in, shrinking away) is as big as the new
+// scale says, for rays and for what it touches, through a vanishing scale and back.
+TEST(PhysicsTest, ScaledTriggerTakesItsNewSize) {
+    struct Shape {
+        std::string name;
+        std::function<void(GameObject*)> add; // a half-size of 0.5 along x at scale 1
+    };
+    std::vector<Shape> shapes = {
+        {"box", [](GameObject* o) { o->AddComponent<BoxCollider>()->isTrigger = true; }},
+        {"sphere", [](GameObject* o) { o->AddComponent<SphereCollider>()->isTrigger = true; }},
+        {"capsule along x",
+         [](GameObject* o) {
+             auto* c = o->AddComponent<CapsuleCollider>();
+             c->direction = 0;
+             c->radius = 0.25f;
+             c->height = 1;
+             c->isTrigger = true;
+         }},
+    };
+    struct Scale {
+        float scale;
+        bool probeInside; // a small ball at x = 0.9
+    };
+    const std::vector<Scale> scales = {{0, false},   {0.2f, false}, {1, false},
+                                       {2.5f, true}, {0.6f, false}, {3, true}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        World world;
+        GameObject* v = world.CreateObject("Volume");
+        shape.add(v);
+        auto* counter = v->AddComponent<TriggerCounter>();
+        GameObject* probe = world.CreateObject("Probe");
+        probe->transform().SetPosition({0.9f, 0, 0});
+        probe->SetLayer(Layers::Define("TestProbe")); // out of the rays' way
+        probe->AddComponent<SphereCollider>()->radius = 0.05f;
+        for (const Scale& s : scales) {
+            SCOPED_TRACE(s.scale);
+            v->transform().SetLocalScale(Vec3(s.scale));
+            world.Frame(kStep);
+            RaycastHit hit;
+            bool hitIt = Physics::Raycast({5, 0, 0}, {-1, 0, 0}, hit, 10, Layers::Mask(Layers::Default),
+                                          QueryTriggerInteraction::Collide) &&
+                         hit.collider && &hit.collider->gameObject() == v;
+            if (s.scale == 0) {
+                EXPECT_FALSE(hitIt);
+            } else {
+                ASSERT_TRUE(hitIt);
+                EXPECT_NEAR(hit.point.x, 0.5f * s.scale, 0.01f);
+            }
+            EXPECT_EQ(counter->enters - counter->exits, s.probeInside ? 1 : 0);
+        }
+        EXPECT_EQ(counter->enters, 2);
+    }
+}
+
+// Two boxes are told apart or overlapping without GJK when that is clear; the answer must be GJK's
+// in every case, near the touching distance above all. Boxes standing upright and turned about the
+// vertical only (the crowd and the volumes) have parallel edges, which the quick test must survive.
+TEST(PhysicsTest, BoxPairsGetTheContactTestsAnswer) {
+    auto gjk = [](const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                  const btTransform& tb) {
+        btGjkEpaSolver2::sResults r;
+        if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r))
+            return r.status == btGjkEpaSolver2::sResults::Penetrating ||
+                   r.status == btGjkEpaSolver2::sResults::GJK_Failed;
+        return r.distance <= a->getMargin() + b->getMargin();
+    };
+    auto turn = [](bool upright) {
+        if (upright) return math::AngleAxis(Random::Range(0.0f, 360.0f), {0, 1, 0});
+        Vec3 axis{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+        if (glm::length(axis) < 1e-3f) axis = {0, 1, 0};
+        return math::AngleAxis(Random::Range(0.0f, 360.0f), glm::normalize(axis));
+    };
+    Random::Seed(11);
+    int touching = 0;
+    for (int i = 0; i < 4000; ++i) {
+        SCOPED_TRACE(i);
+        const bool upright = i % 2 == 0;
+        ColliderShape da, db;
+        da.size = {Random::Range(0.05f, 3.0f), Random::Range(0.05f, 3.0f), Random::Range(0.05f, 3.0f)};
+        db.size = {Random::Range(0.05f, 3.0f), Random::Range(0.05f, 3.0f), Random::Range(0.05f, 3.0f)};
+        BuiltShape a = BuildShape(da, Vec3(1), false), b = BuildShape(db, Vec3(1), false);
+        const btTransform ta(ToBt(turn(upright)), btVector3(0, 0, 0));
+        // Centres from deep inside to well apart, most of them about where the boxes meet.
+        Vec3 dir{Random::Range(-1.0f, 1.0f), upright ? 0.0f : Random::Range(-1.0f, 1.0f),
+                 Random::Range(-1.0f, 1.0f)};
+        if (glm::length(dir) < 1e-3f) dir = {1, 0, 0};
+        const float reach = 0.5f * (glm::length(da.size) + glm::length(db.size));
+        const Vec3 at = glm::normalize(dir) * reach * Random::Range(0.2f, 1.1f);
+        const btTransform tb(ToBt(turn(upright)), ToBt(at));
+        auto* ca = static_cast<const btConvexShape*>(a.shape.get());
+        auto* cb = static_cast<const btConvexShape*>(b.shape.get());
+        const bool expected = gjk(ca, ta, cb, tb);
+        touching += expected;
+        ASSERT_EQ(ShapesTouch(ca, ta, cb, tb), expected);
+        ASSERT_EQ(ShapesTouch(cb, tb, ca, ta), expected);
+    }
+    EXPECT_GT(touching, 1000);
+    EXPECT_LT(touching, 3000);
+}
+
+// A ray is handed only what it comes near, but a simulated body's box is made before the step moves
+// it: a fast body must still be hit where it is, between two steps.
+TEST(PhysicsTest, RayFindsAFastBodyWhereTheStepLeftIt) {
+    World world;
+    GameObject* ball = world.CreateObject("Ball");
+    ball->transform().SetPosition({0, 100, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.2f;
+    auto* rb = ball->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->SetVelocity({0, -60, 0}); // more than a metre a step
+    for (int i = 0; i < 3; ++i) {
+        world.Frame(kStep);
+        const Vec3 at = ball->transform().position();
+        ASSERT_LT(at.y, 100 - 1.0f * static_cast<float>(i + 1));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({-5, at.y, 0}, {1, 0, 0}, hit, 10));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Ball");
+        EXPECT_NEAR(hit.point.x, -0.2f, 0.01f);
+    }
 }
 
 TEST(PhysicsTest, TriggerNeedsRealContactNotJustOverlappingBoxes) {
