@@ -23,6 +23,10 @@ struct GpuMesh {
     mutable GLuint instancedVao = 0;
 };
 
+// Points attributes 0 to 2 (position, normal, uv) at the interleaved vertices of the bound array
+// buffer, as Upload lays them out: every vertex array over a mesh's buffers reads them this way.
+void EnableMeshVertexAttributes();
+
 class MeshCache {
 public:
     MeshCache() = default;

@@ -322,12 +322,7 @@ GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
     glBindVertexArray(mesh.instancedVao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
-    const GLsizei stride = 8 * sizeof(float);
-    for (GLuint a = 0; a < 3; ++a)
-        glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    EnableMeshVertexAttributes();
     for (GLuint a = shaders::kInstanceModel; a <= shaders::kInstanceEmissive; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
