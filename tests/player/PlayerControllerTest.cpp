@@ -48,6 +48,22 @@ engine::GameObject* AddGarbage(engine::World& world, Vec3 position) {
     return item;
 }
 
+// A figure facing yaw 33 is touched at start and dragged by drag: what the drag makes of it.
+void ExpectDrag(Vec2 start, Vec2 drag, float magnitude, float yaw, bool moving) {
+    engine::World world;
+    engine::GameObject* o = world.CreateObject("Player");
+    o->transform().SetEulerAngles({0, 33, 0});
+    auto* player = o->AddComponent<PlayerController>();
+    player->HandleTouchDown(start);
+    player->HandleDrag(start + drag);
+    EXPECT_NEAR(player->movementMagnitude, magnitude, 1e-5f);
+    EXPECT_NEAR(std::abs(Yaw(*player)), std::abs(yaw), 1e-3f);
+    if (std::abs(yaw) < 179) {
+        EXPECT_NEAR(Yaw(*player), yaw, 1e-3f);
+    }
+    EXPECT_EQ(player->isMoving, moving);
+}
+
 struct DragCase {
     const char* name;
     Vec2 drag;
@@ -73,19 +89,7 @@ TEST(PlayerDragTest, DragGivesMagnitudeAndYawInScreenPixels) {
     };
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::World world;
-        engine::GameObject* o = world.CreateObject("Player");
-        o->transform().SetEulerAngles({0, 33, 0});
-        auto* player = o->AddComponent<PlayerController>();
-        Vec2 start{270, 480};
-        player->HandleTouchDown(start);
-        player->HandleDrag(start + c.drag);
-        EXPECT_NEAR(player->movementMagnitude, c.magnitude, 1e-5f);
-        EXPECT_NEAR(std::abs(Yaw(*player)), std::abs(c.yaw), 1e-3f);
-        if (std::abs(c.yaw) < 179) {
-            EXPECT_NEAR(Yaw(*player), c.yaw, 1e-3f);
-        }
-        EXPECT_EQ(player->isMoving, c.moving);
+        ExpectDrag({270, 480}, c.drag, c.magnitude, c.yaw, c.moving);
     }
 }
 
@@ -113,19 +117,7 @@ TEST(PlayerDragTest, FullSpeedDistanceScalesWithTheWindow) {
         SCOPED_TRACE(::testing::Message()
                      << c.screen.x << "x" << c.screen.y << " drag " << c.drag.x << "," << c.drag.y);
         engine::Camera::SetScreenSize(c.screen);
-        engine::World world;
-        engine::GameObject* o = world.CreateObject("Player");
-        o->transform().SetEulerAngles({0, 33, 0});
-        auto* player = o->AddComponent<PlayerController>();
-        Vec2 start = c.screen * 0.5f;
-        player->HandleTouchDown(start);
-        player->HandleDrag(start + c.drag);
-        EXPECT_NEAR(player->movementMagnitude, c.magnitude, 1e-5f);
-        EXPECT_NEAR(std::abs(Yaw(*player)), std::abs(c.yaw), 1e-3f);
-        if (std::abs(c.yaw) < 179) {
-            EXPECT_NEAR(Yaw(*player), c.yaw, 1e-3f);
-        }
-        EXPECT_EQ(player->isMoving, c.moving);
+        ExpectDrag(c.screen * 0.5f, c.drag, c.magnitude, c.yaw, c.moving);
     }
     engine::Camera::SetScreenSize({540, 960});
 }
