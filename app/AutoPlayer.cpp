@@ -62,6 +62,9 @@ constexpr float kPanelGoalSeconds = 30.0f;
 constexpr float kSquareWaitSeconds = 3.0f;
 // Cash kept back when buying a painting: the price of a cleaning.
 constexpr int kReserve = 50;
+// While saving up for something, cash waiting at the queues comes before litter as long as the floor
+// holds fewer items than this (each costs the popularity a fortieth).
+constexpr int kLitterTolerated = 6;
 
 engine::Vec3 Floor(engine::Vec3 p) {
     return {p.x, 0, p.z};
@@ -334,6 +337,20 @@ AutoPlayer::Goal AutoPlayer::Choose() {
         if (pick(Goal::EmptyGarbage, objectOf(curator::GameManager::Instance->garbageController.get())))
             return goal_;
     }
+    const AutoPlayerSight::Skip pickupAvoided = [this](const engine::GameObject* o) {
+        return Avoided(o) || PlaceAvoided(o);
+    };
+    auto* cash = objectOf(AutoPlayerSight::NearestPickup(from, pickupAvoided));
+    auto* visitors = curator::VisitorManager::Instance;
+    const int litter = visitors ? visitors->GetGarbageItems() : 0;
+    // Saving up, with nothing in reach of the purse and nobody to serve: takings waiting at the queues
+    // buy the next thing sooner than a tidy floor does.
+    if (litter < kLitterTolerated && !AutoPlayerSight::EntranceToServe() && !AutoPlayerSight::SpotToBuy() &&
+        !AutoPlayerSight::PaintingToBuy(kReserve, avoided) && AutoPlayerSight::SavingUp(kReserve)) {
+        if (pick(Goal::CleanPainting, objectOf(AutoPlayerSight::PaintingToClean(from, avoided))))
+            return goal_;
+        if (pick(Goal::CollectCash, cash)) return goal_;
+    }
     if (pick(Goal::CollectGarbage, objectOf(garbage))) return goal_;
     if (pick(Goal::CleanPainting, objectOf(AutoPlayerSight::PaintingToClean(from, avoided)))) return goal_;
     // Paintings before rooms and staff while there is wall space: each one brings visitors and cash at
@@ -344,10 +361,6 @@ AutoPlayer::Goal AutoPlayer::Choose() {
     if (pick(Goal::Chest, objectOf(AutoPlayerSight::ChestToOpen()))) return goal_;
     // Serving and collecting take turns, so cash neither piles up nor keeps the line waiting.
     auto* entrance = objectOf(AutoPlayerSight::EntranceToServe());
-    const AutoPlayerSight::Skip pickupAvoided = [this](const engine::GameObject* o) {
-        return Avoided(o) || PlaceAvoided(o);
-    };
-    auto* cash = objectOf(AutoPlayerSight::NearestPickup(from, pickupAvoided));
     if (servedLast_ && pick(Goal::CollectCash, cash)) return goal_;
     if (pick(Goal::ServeEntrance, entrance)) return goal_;
     if (pick(Goal::CollectCash, cash)) return goal_;

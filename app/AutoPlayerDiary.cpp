@@ -5,8 +5,12 @@
 #include "core/UserManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "museum/MuseumManager.h"
+#include "museum/MuseumRoomController.h"
 #include "paintings/PaintingController.h"
+#include "paintings/PaintingLocationController.h"
 #include "paintings/PaintingManager.h"
+#include "player/HireSpotController.h"
 #include "player/SpotController.h"
 
 #include <algorithm>
@@ -137,6 +141,28 @@ std::vector<float> AutoPlayerDiary::LongestIdleByHour(float until) const {
     return longest;
 }
 
+nlohmann::json AutoPlayerDiary::ExperienceLeft() {
+    int spots = 0, walls = 0, paintings = 0;
+    if (auto* world = engine::World::Current())
+        for (auto* spot : world->FindObjectsOfType<curator::SpotController>(true)) {
+            auto* hire = dynamic_cast<curator::HireSpotController*>(spot);
+            if (!hire || hire->xpRewardType != curator::XpRewardType::None) ++spots;
+        }
+    if (auto* museum = curator::MuseumManager::Instance)
+        for (const auto& room : museum->museumRoomControllers) {
+            if (!room) continue;
+            for (const auto& location : room->paintingLocationControllers)
+                if (location && location->IsFree()) ++walls;
+        }
+    if (auto* manager = curator::PaintingManager::Instance)
+        for (const auto& p : manager->paintingControllers)
+            if (p && !p->isAttached) ++paintings;
+    return {{"spots", spots},
+            {"freeWalls", walls},
+            {"paintingsNotHung", paintings},
+            {"any", spots > 0 || std::min(walls, paintings) > 0}};
+}
+
 nlohmann::json AutoPlayerDiary::Summary() const {
     nlohmann::json entries = nlohmann::json::array();
     for (const auto& e : entries_)
@@ -152,7 +178,8 @@ nlohmann::json AutoPlayerDiary::Summary() const {
             {"longestWithoutPurchase", stretch(Quiet::NoPurchase)},
             {"longestWithoutSpending", stretch(Quiet::NoSpending)},
             {"longestWithoutSpendingOrXp", stretch(Quiet::NoSpendingOrXp)},
-            {"longestWithoutPurchaseOrHangingByHour", hourly}};
+            {"longestWithoutPurchaseOrHangingByHour", hourly},
+            {"experienceLeft", ExperienceLeft()}};
 }
 
 } // namespace app

@@ -35,6 +35,9 @@ public:
     // nothing was bought and nothing hung (cleanings are bought). A stretch that crosses the turn of
     // the hour counts in each hour for the part that lies in it.
     std::vector<float> LongestIdleByHour(float until) const;
+    // What could still earn experience once: spots not yet bought whose purchase pays experience,
+    // wall places still free (in closed rooms too) and paintings not yet hung.
+    static nlohmann::json ExperienceLeft();
 
 private:
     void Note(float time, std::string what, bool purchase, bool hanging = false);

@@ -170,6 +170,20 @@ curator::WaitingQueueController* AutoPlayerSight::EntranceToServe() {
     return entrance->GetWaitingVisitors() > 0 ? entrance : nullptr;
 }
 
+bool AutoPlayerSight::SavingUp(int reserve) {
+    auto* world = engine::World::Current();
+    if (!world || Tutorial()) return false;
+    const int cash = Cash();
+    for (auto* spot : world->FindObjectsOfType<curator::SpotController>())
+        if (!spot->isLocked && spot->cashLeft > cash) return true;
+    if (!HasFreeLocation()) return false;
+    for (auto* p : AllPaintings())
+        if (!p->isAttached && !p->hasBeenRestored && !p->hasBeenBonusSelected &&
+            p->gameObject().activeInHierarchy() && p->price > cash - reserve)
+            return true;
+    return false;
+}
+
 curator::SpotController* AutoPlayerSight::SpotToBuy() {
     auto* world = engine::World::Current();
     if (!world) return nullptr;

@@ -53,6 +53,9 @@ public:
     static curator::CashController* NearestPickup(engine::Vec3 from, const Skip& skip = {});
     // The entrance line when someone waits in it and no receptionist serves it.
     static curator::WaitingQueueController* EntranceToServe();
+    // Something is there to buy, unlocked, that the purse does not cover yet: a spot, or a painting
+    // for a free wall place (keeping `reserve` back).
+    static bool SavingUp(int reserve);
     // The cheapest unlocked spot the player can pay off at once.
     static curator::SpotController* SpotToBuy();
     // The best painting in storage the player can buy now, keeping `reserve` cash back.

@@ -148,6 +148,12 @@ std::vector<SpotController*> MuseumManager::AllSpots() const {
 void MuseumManager::UnlockSpotControllersIfNeeded() {
     for (SpotController* spot : AllSpots())
         spot->UnlockIfNeeded();
+    // Decor spots show and hide with their rooms and their chains, never with ShowSpotControllers.
+    for (const auto& room : museumRoomControllers) {
+        if (!room) continue;
+        for (const auto& spot : room->decorSpotControllers)
+            if (spot) spot->UnlockIfNeeded();
+    }
 }
 
 void MuseumManager::ShowSpotControllers(bool show) {
@@ -175,6 +181,8 @@ PopularityParts MuseumManager::GetPopularityParts() const {
         }
     }
     parts.garbage = VisitorManager::Instance ? VisitorManager::Instance->GetGarbageItems() : 0;
+    for (const auto& room : museumRoomControllers)
+        if (room && room->IsOpen()) parts.decor += room->GetDecorBonus();
     return parts;
 }
 

@@ -2,8 +2,10 @@
 
 #include "core/UserManager.h"
 #include "engine/ComponentRegistry.h"
+#include "museum/DecorController.h"
 #include "paintings/PaintingLocationController.h"
 #include "player/NewRoomSpotController.h"
+#include "player/SpotController.h"
 
 #include <algorithm>
 
@@ -15,6 +17,8 @@ void MuseumRoomController::Describe(engine::FieldVisitor& v) {
     v.Field("roomId", roomId);
     v.Field("actionSpotControllers", actionSpotControllers);
     v.Field("paintingLocationControllers", paintingLocationControllers);
+    v.Field("decorControllers", decorControllers);
+    v.Field("decorSpotControllers", decorSpotControllers);
 }
 
 void MuseumRoomController::Awake() {
@@ -37,6 +41,13 @@ bool MuseumRoomController::IsOpen() const {
     for (const auto& [from, to] : spotRoomPairs)
         if (UserManager::Instance->GetRoomCashLeft(from, to) == 0) return true;
     return false;
+}
+
+float MuseumRoomController::GetDecorBonus() const {
+    float bonus = 0;
+    for (const auto& decor : decorControllers)
+        if (decor) bonus += decor->GetPopularityBonus();
+    return bonus;
 }
 
 } // namespace curator

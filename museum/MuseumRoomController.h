@@ -8,8 +8,10 @@
 
 namespace curator {
 
+class DecorController;
 class NewRoomSpotController;
 class PaintingLocationController;
+class SpotController;
 
 // One room of the museum. Room 1 is always open; any other opens once one of its spots' room pairs
 // is fully paid in the player record.
@@ -19,10 +21,17 @@ public:
     int roomId = 1;
     std::vector<engine::Handle<NewRoomSpotController>> actionSpotControllers;
     std::vector<engine::Handle<PaintingLocationController>> paintingLocationControllers;
+    // The decor this room can hold, every finer piece of each place included, and the spots that buy
+    // it. A spot for a finer piece stays inactive until the piece before it is bought; spots and
+    // pieces stand in the room, so they show only while it is open.
+    std::vector<engine::Handle<DecorController>> decorControllers;
+    std::vector<engine::Handle<SpotController>> decorSpotControllers;
 
     void Describe(engine::FieldVisitor& v) override;
     void Awake() override;
     bool IsOpen() const;
+    // The popularity the room's standing decor adds.
+    float GetDecorBonus() const;
     // Keeps the room pairs of the spots: a bought spot removes itself when the scene starts, before
     // the museum asks which rooms are open. A closed room is inactive and never wakes, so the museum
     // asks for this at its own creation.

@@ -18,7 +18,7 @@ float PopularityParts::GarbageFactor() const {
 
 float PopularityParts::Popularity() const {
     if (paintings <= 0) return 0;
-    return std::clamp(Quality() * GarbageFactor(), 0.0f, 1.0f);
+    return std::clamp(Quality() * GarbageFactor() + decor, 0.0f, 1.0f);
 }
 
 PopularityParts PopularityParts::WithCleanFloor() const {

@@ -329,7 +329,8 @@ def sprites():
     for name, text, color in [("room", "NEW ROOM!", (255, 220, 90, 255)), ("cleaner", "CLEANER!", (140, 230, 255, 255)),
                               ("manager", "MANAGER!", (255, 170, 120, 255)),
                               ("receptionist", "RECEPTIONIST!", (200, 170, 255, 255)),
-                              ("painting", "NEW PAINTING!", (255, 240, 150, 255))]:
+                              ("painting", "NEW PAINTING!", (255, 240, 150, 255)),
+                              ("decor", "NEW DECOR!", (170, 240, 160, 255))]:
         save(title(text, color), "Texts/" + name)
     for i in range(8):
         save(avatar(1000 + i), "Avatars/avatar_%02d" % (i + 1))

@@ -10,6 +10,11 @@ fade (WallFadeController). Run from the repository root: /usr/bin/python3 tools/
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import make_player  # noqa: E402
+import museum_decor  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
 NAV = "NavMeshSurface"
@@ -367,6 +372,130 @@ def plant(name, position, leaf):
     ])
 
 
+MARBLE = colour(0.93, 0.92, 0.88)
+STONE = colour(0.62, 0.6, 0.56)
+BRONZE = colour(0.55, 0.36, 0.2)
+WATER = {"color": colour(0.35, 0.6, 0.9), "emissive": colour(0.05, 0.12, 0.2), "alpha": 0.85}
+
+
+def part(name, mesh, position, size, col, gilt=False):
+    comp = renderer(mesh, col)
+    if gilt:
+        comp["material"]["emissive"] = colour(0.35, 0.26, 0.06)
+    return obj(name, position, [comp], scale=list(size))
+
+
+def pedestal(col, height=0.9):
+    return [part("Plinth", "box", (0, 0.05, 0), (0.75, 0.1, 0.75), col),
+            part("Column", "box", (0, height / 2, 0), (0.55, height, 0.55), col),
+            part("Top", "box", (0, height + 0.04, 0), (0.7, 0.08, 0.7), col)]
+
+
+def figure(col, gilt=False, height=0.9):
+    """A standing figure on a pedestal: the sculpture line's statues."""
+    y = height + 0.08
+    return pedestal(STONE if not gilt else MARBLE, height) + [
+        part("Legs", "box", (0, y + 0.35, 0), (0.3, 0.7, 0.2), col, gilt),
+        part("Body", "cylinder", (0, y + 0.95, 0), (0.4, 0.3, 0.3), col, gilt),
+        part("ArmL", "box", (-0.26, y + 0.95, 0), (0.1, 0.55, 0.12), col, gilt),
+        part("ArmR", "box", (0.26, y + 1.15, 0.05), (0.1, 0.55, 0.12), col, gilt),
+        part("Head", "sphere", (0, y + 1.45, 0), (0.26, 0.3, 0.26), col, gilt),
+    ]
+
+
+def fountain(basin, water_col=None, gilt=False):
+    return [
+        part("Basin", "cylinder", (0, 0.2, 0), (1.5, 0.2, 1.5), basin, gilt),
+        obj("Water", (0, 0.36, 0), [{"type": "MeshRenderer", "mesh": "cylinder", "material": dict(WATER)}],
+            scale=[1.3, 0.04, 1.3]),
+        part("Stem", "cylinder", (0, 0.7, 0), (0.2, 0.35, 0.2), basin, gilt),
+        part("Bowl", "cylinder", (0, 1.05, 0), (0.7, 0.08, 0.7), basin, gilt),
+        obj("Spout", (0, 1.25, 0), [{"type": "MeshRenderer", "mesh": "sphere", "material": dict(WATER)}],
+            scale=[0.25, 0.35, 0.25]),
+    ] + ([part("Crown", "sphere", (0, 1.5, 0), (0.18, 0.18, 0.18), basin, gilt)] if gilt else [])
+
+
+def decor_parts(kind):
+    """The look of each piece; none of it is solid, so it carves nothing out of the floor."""
+    leaf = colour(0.22, 0.52, 0.26)
+    if kind == "palm":
+        return [part("Pot", "cylinder", (0, 0.3, 0), (0.6, 0.3, 0.6), colour(0.7, 0.4, 0.26)),
+                part("Trunk", "cylinder", (0, 1.0, 0), (0.14, 0.5, 0.14), colour(0.45, 0.32, 0.2))] + [
+            part(f"Frond{i}", "sphere", (0.35 * math.cos(i * 2.1), 1.6, 0.35 * math.sin(i * 2.1)), (0.7, 0.25, 0.45),
+                 leaf) for i in range(3)]
+    if kind == "flowers":
+        bed = [part("Bed", "box", (0, 0.2, 0), (1.4, 0.4, 1.0), colour(0.5, 0.34, 0.22)),
+               part("Soil", "box", (0, 0.41, 0), (1.3, 0.04, 0.9), colour(0.3, 0.2, 0.12))]
+        petals = [colour(0.9, 0.25, 0.3), colour(0.95, 0.8, 0.2), colour(0.75, 0.35, 0.85), colour(0.95, 0.55, 0.2)]
+        return bed + [part(f"Bloom{i}", "sphere", (-0.45 + 0.3 * (i % 4), 0.6, -0.25 + 0.5 * (i // 4)),
+                           (0.26, 0.26, 0.26), petals[i % 4]) for i in range(8)]
+    if kind == "fountain":
+        return fountain(STONE)
+    if kind == "fountain_marble":
+        return fountain(MARBLE)
+    if kind == "fountain_gold":
+        return fountain(GOLD, gilt=True)
+    if kind == "vase":
+        return pedestal(STONE, 0.7) + [
+            part("Vase", "sphere", (0, 1.05, 0), (0.45, 0.6, 0.45), colour(0.2, 0.35, 0.7)),
+            part("Neck", "cylinder", (0, 1.4, 0), (0.2, 0.12, 0.2), colour(0.2, 0.35, 0.7))]
+    if kind == "bust":
+        return pedestal(STONE) + [part("Shoulders", "box", (0, 1.12, 0), (0.6, 0.25, 0.3), STONE),
+                                  part("Head", "sphere", (0, 1.45, 0), (0.32, 0.4, 0.32), STONE)]
+    if kind == "statue":
+        return figure(MARBLE)
+    if kind == "statue_bronze":
+        return figure(BRONZE)
+    if kind == "statue_gold":
+        return figure(GOLD, gilt=True)
+    raise SystemExit(f"no look for decor {kind}")
+
+
+def decor_spot(room, name, identifier, description, position, price, level, piece, previous, following, active):
+    """A hire spot that puts a piece in the room: it shows the piece (hiding the one it replaces) and
+    brings out the spot for the next. It stands inside the room, so it shows only while the room is
+    open; its badges live with the other spots' (tools/make_player.py)."""
+    base = museum_decor.spot_path(room, name)
+    badges = "/Game/Player/SpotLabels/" + name + "/Content"
+    fields = {
+        "type": "HireSpotController", "price": price, "level": level,
+        "borderImage": base + "/Border", "spotInnerImage": base + "/Inner", "spotImage": base + "/Body",
+        "lockedImage": base + "/Lock",
+        "priceText": badges + "/PriceBadge/Price", "lockedLevelText": badges + "/LockBadge/Row/Level",
+        "cashPrefab": "player_banknote", "cashsTransform": "/Game/Player/Spots/Banknotes",
+        "identifier": identifier, "description": description, "xpRewardType": "DecorUnlocked",
+        "activateItems": [museum_decor.spot_path(room, following)] if following else [],
+        "deactivateItems": [f"Rooms/Room{room}/Decor/{previous}"] if previous else [],
+        "activableController": f"Rooms/Room{room}/Decor/{piece}",
+    }
+    o = make_player.obj(name, position, [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.5, 0], "size": [1.6, 1, 1.6]}, fields,
+    ], make_player.spot_floor(base))
+    if not active:
+        o["active"] = False
+    return o
+
+
+def room_decor(room, cx, cz):
+    """The room's decor pieces (hidden until bought) and the spots that buy them, in line order."""
+    pieces, spots = [], []
+    mine = [d for d in museum_decor.spots() if d[2] == room]
+    for i, (name, identifier, _room, place, tier, description, price, level, kind, share) in enumerate(mine):
+        at = museum_decor.PLACES[place]
+        piece = f"{place}{tier + 1}"
+        px, pz = at["piece"]
+        # Turned to face the room's middle, where visitors walk.
+        yaw = 90 if pz < 0 else -90
+        pieces.append(obj(piece, (cx + px, 0, cz + pz), [{"type": "DecorController", "popularityBonus": share}],
+                          decor_parts(kind), rotation=[0, yaw, 0], active=False))
+        previous = f"{place}{tier}" if tier > 0 else None
+        following = mine[i + 1][0] if i + 1 < len(mine) and mine[i + 1][3] == place else None
+        sx, sz = at["spot"]
+        spots.append(decor_spot(room, name, identifier, description, (cx + sx, 0, cz + sz), price, level, piece,
+                                previous, following, tier == 0))
+    return pieces, spots
+
+
 def room_object(room):
     cx, cz = ROOM_CENTRES[room]
     half = ROOM / 2
@@ -388,6 +517,11 @@ def room_object(room):
     locs = [c for c in children if c["name"].startswith("Location_")]
     comp = {"type": "MuseumRoomController", "roomId": room, "actionSpotControllers": room_spots(room),
             "paintingLocationControllers": []}
+    pieces, decor_spots = room_decor(room, cx, cz)
+    if pieces:
+        children += [obj("Decor", (0, 0, 0), children=pieces), obj("DecorSpots", (0, 0, 0), children=decor_spots)]
+        comp["decorControllers"] = [f"Rooms/Room{room}/Decor/{p['name']}" for p in pieces]
+        comp["decorSpotControllers"] = [museum_decor.spot_path(room, d["name"]) for d in decor_spots]
     return obj(f"Room{room}", (0, 0, 0), [comp], children), len(locs)
 
 

@@ -10,6 +10,10 @@ Run from the repository root: tools/make_player.py
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import museum_decor  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
 
@@ -328,11 +332,12 @@ def text(value, size, color=WHITE, style="Bold"):
             "color": color, "raycastTarget": False}
 
 
-def spot_label(name):
+def spot_label(name, spot_path=None):
     path = "SpotLabels/" + name
+    spot_path = spot_path or "Spots/" + name
     return ui(name, screen_rect(), [
-        {"type": "SpotLooksController", "target": "Spots/" + name, "content": path + "/Content",
-         "innerImage": "Spots/" + name + "/Inner", "innerMesh": "Spots/" + name + "/Inner"},
+        {"type": "SpotLooksController", "target": spot_path, "content": path + "/Content",
+         "innerImage": spot_path + "/Inner", "innerMesh": spot_path + "/Inner"},
     ], [
         # Just below the square's centre, so that a figure standing on it stays in view.
         ui("Content", rect(size=(130, 60)), children=[
@@ -353,7 +358,9 @@ def spot_label(name):
 def spot_labels():
     names = [s[0] for s in ROOM_SPOTS] + [s[0] for s in HIRE_SPOTS]
     canvas = {"name": "SpotLabels", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": -1}],
-              "children": [spot_label(n) for n in names]}
+              "children": [spot_label(n) for n in names] +
+              # The decor spots stand in their rooms (tools/make_museum.py); their badges are here.
+              [spot_label(d[0], museum_decor.spot_path(d[2], d[0])) for d in museum_decor.spots()]}
     return canvas
 
 

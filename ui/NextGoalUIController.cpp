@@ -40,7 +40,8 @@ const char* RarityName(PaintingRarity rarity) {
 std::string SpotWhat(SpotController& spot) {
     if (auto* room = dynamic_cast<NewRoomSpotController*>(&spot))
         return "Open room " + std::to_string(room->toRoomId);
-    if (auto* hire = dynamic_cast<HireSpotController*>(&spot)) return "Hire " + hire->description;
+    if (auto* hire = dynamic_cast<HireSpotController*>(&spot))
+        return (hire->xpRewardType == XpRewardType::DecorUnlocked ? "Add " : "Hire ") + hire->description;
     return "Unlock a spot";
 }
 

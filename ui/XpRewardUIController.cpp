@@ -35,6 +35,8 @@ std::string XpRewardUIController::GetImageName(XpRewardType type) {
         return "receptionist";
     case XpRewardType::NewPainting:
         return "painting";
+    case XpRewardType::DecorUnlocked:
+        return "decor";
     default:
         return "room";
     }

@@ -1,6 +1,7 @@
 // The museum as the game ships it (assets/templates/museum.json, with the player's template whose
 // spots it lists), with paintings hung in code.
 #include "core/GameManager.h"
+#include "core/LevelManager.h"
 #include "core/UserManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -12,6 +13,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "museum/DecorController.h"
 #include "museum/GarbageController.h"
 #include "museum/GarbageItemController.h"
 #include "museum/MuseumDoorController.h"
@@ -143,7 +145,14 @@ TEST(MuseumScene, EveryLineStandsOnTheWalkableFloorAndServedVisitorsFaceWhatThey
     for (auto* spot : m.world.FindObjectsOfType<HireSpotController>())
         if (auto* box = spot->gameObject().GetComponent<engine::BoxCollider>())
             spots.emplace_back(spot->transform().TransformPoint(box->center), box->size * 0.5f);
-    ASSERT_EQ(spots.size(), 3u);
+    // The three staff spots, and the first decor spot of each of rooms 2 to 5's two places.
+    ASSERT_EQ(spots.size(), 3u + 4 * 2);
+    // Every decor spot, the finer pieces' too, lies on the floor the player walks.
+    for (auto& room : m.museum->museumRoomControllers)
+        for (auto& spot : room->decorSpotControllers) {
+            ASSERT_TRUE(spot);
+            EXPECT_TRUE(OnFloor(spot->transform().position(), 0.2f)) << spot->gameObject().name();
+        }
     std::map<std::string, int> identifiers;
     for (PaintingLocationController* location : locations) {
         SCOPED_TRACE(location->gameObject().name());
@@ -241,38 +250,54 @@ TEST(MuseumScene, ALongDayKeepsEveryVisitorInOneLineAndEveryoneLeavesInTheEnd) {
 // touches from the square it stands on, and leaving it leaves nobody listening. So no two listener
 // volumes on the floor may both be touched by the player's trigger at once.
 TEST(MuseumScene, TouchListenerVolumesLieFartherApartThanThePlayersReach) {
-    ShippedMuseum m(5);
-    engine::GameObject* player = m.world.Find("Game/Player/Player");
-    ASSERT_TRUE(player);
-    float reach = 0;
-    for (auto* c : player->GetComponentsInChildren<engine::CapsuleCollider>())
-        if (c->isTrigger) reach = std::max(reach, 2 * c->radius);
-    ASSERT_GT(reach, 0);
-    struct Volume {
-        std::string name;
-        engine::Bounds box;
-        bool museums; // the player's spots among themselves are the player template's to space
-    };
-    std::vector<Volume> volumes;
-    auto add = [&](engine::Component* listener, bool museums) {
-        auto* c = listener->gameObject().GetComponent<engine::Collider>();
-        if (c && c->isTrigger) volumes.push_back({listener->gameObject().name(), c->bounds(), museums});
-    };
-    for (auto* q : m.world.FindObjectsOfType<WaitingQueueController>())
-        add(q, true);
-    for (auto* b : m.world.FindObjectsOfType<GarbageController>())
-        add(b, true);
-    for (auto* s : m.world.FindObjectsOfType<SpotController>())
-        add(s, false);
-    ASSERT_GT(volumes.size(), 10u);
-    for (size_t i = 0; i < volumes.size(); ++i)
-        for (size_t j = i + 1; j < volumes.size(); ++j) {
-            if (!volumes[i].museums && !volumes[j].museums) continue;
-            const engine::Bounds &a = volumes[i].box, &b = volumes[j].box;
-            float dx = std::max({0.0f, b.min().x - a.max().x, a.min().x - b.max().x});
-            float dz = std::max({0.0f, b.min().z - a.max().z, a.min().z - b.max().z});
-            EXPECT_GT(std::hypot(dx, dz), reach) << volumes[i].name << " and " << volumes[j].name;
+    // The entrance hall alone, and every room open with the spots for their decor.
+    for (bool allOpen : {false, true}) {
+        SCOPED_TRACE(allOpen ? "every room open" : "room 1");
+        ShippedMuseum m(5, [&](UserManager& user) {
+            if (!allOpen) return;
+            for (auto [a, b] : {std::pair{1, 2}, {2, 1}, {1, 3}, {3, 1}, {2, 4}, {4, 2}, {3, 5}, {5, 3}})
+                user.SetRoomCashLeft(a, b, 0);
+        });
+        if (allOpen) {
+            m.museum->StartGame();
+            m.world.Frame(0.02f);
         }
+        engine::GameObject* player = m.world.Find("Game/Player/Player");
+        ASSERT_TRUE(player);
+        float reach = 0;
+        for (auto* c : player->GetComponentsInChildren<engine::CapsuleCollider>())
+            if (c->isTrigger) reach = std::max(reach, 2 * c->radius);
+        ASSERT_GT(reach, 0);
+        struct Volume {
+            std::string name;
+            engine::Bounds box;
+            bool museums; // the player's spots among themselves are the player template's to space
+        };
+        std::vector<Volume> volumes;
+        auto add = [&](engine::Component* listener, bool museums) {
+            auto* c = listener->gameObject().GetComponent<engine::Collider>();
+            if (c && c->isTrigger) volumes.push_back({listener->gameObject().name(), c->bounds(), museums});
+        };
+        for (auto* q : m.world.FindObjectsOfType<WaitingQueueController>())
+            add(q, true);
+        for (auto* b : m.world.FindObjectsOfType<GarbageController>())
+            add(b, true);
+        for (auto* s : m.world.FindObjectsOfType<SpotController>())
+            add(s, s->gameObject().name().starts_with("Decor_")); // decor spots are the museum's
+        ASSERT_GT(volumes.size(), 10u);
+        for (size_t i = 0; i < volumes.size(); ++i)
+            for (size_t j = i + 1; j < volumes.size(); ++j) {
+                if (!volumes[i].museums && !volumes[j].museums) continue;
+                // With every room open, what is new there: the decor spots against the rest.
+                if (allOpen && !volumes[i].name.starts_with("Decor_") &&
+                    !volumes[j].name.starts_with("Decor_"))
+                    continue;
+                const engine::Bounds &a = volumes[i].box, &b = volumes[j].box;
+                float dx = std::max({0.0f, b.min().x - a.max().x, a.min().x - b.max().x});
+                float dz = std::max({0.0f, b.min().z - a.max().z, a.min().z - b.max().z});
+                EXPECT_GT(std::hypot(dx, dz), reach) << volumes[i].name << " and " << volumes[j].name;
+            }
+    }
 }
 
 TEST(MuseumScene, TheBinTakesTheCarriedGarbageNewestFirstWhileTheFingerIsLifted) {
@@ -450,6 +475,120 @@ TEST(MuseumScene, WalkingIntoTheWarehouseSwitchesTheFlashlightOnAtTheCrossingAnd
     EXPECT_EQ(walk(13, 5), 1);
     EXPECT_FALSE(flashlight->activeSelf()) << "off back in the museum";
     EXPECT_NEAR(engine::RenderSettings::ambientLight().r, 0.8f, 0.02f);
+}
+
+// Decor is bought on a spot in its room like staff is hired: the piece stands, the popularity gains
+// its share, the spot for the finer piece of the same place comes out, and all of it is there again
+// after a restart from the stored remainders.
+TEST(MuseumScene, DecorBoughtOnItsSpotStandsRaisesThePopularityAndComesBackAfterARestart) {
+    const std::string line = "Game/Museum/Rooms/Room2/DecorSpots/Decor_2_Garden_";
+    const std::string piece = "Game/Museum/Rooms/Room2/Decor/Garden";
+    auto openRoom2 = [](UserManager& user) {
+        user.SetRoomCashLeft(1, 2, 0);
+        user.SetRoomCashLeft(2, 1, 0);
+    };
+    auto levelTen = [](ShippedMuseum& m) {
+        auto* levels = m.world.CreateObject("Levels")->AddComponent<LevelManager>();
+        levels->xpByLevel = std::vector<int>(20, 1);
+        levels->LoadLevels();
+        m.user->AddXp(9, false);
+    };
+    auto hangOneNormal = [](ShippedMuseum& m) {
+        auto* painting = m.world.CreateObject("Normal")->AddComponent<PaintingController>();
+        painting->identifier = "normal";
+        m.Locations(true).front()->AttachPainting(painting, false);
+    };
+    {
+        ShippedMuseum m(5, openRoom2);
+        levelTen(m);
+        m.museum->StartGame();
+        hangOneNormal(m);
+        m.world.Frame(0.02f);
+        engine::Handle<engine::GameObject> first(m.world.Find(line + "1"));
+        ASSERT_TRUE(first && first->activeInHierarchy());
+        auto* spot = first->GetComponent<HireSpotController>();
+        engine::GameObject* palm = m.world.Find(piece + "1");
+        engine::GameObject* next = m.world.Find(line + "2");
+        ASSERT_TRUE(spot && palm && next);
+        EXPECT_FALSE(spot->isLocked);
+        EXPECT_FALSE(palm->activeSelf()) << "nothing stands before it is bought";
+        EXPECT_FALSE(next->activeSelf()) << "the finer piece waits for this one";
+        const float before = m.museum->GetPopularity();
+        EXPECT_NEAR(before, 0.6f, 1e-4f) << "one clean Normal painting";
+
+        m.user->AddCash(1000, false);
+        const int cash = m.user->GetCash();
+        spot->OnTouchUp(first->transform().position());
+        for (int i = 0; i < 400 && first; ++i)
+            m.world.Frame(0.02f);
+        m.world.Frame(0.02f); // the next spot starts
+        EXPECT_FALSE(first) << "a bought spot goes";
+        EXPECT_EQ(m.user->GetCash(), cash - spot->price);
+        EXPECT_EQ(m.user->GetHireCashleft("decor-2-garden-1"), 0);
+        EXPECT_TRUE(palm->activeInHierarchy());
+        const float share = palm->GetComponent<DecorController>()->popularityBonus;
+        EXPECT_GT(share, 0);
+        EXPECT_NEAR(m.museum->GetPopularity(), before + share, 1e-4f);
+        EXPECT_NEAR(m.museum->GetPopularityParts().decor, share, 1e-5f);
+        EXPECT_TRUE(next->activeInHierarchy());
+        EXPECT_EQ(next->GetComponent<HireSpotController>()->cashLeft,
+                  next->GetComponent<HireSpotController>()->price);
+    }
+
+    // A later run, from what an earlier one stored.
+    struct Case {
+        int paid1, paid2; // stored remainders of the first two pieces
+        int standing;     // the piece that stands, 0 for none
+        int offered;      // the spot that is out
+        int owed;         // what it still asks, -1 for its price
+    } cases[] = {
+        {-1, -1, 0, 1, -1}, {40, -1, 0, 1, 40}, {0, -1, 1, 2, -1}, {0, 120, 1, 2, 120}, {0, 0, 2, 3, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.paid1 << " " << c.paid2);
+        ShippedMuseum m(5, [&](UserManager& user) {
+            openRoom2(user);
+            user.SetHireCashLeft("decor-2-garden-1", c.paid1);
+            user.SetHireCashLeft("decor-2-garden-2", c.paid2);
+        });
+        levelTen(m);
+        m.museum->StartGame();
+        hangOneNormal(m);
+        for (int i = 0; i < 5; ++i)
+            m.world.Frame(0.02f);
+        float share = 0;
+        for (int k = 1; k <= 3; ++k) {
+            engine::GameObject* p = m.world.Find(piece + std::to_string(k));
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->activeInHierarchy(), k == c.standing) << "piece " << k;
+            if (k == c.standing) share = p->GetComponent<DecorController>()->popularityBonus;
+            engine::GameObject* s = m.world.Find(line + std::to_string(k));
+            EXPECT_EQ(s && s->activeInHierarchy(), k == c.offered) << "spot " << k;
+            if (k == c.offered && s) {
+                auto* spot = s->GetComponent<HireSpotController>();
+                EXPECT_EQ(spot->cashLeft, c.owed < 0 ? spot->price : c.owed);
+            }
+        }
+        EXPECT_NEAR(m.museum->GetPopularity(), 0.6f + share, 1e-4f);
+    }
+}
+
+// Rooms that are closed hold their decor and its spots out of sight and out of reach.
+TEST(MuseumScene, DecorSpotsOfAClosedRoomStayHiddenAndLockedUntilTheRoomOpens) {
+    ShippedMuseum m(5);
+    m.museum->StartGame();
+    m.world.Frame(0.02f);
+    for (int room = 2; room <= 5; ++room) {
+        MuseumRoomController* r = m.museum->GetMuseumRoomController(room);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->IsOpen());
+        EXPECT_GE(r->decorSpotControllers.size(), 2u) << "room " << room;
+        for (auto& spot : r->decorSpotControllers) {
+            ASSERT_TRUE(spot);
+            EXPECT_FALSE(spot->gameObject().activeInHierarchy()) << spot->gameObject().name();
+        }
+        EXPECT_FLOAT_EQ(r->GetDecorBonus(), 0);
+    }
+    EXPECT_FLOAT_EQ(m.museum->GetPopularityParts().decor, 0);
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+"""The decor the rooms can hold, shared by tools/make_museum.py (the pieces and the spots that buy
+them, which stand inside their rooms) and tools/make_player.py (the spots' price and lock badges).
+
+Each room beyond the entrance hall has two places on its east side, one by the south wall and one by
+the north wall, between the benches and the camera's wall. Each place takes a line of pieces, each
+finer than the one before: the spot for the next stands where the last one stood once the piece
+before it is bought, and the new piece replaces the old. Prices climb along the whole museum so that
+the cheapest piece in reach is always a few minutes' takings; levels keep the finer pieces for later.
+"""
+
+# Places, relative to the room's centre: where the piece stands and where its spot lies on the floor
+# (a 1.6 m square: clear of the benches at x + 2.6, the rope posts at z +-2.9, the corner plants and
+# the doorway's walk at z = 0).
+PLACES = {
+    "Garden": {"piece": (5.0, -5.5), "spot": (5.0, -3.6)},
+    "Sculpture": {"piece": (5.0, 5.5), "spot": (5.0, 3.6)},
+}
+
+# Per place, the pieces in order: (kind, description, popularity share).
+LINES = {
+    "Garden": [
+        ("palm", "a potted palm", 0.01),
+        ("flowers", "a flower bed", 0.015),
+        ("fountain", "a stone fountain", 0.02),
+        ("fountain_marble", "a marble fountain", 0.025),
+        ("fountain_gold", "a golden fountain", 0.03),
+    ],
+    "Sculpture": [
+        ("vase", "a tall vase", 0.01),
+        ("bust", "a stone bust", 0.015),
+        ("statue", "a marble statue", 0.02),
+        ("statue_bronze", "a bronze statue", 0.025),
+        ("statue_gold", "a golden statue", 0.03),
+    ],
+}
+
+# Per room: the first piece's price and level, and what each further piece adds to both. Rooms open
+# at levels 2, 3, 7 and 10 (tools/make_player.py): a room's first pieces are within reach when it
+# opens, its last ones many levels on.
+ROOMS = {
+    2: {"price": 150, "step": 220, "level": 3, "levels": 2},
+    3: {"price": 250, "step": 260, "level": 4, "levels": 2},
+    4: {"price": 500, "step": 320, "level": 7, "levels": 2},
+    5: {"price": 700, "step": 380, "level": 10, "levels": 2},
+}
+# The Sculpture line costs this much more than the Garden line of its room, a level later.
+SECOND_PLACE_EXTRA = 0.4
+
+
+def spots():
+    """Every decor spot: (name, identifier, room, place, tier, description, price, level, kind, share)."""
+    out = []
+    for room, r in ROOMS.items():
+        for k, (place, line) in enumerate(LINES.items()):
+            for tier, (kind, description, share) in enumerate(line):
+                price = r["price"] + r["step"] * tier
+                price = int(round(price * (1 + SECOND_PLACE_EXTRA * k) / 10.0) * 10)
+                level = r["level"] + r["levels"] * tier + k
+                out.append((f"Decor_{room}_{place}_{tier + 1}", f"decor-{room}-{place.lower()}-{tier + 1}", room,
+                            place, tier, description, price, level, kind, share))
+    return out
+
+
+def spot_path(room, name):
+    return f"/Game/Museum/Rooms/Room{room}/DecorSpots/{name}"
