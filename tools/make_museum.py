@@ -454,9 +454,9 @@ def decor_parts(kind):
 def decor_spot(room, name, identifier, description, position, price, level, piece, previous, following, active):
     """A hire spot that puts a piece in the room: it shows the piece (hiding the one it replaces) and
     brings out the spot for the next. It stands inside the room, so it shows only while the room is
-    open; its badges live with the other spots' (tools/make_player.py)."""
+    open; its badges are the museum's own SpotLabels canvas (decor_spot_labels)."""
     base = museum_decor.spot_path(room, name)
-    badges = "/Game/Player/SpotLabels/" + name + "/Content"
+    badges = "SpotLabels/" + name + "/Content"
     fields = {
         "type": "HireSpotController", "price": price, "level": level,
         "borderImage": base + "/Border", "spotInnerImage": base + "/Inner", "spotImage": base + "/Body",
@@ -474,6 +474,13 @@ def decor_spot(room, name, identifier, description, position, price, level, piec
     if not active:
         o["active"] = False
     return o
+
+
+def decor_spot_labels():
+    """The decor spots' price and lock badges, made as the player's spots' are (tools/make_player.py)."""
+    return {"name": "SpotLabels", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": -1}],
+            "children": [make_player.spot_label(d[0], museum_decor.spot_path(d[2], d[0]))
+                         for d in museum_decor.spots()]}
 
 
 def room_decor(room, cx, cz):
@@ -961,7 +968,7 @@ def museum_template():
         entrance_desk,
         obj("Queues", (0, 0, 0), children=[entrance] + exits),
         warehouse, bin_obj, robot, robot_base, office, staff, volumes, bounds,
-        obj("Visitors"), obj("Garbage"), layout, grounds(),
+        obj("Visitors"), obj("Garbage"), layout, grounds(), decor_spot_labels(),
     ])
     museum["components"].append({"type": "WallFadeController", "walls": fading_walls(museum),
                                  "fadedAlpha": 0.15, "fadeSeconds": 0.2})

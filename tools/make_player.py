@@ -10,10 +10,6 @@ Run from the repository root: tools/make_player.py
 import json
 import math
 import os
-import sys
-
-sys.path.insert(0, os.path.dirname(__file__))
-import museum_decor  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
 
@@ -333,6 +329,8 @@ def text(value, size, color=WHITE, style="Bold"):
 
 
 def spot_label(name, spot_path=None):
+    """The badges over a spot; `spot_path` when the spot is not one of this template's (the museum's
+    decor spots, whose labels live in the museum's own SpotLabels canvas)."""
     path = "SpotLabels/" + name
     spot_path = spot_path or "Spots/" + name
     return ui(name, screen_rect(), [
@@ -358,9 +356,7 @@ def spot_label(name, spot_path=None):
 def spot_labels():
     names = [s[0] for s in ROOM_SPOTS] + [s[0] for s in HIRE_SPOTS]
     canvas = {"name": "SpotLabels", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": -1}],
-              "children": [spot_label(n) for n in names] +
-              # The decor spots stand in their rooms (tools/make_museum.py); their badges are here.
-              [spot_label(d[0], museum_decor.spot_path(d[2], d[0])) for d in museum_decor.spots()]}
+              "children": [spot_label(n) for n in names]}
     return canvas
 
 

@@ -1,5 +1,5 @@
-"""The decor the rooms can hold, shared by tools/make_museum.py (the pieces and the spots that buy
-them, which stand inside their rooms) and tools/make_player.py (the spots' price and lock badges).
+"""The decor the rooms can hold, for tools/make_museum.py: the pieces, the spots that buy them, which
+stand inside their rooms, and the spots' price and lock badges.
 
 Each room beyond the entrance hall has two places on its east side, one by the south wall and one by
 the north wall, between the benches and the camera's wall. Each place takes a line of pieces, each
@@ -62,4 +62,5 @@ def spots():
 
 
 def spot_path(room, name):
-    return f"/Game/Museum/Rooms/Room{room}/DecorSpots/{name}"
+    """From the museum template's root."""
+    return f"Rooms/Room{room}/DecorSpots/{name}"
