@@ -375,13 +375,16 @@ def plant(name, position, leaf):
 MARBLE = colour(0.93, 0.92, 0.88)
 STONE = colour(0.62, 0.6, 0.56)
 BRONZE = colour(0.55, 0.36, 0.2)
+JADE = colour(0.3, 0.66, 0.48)
+CRYSTAL = colour(0.78, 0.9, 1.0)
 WATER = {"color": colour(0.35, 0.6, 0.9), "emissive": colour(0.05, 0.12, 0.2), "alpha": 0.85}
 
 
 def part(name, mesh, position, size, col, gilt=False):
+    """gilt: lit a little from within in its own colour, so that metal and crystal catch the eye."""
     comp = renderer(mesh, col)
     if gilt:
-        comp["material"]["emissive"] = colour(0.35, 0.26, 0.06)
+        comp["material"]["emissive"] = colour(col[0] * 0.35, col[1] * 0.3, col[2] * 0.25)
     return obj(name, position, [comp], scale=list(size))
 
 
@@ -435,6 +438,10 @@ def decor_parts(kind):
         return fountain(MARBLE)
     if kind == "fountain_gold":
         return fountain(GOLD, gilt=True)
+    if kind == "fountain_jade":
+        return fountain(JADE, gilt=True)
+    if kind == "fountain_crystal":
+        return fountain(CRYSTAL, gilt=True)
     if kind == "vase":
         return pedestal(STONE, 0.7) + [
             part("Vase", "sphere", (0, 1.05, 0), (0.45, 0.6, 0.45), colour(0.2, 0.35, 0.7)),
@@ -448,6 +455,10 @@ def decor_parts(kind):
         return figure(BRONZE)
     if kind == "statue_gold":
         return figure(GOLD, gilt=True)
+    if kind == "statue_jade":
+        return figure(JADE, gilt=True)
+    if kind == "statue_crystal":
+        return figure(CRYSTAL, gilt=True)
     raise SystemExit(f"no look for decor {kind}")
 
 

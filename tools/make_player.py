@@ -28,15 +28,17 @@ CAMERA_YAW = -90.0
 # the walls with the pictures, than of what lies behind, under the heads-up display's top bar.
 CAMERA_LOOK_AHEAD = 3.0
 
-# Rooms open in this order, each dearer and later than the one before. A spot stands inside the room
+# Rooms open in this order, each dearer and later than the one before; the outer two within reach of
+# a quarter of an hour's takings, so that saving up for one leaves no long wait with nothing bought
+# (the decor of tools/museum_decor.py costs a few minutes' each). A spot stands inside the room
 # it is bought from; east of the figure it keeps 2 m from the doorway, where the 3 m walls nearer the
 # camera would hide it.
 ROOM_SPOTS = [
     # name, from, to, doorway, spot centre (inside the "from" room, before the doorway), price, level
     ("NewRoom_1_2", 1, 2, "Door_1_2", (4.9, 0, 0), 250, 2),
     ("NewRoom_1_3", 1, 3, "Door_1_3", (-5.6, 0, 0), 600, 3),
-    ("NewRoom_2_4", 2, 4, "Door_2_4", (18.9, 0, 0), 2500, 7),
-    ("NewRoom_3_5", 3, 5, "Door_3_5", (-19.6, 0, 0), 3500, 10),
+    ("NewRoom_2_4", 2, 4, "Door_2_4", (18.9, 0, 0), 1200, 7),
+    ("NewRoom_3_5", 3, 5, "Door_3_5", (-19.6, 0, 0), 1600, 10),
 ]
 
 HIRE_SPOTS = [

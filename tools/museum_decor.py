@@ -1,19 +1,20 @@
 """The decor the rooms can hold, for tools/make_museum.py: the pieces, the spots that buy them, which
 stand inside their rooms, and the spots' price and lock badges.
 
-Each room beyond the entrance hall has two places on its east side, one by the south wall and one by
-the north wall, between the benches and the camera's wall. Each place takes a line of pieces, each
+Each room beyond the entrance hall has two places, one by the south wall and one by the north wall. Each place takes a line of pieces, each
 finer than the one before: the spot for the next stands where the last one stood once the piece
 before it is bought, and the new piece replaces the old. Prices climb along the whole museum so that
 the cheapest piece in reach is always a few minutes' takings; levels keep the finer pieces for later.
 """
 
-# Places, relative to the room's centre: where the piece stands and where its spot lies on the floor
-# (a 1.6 m square: clear of the benches at x + 2.6, the rope posts at z +-2.9, the corner plants and
-# the doorway's walk at z = 0).
+# Places, relative to the room's centre: where the piece stands (in the corner between the bench and
+# the wall) and where its spot lies on the floor (a 1.6 m square beyond the end of the picture line
+# nearest that wall, clear of the benches at x + 2.6, the rope posts at z +-2.9 and the doorways'
+# walk at z = 0). The camera looks west over the wall east of a room: a square within 5 m of that
+# wall would hide behind it while its price badge still showed over the wall.
 PLACES = {
-    "Garden": {"piece": (5.0, -5.5), "spot": (5.0, -3.6)},
-    "Sculpture": {"piece": (5.0, 5.5), "spot": (5.0, 3.6)},
+    "Garden": {"piece": (2.5, -6.0), "spot": (0.3, -5.7)},
+    "Sculpture": {"piece": (2.5, 6.0), "spot": (0.3, 5.7)},
 }
 
 # Per place, the pieces in order: (kind, description, popularity share).
@@ -24,6 +25,8 @@ LINES = {
         ("fountain", "a stone fountain", 0.02),
         ("fountain_marble", "a marble fountain", 0.025),
         ("fountain_gold", "a golden fountain", 0.03),
+        ("fountain_jade", "a jade fountain", 0.035),
+        ("fountain_crystal", "a crystal fountain", 0.04),
     ],
     "Sculpture": [
         ("vase", "a tall vase", 0.01),
@@ -31,20 +34,24 @@ LINES = {
         ("statue", "a marble statue", 0.02),
         ("statue_bronze", "a bronze statue", 0.025),
         ("statue_gold", "a golden statue", 0.03),
+        ("statue_jade", "a jade statue", 0.035),
+        ("statue_crystal", "a crystal statue", 0.04),
     ],
 }
 
-# Per room: the first piece's price and level, and what each further piece adds to both. Rooms open
-# at levels 2, 3, 7 and 10 (tools/make_player.py): a room's first pieces are within reach when it
-# opens, its last ones many levels on.
+# Per room: the first piece's price and level, and what each further piece adds to the price; each
+# piece waits a level more than the one before it. Rooms open from levels 2, 3, 7 and 10
+# (tools/make_player.py): a room's first pieces are in reach when it opens, its last ones many levels
+# on. The steps are small: the next piece always costs a few minutes' takings, so that a player who
+# keeps collecting always has one to save up for.
 ROOMS = {
-    2: {"price": 150, "step": 220, "level": 3, "levels": 2},
-    3: {"price": 250, "step": 260, "level": 4, "levels": 2},
-    4: {"price": 500, "step": 320, "level": 7, "levels": 2},
-    5: {"price": 700, "step": 380, "level": 10, "levels": 2},
+    2: {"price": 150, "step": 90, "level": 3},
+    3: {"price": 250, "step": 100, "level": 4},
+    4: {"price": 450, "step": 100, "level": 7},
+    5: {"price": 550, "step": 110, "level": 10},
 }
 # The Sculpture line costs this much more than the Garden line of its room, a level later.
-SECOND_PLACE_EXTRA = 0.4
+SECOND_PLACE_EXTRA = 0.2
 
 
 def spots():
@@ -55,7 +62,7 @@ def spots():
             for tier, (kind, description, share) in enumerate(line):
                 price = r["price"] + r["step"] * tier
                 price = int(round(price * (1 + SECOND_PLACE_EXTRA * k) / 10.0) * 10)
-                level = r["level"] + r["levels"] * tier + k
+                level = r["level"] + tier + k
                 out.append((f"Decor_{room}_{place}_{tier + 1}", f"decor-{room}-{place.lower()}-{tier + 1}", room,
                             place, tier, description, price, level, kind, share))
     return out

@@ -52,7 +52,9 @@ std::vector<std::string> PopularityBreakdown::Lines() const {
         clean += (clean.empty() ? "" : ", ") + std::to_string(parts.cleanByRarity[r]) + " " + names[r];
     }
     std::vector<std::string> lines;
-    lines.push_back("Popularity " + Percent(popularity));
+    // The decor's share is added last, on top of the rest, so it reads beside the whole.
+    lines.push_back("Popularity " + Percent(popularity) +
+                    (parts.decor > 0 ? " (decor +" + Percent(parts.decor) + ")" : std::string()));
     lines.push_back("Paintings: " + Percent(parts.Quality()));
     lines.push_back("Clean: " + (clean.empty() ? std::string("none") : clean));
     lines.push_back(parts.dirty > 0

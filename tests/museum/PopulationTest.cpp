@@ -3,10 +3,13 @@
 #include "engine/SceneIO.h"
 #include "museum/GarbageItemController.h"
 #include "museum/MuseumRoomController.h"
+#include "museum/PopularityParts.h"
 #include "museum/VisitorAction.h"
 #include "museum/VisitorController.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace curator::test {
 namespace {
@@ -49,6 +52,34 @@ TEST(Population, PopularityFromCleanPaintingsAndGarbageOnTheFloor) {
             static_cast<engine::GameObject*>(nullptr), false);
     PaintingOf(q[0])->rarity = PaintingRarity::Legendary;
     EXPECT_EQ(f.museum->GetPopularity(), 1) << "1.25 clamped";
+}
+
+// Decor adds its share after the paintings and the floor have made theirs, up to full, and never
+// draws anyone to a museum with nothing on its walls; the "what if" figures keep it.
+TEST(Population, DecorAddsItsShareOnTopOfThePaintingsAndTheFloorUpToFull) {
+    struct Case {
+        int paintings;
+        float cleanScore;
+        int garbage;
+        float decor, popularity, withCleanFloor;
+    } cases[] = {
+        {0, 0, 0, 0.2f, 0, 0},              // nothing hung
+        {1, 0.6f, 0, 0.05f, 0.65f, 0.65f},  // one clean Normal painting
+        {1, 0.6f, 20, 0.05f, 0.35f, 0.65f}, // half its part lost to the litter
+        {1, 0.6f, 40, 0.05f, 0.05f, 0.65f}, // the litter takes all but the decor
+        {1, 1.25f, 0, 0.05f, 1, 1},         // a Legendary one is full already
+        {2, 0.6f, 0, 0, 0.6f * std::pow(2.0f, 0.15f) / 2, 0.6f * std::pow(2.0f, 0.15f) / 2}, // one dirty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.paintings << " " << c.garbage << " " << c.decor);
+        PopularityParts parts;
+        parts.paintings = c.paintings;
+        parts.cleanScore = c.cleanScore;
+        parts.garbage = c.garbage;
+        parts.decor = c.decor;
+        EXPECT_NEAR(parts.Popularity(), c.popularity, 1e-5f);
+        EXPECT_NEAR(parts.WithCleanFloor().Popularity(), c.withCleanFloor, 1e-5f);
+    }
 }
 
 TEST(Population, NothingSpawnsWithoutPaintingsAndTheFirstHungPaintingStartsIt) {
