@@ -343,21 +343,28 @@ AutoPlayer::Goal AutoPlayer::Choose() {
     auto* cash = objectOf(AutoPlayerSight::NearestPickup(from, pickupAvoided));
     auto* visitors = curator::VisitorManager::Instance;
     const int litter = visitors ? visitors->GetGarbageItems() : 0;
-    // Saving up, with nothing in reach of the purse and nobody to serve: takings waiting at the queues
-    // buy the next thing sooner than a tidy floor does.
-    if (litter < kLitterTolerated && !AutoPlayerSight::EntranceToServe() && !AutoPlayerSight::SpotToBuy() &&
-        !AutoPlayerSight::PaintingToBuy(kReserve, avoided) && AutoPlayerSight::SavingUp(kReserve)) {
+    // With little litter on the floor, what the purse can buy comes first, and saving up for what it
+    // cannot yet: takings waiting at the queues buy the next thing sooner than a tidy floor does. A
+    // busy museum always has some litter somewhere, and the robot takes its share.
+    if (litter < kLitterTolerated) {
         if (pick(Goal::CleanPainting, objectOf(AutoPlayerSight::PaintingToClean(from, avoided))))
             return goal_;
-        if (pick(Goal::CollectCash, cash)) return goal_;
+        if (pick(Goal::BuyPainting, objectOf(AutoPlayerSight::PaintingToBuy(kReserve, avoided))))
+            return goal_;
+        if (pick(Goal::RaisePrice, AutoPlayerSight::OfficeManagerDesk())) return goal_;
+        if (pick(Goal::BuySpot, objectOf(AutoPlayerSight::SpotToBuy()))) return goal_;
+        if (!AutoPlayerSight::EntranceToServe() && AutoPlayerSight::SavingUp(kReserve) &&
+            pick(Goal::CollectCash, cash))
+            return goal_;
     }
     if (pick(Goal::CollectGarbage, objectOf(garbage))) return goal_;
     if (pick(Goal::CleanPainting, objectOf(AutoPlayerSight::PaintingToClean(from, avoided)))) return goal_;
     // Paintings before rooms and staff while there is wall space: each one brings visitors and cash at
     // once, and a room is wanted when the walls are full.
     if (pick(Goal::BuyPainting, objectOf(AutoPlayerSight::PaintingToBuy(kReserve, avoided)))) return goal_;
-    if (pick(Goal::BuySpot, objectOf(AutoPlayerSight::SpotToBuy()))) return goal_;
+    // A higher entrance price pays for itself within minutes: before any spot.
     if (pick(Goal::RaisePrice, AutoPlayerSight::OfficeManagerDesk())) return goal_;
+    if (pick(Goal::BuySpot, objectOf(AutoPlayerSight::SpotToBuy()))) return goal_;
     if (pick(Goal::Chest, objectOf(AutoPlayerSight::ChestToOpen()))) return goal_;
     // Serving and collecting take turns, so cash neither piles up nor keeps the line waiting.
     auto* entrance = objectOf(AutoPlayerSight::EntranceToServe());
