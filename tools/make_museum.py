@@ -377,6 +377,8 @@ STONE = colour(0.62, 0.6, 0.56)
 BRONZE = colour(0.55, 0.36, 0.2)
 JADE = colour(0.3, 0.66, 0.48)
 CRYSTAL = colour(0.78, 0.9, 1.0)
+SILVER = colour(0.8, 0.82, 0.86)
+RUBY = colour(0.75, 0.1, 0.2)
 WATER = {"color": colour(0.35, 0.6, 0.9), "emissive": colour(0.05, 0.12, 0.2), "alpha": 0.85}
 
 
@@ -442,6 +444,10 @@ def decor_parts(kind):
         return fountain(JADE, gilt=True)
     if kind == "fountain_crystal":
         return fountain(CRYSTAL, gilt=True)
+    if kind == "fountain_silver":
+        return fountain(SILVER, gilt=True)
+    if kind == "fountain_ruby":
+        return fountain(RUBY, gilt=True)
     if kind == "vase":
         return pedestal(STONE, 0.7) + [
             part("Vase", "sphere", (0, 1.05, 0), (0.45, 0.6, 0.45), colour(0.2, 0.35, 0.7)),
@@ -459,6 +465,10 @@ def decor_parts(kind):
         return figure(JADE, gilt=True)
     if kind == "statue_crystal":
         return figure(CRYSTAL, gilt=True)
+    if kind == "statue_silver":
+        return figure(SILVER, gilt=True)
+    if kind == "statue_ruby":
+        return figure(RUBY, gilt=True)
     raise SystemExit(f"no look for decor {kind}")
 
 

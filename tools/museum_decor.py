@@ -27,6 +27,8 @@ LINES = {
         ("fountain_gold", "a golden fountain", 0.03),
         ("fountain_jade", "a jade fountain", 0.035),
         ("fountain_crystal", "a crystal fountain", 0.04),
+        ("fountain_silver", "a silver fountain", 0.045),
+        ("fountain_ruby", "a ruby fountain", 0.05),
     ],
     "Sculpture": [
         ("vase", "a tall vase", 0.01),
@@ -36,6 +38,8 @@ LINES = {
         ("statue_gold", "a golden statue", 0.03),
         ("statue_jade", "a jade statue", 0.035),
         ("statue_crystal", "a crystal statue", 0.04),
+        ("statue_silver", "a silver statue", 0.045),
+        ("statue_ruby", "a ruby statue", 0.05),
     ],
 }
 
