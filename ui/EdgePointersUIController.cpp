@@ -15,6 +15,7 @@
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingLocationController.h"
 #include "player/PlayerController.h"
+#include "ui/HudLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,6 @@ void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& targ
         return;
     }
     pointer->transform().SetPosition({place->position.x, place->position.y, 0});
-    pointer->SetActive(true);
     // The arrow's picture points down the screen; a positive turn about z is anticlockwise on it.
     if (engine::GameObject* arrow = k < arrows.size() ? arrows[k].get() : nullptr) {
         float degrees = std::atan2(place->direction.x, -place->direction.y) * engine::math::kRad2Deg;
@@ -140,6 +140,10 @@ void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& targ
     }
     if (engine::Text* label = k < countTexts.size() ? countTexts[k].get() : nullptr)
         label->text = kind == Dirty ? "" : std::to_string(target->count);
+    // Its count plate hangs below the arrow: the whole of it, turned, keeps clear of the display's rows
+    // and of the next-goal line.
+    HudLayout::MoveClear(*pointer);
+    pointer->SetActive(true);
 }
 
 void EdgePointersUIController::Hide(Kind kind) {
