@@ -166,13 +166,13 @@ def workshop_ui():
     reward_paths = [f"Workshop/{r['name']}" for r in rewards]
     # The bar and its figure make one row of PANEL_WIDTH, centred; the figure sits on a dark plate, as
     # the floor and the confetti behind it can be light.
-    bar = node("ProgressBar", rect((0.5, 1), (-70, -175), (300, 34)), [image("UI/bar_back")], [
+    bar = node("ProgressBar", rect((0.5, 1), (-80, -175), (276, 34)), [image("UI/bar_back")], [
         node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-8, -8)),
              [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
-        node("ProgressPlate", rect((1, 0.5), (76, 0), (132, 56)), [image("UI/panel", [0.14, 0.12, 0.2, 0.9])], [
-            node("ProgressText", rect((0.5, 0.5), (0, 0), (132, 56)), [text("0<size=55>%</size>", 36)])]),
+        node("ProgressPlate", rect((1, 0.5), (81, 0), (150, 60)), [image("UI/panel", [0.14, 0.12, 0.2, 0.9])], [
+            node("ProgressText", rect((0.5, 0.5), (0, 0), (150, 60)), [text("0<size=55>%</size>", 46)])]),
         # With the bar: the result panels hide both.
-        node("Hint", rect((0.5, 0.5), (70, -760), (PANEL_WIDTH, 50)), [text("Drag the tool over the painting", 28,
+        node("Hint", rect((0.5, 0.5), (80, -760), (PANEL_WIDTH, 50)), [text("Drag the tool over the painting", 28,
                                                                           [1, 1, 1, 0.85], bold=False)]),
     ])
     comps = [
@@ -223,8 +223,12 @@ def examination_ui():
     ], "children": [
         # The heads-up display keeps the top of the screen: the title and hint head the bottom card.
         # Low and no taller than it must be, so that the painting's wall label above it shows whole.
+        # On a landscape screen the foot's middle is where the picture is: the card goes to the lower
+        # left corner, under the display's left column.
         node("Bottom", rect((0.5, 0), (0, 124), (PANEL_WIDTH + 20, 232)),
-             [image("UI/panel", [0.97, 0.95, 0.9, 0.95])], [
+             [image("UI/panel", [0.97, 0.95, 0.9, 0.95]),
+              {"type": "LandscapeLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+               "anchoredPosition": [16, 16]}], [
             label("Title", "Examine the painting", (0, 84), (PANEL_WIDTH, 42), 32, [0.25, 0.2, 0.15, 1]),
             label("Hint", "Drag to turn it", (0, 52), (PANEL_WIDTH, 28), 22, [0.35, 0.3, 0.25, 1], bold=False),
             # The figure starts a little right of the coin; the pair stands about the card's middle.

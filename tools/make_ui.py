@@ -124,7 +124,7 @@ def hud():
             # Indigo under the white figures, which keep 4.5:1 over it as over the empty bar.
             node("Fill", stretch(4), [bar_fill("UI/bar_fill_blue") | {"color": [1, 0.45, 0.85, 1]}]),
             # Right of the badge, which covers the bar's first 26 pixels.
-            text_node("Progress", rect((0.5, 0.5), (13, 0), (LEFT_WIDTH - 96, 46)), "0<size=42>/20</size>", 36,
+            text_node("Progress", rect((0.5, 0.5), (13, 0), (LEFT_WIDTH - 96, 46)), "0<size=30>/20</size>", 38,
                       WHITE, bold=True),
         ]),
         node("Badge", rect((0, 0.5), (48, 0), (96, 96)), [image("UI/level_badge")], [
@@ -287,7 +287,7 @@ def level_completed():
             text_node("Level", stretch(), "2", 56, WHITE, bold=True)]),
         node("Bar", rect((0.5, 1), (0, -270), (380, 50)), [image("UI/bar_back")], [
             node("Fill", stretch(4), [bar_fill()]),
-            text_node("Progress", stretch(), "0<size=42>/40</size>", 40, WHITE, bold=True)]),
+            text_node("Progress", stretch(), "0<size=30>/40</size>", 40, WHITE, bold=True)]),
         text_node("Spin", rect((0.5, 0), (0, 392), (440, 36)), "Your lucky bonus", 28, INK, bold=True),
         dial("Level"),
     ] + claim_buttons("Canvas/LevelCompleted", "Icons/coin"))
