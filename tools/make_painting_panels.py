@@ -158,8 +158,8 @@ def workshop_ui():
     for word, colour in (("Great!", [1, 0.85, 0.3, 1]), ("Perfect!", [0.5, 1, 0.6, 1]),
                          ("Awesome!", [0.5, 0.85, 1, 1]), ("Wonderful!", [1, 0.6, 0.8, 1])):
         # On a dark plate: the confetti behind it comes in every colour, the words' own too.
-        # Under the progress bar on every screen height, over the painting's top edge.
-        rewards.append(node(f"Reward{word.strip('!')}", rect((0.5, 1), (0, -290), (PANEL_WIDTH, 110)), [
+        # Under the progress bar and its hint on every screen height, over the painting's top edge.
+        rewards.append(node(f"Reward{word.strip('!')}", rect((0.5, 1), (0, -310), (PANEL_WIDTH, 110)), [
             image("UI/panel", [0.1, 0.08, 0.14, 0.92]), pop_animator("HideReward"),
             {"type": "WorkshopRewardController"}], [label("Word", word, (0, 0), (440, 110), 76, colour)],
             active=False))
@@ -171,9 +171,11 @@ def workshop_ui():
              [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
         node("ProgressPlate", rect((1, 0.5), (81, 0), (150, 60)), [image("UI/panel", [0.14, 0.12, 0.2, 0.9])], [
             node("ProgressText", rect((0.5, 0.5), (0, 0), (150, 60)), [text("0<size=55>%</size>", 46)])]),
-        # With the bar: the result panels hide both.
-        node("Hint", rect((0.5, 0.5), (80, -760), (PANEL_WIDTH, 50)), [text("Drag the tool over the painting", 28,
-                                                                          [1, 1, 1, 0.85], bold=False)]),
+        # With the bar, so that the result panels hide both; right under it, where every screen height
+        # shows it, on a plate of its own over the light floor.
+        node("Hint", rect((0.5, 0.5), (80, -46), (PANEL_WIDTH - 40, 38)), [image("UI/panel", [0.14, 0.12, 0.2, 0.8])],
+             [node("Text", rect((0.5, 0.5), (0, 0), (PANEL_WIDTH - 40, 38)),
+                   [text("Drag the tool over the painting", 24, WHITE, bold=False)])]),
     ])
     comps = [
         rect(stretch=((0, 0), (1, 1)), size=(0, 0)),

@@ -3,6 +3,7 @@
 // count plate) keeps out of the display's areas and off the next-goal line.
 #include "ui/HudLayout.h"
 #include "core/GameManager.h"
+#include "core/MainUIController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneIO.h"
@@ -12,6 +13,7 @@
 #include "museum/VisitorBubbleController.h"
 #include "museum/VisitorController.h"
 #include "museum/VisitorManager.h"
+#include "paintings/ExaminationRoomUIController.h"
 #include "player/PlayerController.h"
 #include "tests/support/TempSettingsStore.h"
 #include "ui/EdgePointersUIController.h"
@@ -115,6 +117,33 @@ TEST_F(Display, APanelInItsAreasIsFoundAndMovedClear) {
     // Nothing is claimed while the display is hidden (the workshop, the examination room).
     layout->gameObject().SetActive(false);
     EXPECT_FALSE(HudLayout::Current().Meets({100, 900, 90, 16}));
+}
+
+// The examination room's card over the display on every screen: beside or below its rows, whole,
+// and on a landscape screen off the middle, where the painting stands.
+TEST_F(Display, TheExaminationCardKeepsClearOfTheDisplayAndOfTheMiddleOfALandscapeScreen) {
+    auto* room =
+        MainUIController::Instance ? MainUIController::Instance->examinationRoomUIController.get() : nullptr;
+    ASSERT_TRUE(room);
+    room->gameObject().SetActive(true);
+    engine::GameObject* card = room->gameObject().Find("Bottom");
+    ASSERT_TRUE(card);
+    for (engine::Vec2 screen : kScreens) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        engine::Camera::SetScreenSize(screen);
+        world.Frame(1.0f / 60);
+        const engine::Rect r = card->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(OnScreen(r, screen)) << r.x << "," << r.y;
+        for (auto& e : layout->topElements)
+            EXPECT_FALSE(Meet(r, e->ScreenRect())) << e->gameObject().name();
+        if (screen.x > screen.y) {
+            EXPECT_LT(r.xMax(), screen.x / 2 + 10) << "left of the painting";
+        }
+    }
+    engine::Camera::SetScreenSize(kScreens[0]);
+    world.Frame(1.0f / 60);
+    const engine::Rect upright = card->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(upright.center().x, 270, 0.5f) << "upright again: back at the foot's middle";
 }
 
 // The real visitor figure, its head seen first under the display's top rows and then mid-screen.
