@@ -110,13 +110,47 @@ void EdgePointersUIController::Refresh() {
     PlayerController* player = game ? game->GetPlayerController() : nullptr;
     const bool on = user && user->ShouldShowEdgePointers() && !user->ShouldShowTutorial() && game &&
                     game->IsMuseumOpen() && player && engine::Camera::main();
+    std::vector<engine::Rect> placed;
     for (int k = 0; k < KindCount; ++k) {
         Kind kind = static_cast<Kind>(k);
-        if (on)
-            Show(kind, Find(kind, player->transform().position()));
-        else
+        if (!on) {
             Hide(kind);
+            continue;
+        }
+        Show(kind, Find(kind, player->transform().position()));
+        engine::GameObject* pointer = static_cast<size_t>(k) < pointers.size() ? pointers[k].get() : nullptr;
+        if (pointer && pointer->activeSelf()) placed.push_back(MoveApart(*pointer, placed));
     }
+}
+
+// Two kinds off the same way would stand on one spot: the later one slides along its edge, towards
+// the screen's middle, until it meets none placed before it. n is three at most.
+engine::Rect EdgePointersUIController::MoveApart(engine::GameObject& pointer,
+                                                 const std::vector<engine::Rect>& placed) {
+    constexpr float kGap = 6;
+    const engine::Vec2 middle = engine::Camera::ScreenSize() * 0.5f;
+    engine::Rect drawn = HudLayout::ShownExtent(pointer);
+    for (int tries = 0; tries < 4; ++tries) {
+        auto other = std::find_if(placed.begin(), placed.end(), [&drawn](const engine::Rect& r) {
+            return drawn.xMin() < r.xMax() && r.xMin() < drawn.xMax() && drawn.yMin() < r.yMax() &&
+                   r.yMin() < drawn.yMax();
+        });
+        if (other == placed.end()) break;
+        const engine::Vec3 p = pointer.transform().position();
+        // At a side the edge runs up and down; at the top or the foot, across.
+        const bool side = std::min(p.x, 2 * middle.x - p.x) <= std::min(p.y, 2 * middle.y - p.y);
+        engine::Vec3 step(0, 0, 0);
+        if (side)
+            step.y =
+                p.y < middle.y ? other->yMax() - drawn.yMin() + kGap : other->yMin() - drawn.yMax() - kGap;
+        else
+            step.x =
+                p.x < middle.x ? other->xMax() - drawn.xMin() + kGap : other->xMin() - drawn.xMax() - kGap;
+        pointer.transform().SetPosition(p + step);
+        HudLayout::MoveClear(pointer);
+        drawn = HudLayout::ShownExtent(pointer);
+    }
+    return drawn;
 }
 
 void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& target) {

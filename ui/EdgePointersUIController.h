@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/widgets/Rect.h"
 #include "engine/widgets/Text.h"
 
 #include <array>
@@ -51,6 +52,8 @@ public:
 
 private:
     void Show(Kind kind, const std::optional<Target>& target);
+    // Where the pointer ends up drawn.
+    engine::Rect MoveApart(engine::GameObject& pointer, const std::vector<engine::Rect>& placed);
     void Hide(Kind kind);
     float nextLook_ = 0;
 };

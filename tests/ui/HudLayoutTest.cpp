@@ -9,6 +9,7 @@
 #include "engine/SceneIO.h"
 #include "engine/World.h"
 #include "engine/widgets/RectTransform.h"
+#include "museum/CashController.h"
 #include "museum/MuseumManager.h"
 #include "museum/VisitorBubbleController.h"
 #include "museum/VisitorController.h"
@@ -201,6 +202,34 @@ TEST_F(Display, AnEdgePointersPlateNeverMeetsTheGoalLineOrTheDisplay) {
             EXPECT_TRUE(OnScreen(plate, screen) && OnScreen({at.x - 36, at.y - 36, 72, 72}, screen))
                 << "pointer at " << at.x << "," << at.y;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Cash and litter off the same way: their pointers stand side by side along the edge, not on one spot.
+TEST_F(Display, PointersOfTwoKindsOffTheSameWayStandApart) {
+    auto* pointers = world.FindObjectsOfType<EdgePointersUIController>().front();
+    engine::GameObject* cash = pointers->pointers[EdgePointersUIController::Cash].get();
+    engine::GameObject* litter = pointers->pointers[EdgePointersUIController::Garbage].get();
+    ASSERT_TRUE(cash && litter);
+    for (engine::Vec3 d : {engine::Vec3(0, 0, 1), engine::Vec3(1, 0, 0), engine::Vec3(-1, 0, -1)}) {
+        SCOPED_TRACE(testing::Message() << "towards " << d.x << "," << d.z);
+        VisitorManager::Instance->ClearGarbageItems();
+        for (CashController* c : world.FindObjectsOfType<CashController>())
+            world.Destroy(&c->gameObject());
+        const engine::Vec3 far = PlayerAt() + glm::normalize(d) * 60.0f + engine::Vec3(0, 0.3f, 0);
+        engine::GameObject* note = engine::SceneIO::Instantiate(world, engine::TemplateRef{"museum_cash"});
+        ASSERT_TRUE(note && note->GetComponent<CashController>());
+        note->transform().SetPosition(far);
+        VisitorManager::Instance->ThrowGarbageItem(far + engine::Vec3(0.2f, 0, 0));
+        Run(0.3f);
+        ASSERT_TRUE(cash->activeSelf() && litter->activeSelf());
+        const engine::Rect a = HudLayout::ShownExtent(*cash), b = HudLayout::ShownExtent(*litter);
+        EXPECT_FALSE(Meet(a, b)) << a.x << "," << a.y << " and " << b.x << "," << b.y;
+        EXPECT_FALSE(HudLayout::Current().Meets(b));
     }
 }
 
