@@ -94,7 +94,8 @@ def restoration_panel():
     return node("RestorationCompleted", rect(stretch=((0, 0), (1, 1)), size=(0, 0)), [
         image("UI/white", [0, 0, 0, 0.55]),
     ], [
-        node("Panel", rect((0.5, 0.5), (0, 20), (470, 700)), [image("UI/panel", [0.97, 0.95, 0.9, 1])], [
+        node("Panel", rect((0.5, 0.5), (0, 20), (470, 700)), [image("UI/panel", [0.97, 0.95, 0.9, 1]),
+                                                                  {"type": "FitToScreen"}], [
             label("Title", "Restored!", (0, 295), (440, 70), 50, [0.25, 0.2, 0.15, 1]),
             node("BeforeAfter", rect((0.5, 0.5), (0, 140), (380, 240)), [
                 image("Paintings/painting_01_before_after", preserveAspect=True)]),
@@ -117,7 +118,8 @@ def cleaning_panel():
         {"type": "CleaningUIController", "arrowImage": f"{path}/Panel/Dial/Pointer",
          "rewardText": f"{path}/Panel/Collect/Reward", "bonusRewardText": f"{path}/Panel/Bonus/Reward"},
     ], [
-        node("Panel", rect((0.5, 0.5), (0, 20), (470, 620)), [image("UI/panel", [0.97, 0.95, 0.9, 1])], [
+        node("Panel", rect((0.5, 0.5), (0, 20), (470, 620)), [image("UI/panel", [0.97, 0.95, 0.9, 1]),
+                                                                  {"type": "FitToScreen"}], [
             label("Title", "Clean as new!", (0, 250), (440, 70), 46, [0.25, 0.2, 0.15, 1]),
             node("Dial", rect((0.5, 0.5), (0, 60), (340, 170)), [image("Icons/dial", preserveAspect=True)], [
                 # Stands on the hub at the middle of the dial's flat lower edge and swings over its sectors.

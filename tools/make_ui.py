@@ -23,6 +23,8 @@ CREAM = "#fff8ec"
 GOLD = "#ffd45a"
 WHITE = "#ffffff"
 DIM = "#0a0814b4"     # the shade behind full-screen panels
+# Full-screen panels taller than a landscape window shrink to fit it.
+FIT = {"type": "FitToScreen"}
 
 # Panels of the other subsystems, placed under the canvas by their own templates (file stem, root
 # name). A line is only written once its file exists, so that a missing one never breaks the load.
@@ -281,7 +283,8 @@ def claim_buttons(target, icon):
 def level_completed():
     P = "Canvas/LevelCompleted/Panel"
     panel = node("Panel", rect((0.5, 0.5), (0, 0), (480, 720)), [
-        image("UI/reward_panel", touch=True), pop_animator([(0, 0.7), (0.2, 1.05), (0.28, 1)], [(0, 1)], 0.1)], [
+        image("UI/reward_panel", touch=True), pop_animator([(0, 0.7), (0.2, 1.05), (0.28, 1)], [(0, 1)], 0.1),
+        FIT], [
         text_node("Title", rect((0.5, 1), (0, -62), (440, 70)), "LEVEL UP!", 56, "#e08a1e", bold=True),
         node("Badge", rect((0.5, 1), (0, -170), (120, 120)), [image("UI/level_badge")], [
             text_node("Level", stretch(), "2", 56, WHITE, bold=True)]),
@@ -300,7 +303,8 @@ def level_completed():
 def xp_reward():
     P = "Canvas/XpReward/Panel"
     panel = node("Panel", rect((0.5, 0.5), (0, 0), (480, 720)), [
-        image("UI/reward_panel", touch=True), pop_animator([(0, 0.7), (0.2, 1.05), (0.28, 1)], [(0, 1)], 0.1)], [
+        image("UI/reward_panel", touch=True), pop_animator([(0, 0.7), (0.2, 1.05), (0.28, 1)], [(0, 1)], 0.1),
+        FIT], [
         node("Title", rect((0.5, 1), (0, -80), (420, 110)), [image("Texts/room", preserveAspect=True)]),
         node("Star", rect((0.5, 1), (0, -180), (100, 100)), [image("Icons/star")]),
         text_node("Text", rect((0.5, 1), (0, -270), (440, 40)), "Experience earned", 30, INK, bold=True),
@@ -377,7 +381,7 @@ def settings():
     ], active=False)
     panel = node("Panel", rect((0.5, 0.5), (0, 20), (460, 610)), [
         image("UI/settings_panel", touch=True),
-        pop_animator([(0, 0.7), (0.16, 1.05), (0.22, 1)], [(0, 1), (0.25, 0.6)], 0.25)], [
+        pop_animator([(0, 0.7), (0.16, 1.05), (0.22, 1)], [(0, 1), (0.25, 0.6)], 0.25), FIT], [
         text_node("Title", rect((0.5, 1), (0, -56), (420, 60)), "Settings", 46, INK, bold=True),
         row("Music", "Music", -150, "SwitchMusicState"),
         row("Sounds", "Sounds", -240, "SwitchSoundState"),

@@ -234,3 +234,35 @@ TEST_F(Display, PointersOfTwoKindsOffTheSameWayStandApart) {
 }
 
 } // namespace
+
+namespace {
+
+// The full-screen panels (level up, experience reward, settings) are laid out for the phone held
+// upright; on a shorter window they shrink to fit whole, their pop-in animation played over it.
+TEST_F(Display, FullScreenPanelsFitEveryScreenWholeAfterPoppingIn) {
+    engine::GameObject* canvas = layout->gameObject().parent();
+    ASSERT_TRUE(canvas);
+    for (const char* name : {"LevelCompleted", "XpReward", "Settings"}) {
+        engine::GameObject* screenPanel = canvas->Find(name);
+        ASSERT_TRUE(screenPanel) << name;
+        engine::GameObject* panel = screenPanel->Find("Panel");
+        ASSERT_TRUE(panel) << name;
+        for (engine::Vec2 screen : kScreens) {
+            SCOPED_TRACE(testing::Message() << name << " on " << screen.x << " x " << screen.y);
+            engine::Camera::SetScreenSize(screen);
+            screenPanel->SetActive(false);
+            world.Frame(1.0f / 60);
+            screenPanel->SetActive(true);
+            Run(0.6f); // the pop-in is over
+            const engine::Rect r = panel->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_TRUE(OnScreen(r, screen)) << r.x << "," << r.y << " " << r.width << " x " << r.height;
+            const bool fits = screen.y >= 960;
+            if (fits) {
+                EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1) << "left alone where it fits";
+            }
+        }
+        screenPanel->SetActive(false);
+    }
+}
+
+} // namespace
