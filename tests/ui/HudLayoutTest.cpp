@@ -147,6 +147,29 @@ TEST_F(Display, TheExaminationCardKeepsClearOfTheDisplayAndOfTheMiddleOfALandsca
     EXPECT_NEAR(upright.center().x, 270, 0.5f) << "upright again: back at the foot's middle";
 }
 
+// The tutorial's popup lies over the display's shade, never over its rows, on every screen.
+TEST_F(Display, TheTutorialsPopupKeepsClearOfTheDisplaysRows) {
+    engine::GameObject* tutorial = layout->gameObject().parent()->Find("Tutorial");
+    ASSERT_TRUE(tutorial);
+    tutorial->SetActive(true);
+    engine::GameObject* popup = tutorial->Find("Popup0");
+    ASSERT_TRUE(popup);
+    popup->SetActive(true);
+    for (engine::Vec2 screen : kScreens) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        engine::Camera::SetScreenSize(screen);
+        Run(0.5f); // popped in
+        // The card and the badge on its top edge, each as drawn.
+        for (engine::GameObject* part : {popup, popup->Find("Badge")}) {
+            ASSERT_TRUE(part);
+            const engine::Rect r = part->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_TRUE(OnScreen(r, screen)) << part->name() << " at " << r.x << "," << r.y;
+            for (auto& e : layout->topElements)
+                EXPECT_FALSE(Meet(r, e->ScreenRect())) << part->name() << " meets " << e->gameObject().name();
+        }
+    }
+}
+
 // The real visitor figure, its head seen first under the display's top rows and then mid-screen.
 TEST_F(Display, AVisitorsBubbleUnderTheDisplayIsParkedAndShowsAgainBelowIt) {
     engine::Camera* camera = engine::Camera::main();
