@@ -267,10 +267,6 @@ public:
                 item && !item->hasBeenStopped && !item->hasBeenGrabbed) {
                 ++f.garbageMoving;
                 f.garbageBelow += item->transform().position().y < -0.5f;
-                if (getenv("BENCH_GARBAGE"))
-                    std::printf("    item %.2f %.2f %.2f asleep %d\n", item->transform().position().x,
-                                item->transform().position().y, item->transform().position().z,
-                                item->rb ? item->rb->IsSleeping() : -1);
             }
         f.cash = static_cast<int>(world.FindObjectsOfType<CashController>().size());
         f.seconds = engine::Time::timeAsDouble() - arrived_;
