@@ -11,13 +11,16 @@
 #include "engine/widgets/RectTransform.h"
 #include "museum/CashController.h"
 #include "museum/MuseumManager.h"
+#include "museum/OfficerManagerUIController.h"
 #include "museum/VisitorBubbleController.h"
 #include "museum/VisitorController.h"
 #include "museum/VisitorManager.h"
+#include "paintings/BonusChestUIController.h"
 #include "paintings/ExaminationRoomUIController.h"
 #include "player/PlayerController.h"
 #include "tests/support/TempSettingsStore.h"
 #include "ui/EdgePointersUIController.h"
+#include "ui/MuseumUIController.h"
 #include "ui/NextGoalUIController.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +288,56 @@ TEST_F(Display, FullScreenPanelsFitEveryScreenWholeAfterPoppingIn) {
             }
         }
         screenPanel->SetActive(false);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The shipped floating panels with buttons (a painting's, the office manager's, the bonus chest's, the
+// warehouse marker, a locked spot's) asked to stand in the display's areas come out clear of them,
+// still whole on screen: they are needed, so they move rather than hide.
+TEST_F(Display, FloatingPanelsAskedIntoItsAreasComeOutClearOfThem) {
+    MuseumUIController* host = MuseumUIController::Instance;
+    ASSERT_TRUE(host);
+    engine::GameObject* painting = world.CreateObject("Painting");
+    engine::GameObject* spot = world.CreateObject("Spot");
+    struct Case {
+        const char* what;
+        engine::Vec2 at;
+    };
+    const Case cases[] = {
+        {"painting", {150, 930}},         {"painting", {420, 800}},    {"painting", {270, 40}},
+        {"office manager", {150, 900}},   {"bonus chest", {400, 860}}, {"bonus chest", {270, 20}},
+        {"warehouse marker", {270, 940}}, {"locked spot", {100, 900}}, {"locked spot", {300, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " at " << c.at.x << "," << c.at.y);
+        engine::GameObject* shown = nullptr;
+        const std::string what = c.what;
+        if (what == "painting") {
+            host->UpdatePainting(painting, c.at, true, false, false, false, false);
+            host->LateUpdate();
+            shown = host->paintingControllers.begin()->second.get();
+        } else if (what == "office manager") {
+            host->ShowOfficeManager(c.at.x, c.at.y);
+            shown = &host->officeManagerUIController->gameObject();
+        } else if (what == "bonus chest") {
+            host->ShowBonusChest(c.at);
+            shown = &host->bonusChestUIController->gameObject();
+        } else if (what == "warehouse marker") {
+            host->ShowWarehouseDoor(c.at.x, c.at.y);
+            shown = host->unlockNewRoomTransform.get();
+        } else {
+            host->ShowLockedSpot(spot, c.at.x, c.at.y, "Reach level 3 to unlock Robot");
+            shown = host->lockedSpotControllers.begin()->second.get();
+        }
+        ASSERT_TRUE(shown && shown->activeInHierarchy());
+        const engine::Rect drawn = HudLayout::ShownExtent(*shown);
+        ASSERT_GT(drawn.width, 0);
+        EXPECT_FALSE(HudLayout::Current().Meets(drawn)) << "at " << drawn.x << "," << drawn.y;
+        EXPECT_TRUE(OnScreen(drawn, {540, 960})) << "at " << drawn.x << "," << drawn.y;
     }
 }
 
