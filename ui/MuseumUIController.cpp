@@ -100,7 +100,7 @@ void MuseumUIController::SpreadPaintingPanels() {
             f.y = std::min(f.y, top - f.height / 2);
             shown.push_back(f);
         }
-    const HudLayout::Areas display = HudLayout::Current();
+    const HudLayout::Areas& display = HudLayout::Current();
     auto clear = [&display](Footprint& f) {
         const engine::Rect r{f.x - f.width / 2, f.y - f.height / 2, f.width, f.height};
         f.y = display.Clear(r).center().y;
