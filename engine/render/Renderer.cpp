@@ -33,10 +33,7 @@ float MaxScale(const Mat4& m) {
 
 } // namespace
 
-bool Renderer::LitProgram::Build(const char* prefix, bool cut, std::string& error) {
-    const std::string vertex = std::string(prefix) + shaders::kLitVertex;
-    const std::string fragment =
-        std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) + shaders::kLitFragment;
+bool Renderer::LitProgram::Build(const std::string& vertex, const std::string& fragment, std::string& error) {
     if (!program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
     model = program.Location("uModel");
     normal = program.Location("uNormalMatrix");
@@ -49,10 +46,21 @@ bool Renderer::LitProgram::Build(const char* prefix, bool cut, std::string& erro
 }
 
 bool Renderer::Init(std::string& error) {
+    const std::string pixelVertex = std::string(shaders::kUniformPrefix) + shaders::kLitVertex;
     for (int cut = 0; cut < 2; ++cut)
-        if (!lit_[cut].Build(shaders::kUniformPrefix, cut == 1, error) ||
-            !litInstanced_[cut].Build(shaders::kInstancedPrefix, cut == 1, error))
+        if (!lit_[cut].Build(pixelVertex,
+                             std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
+                                 shaders::kLights + shaders::kLitFragment,
+                             error))
             return false;
+    const std::string cornerVertex =
+        std::string("#version 330 core\n") + shaders::kLights + shaders::kCornerVertex;
+    for (int s = 0; s < kSurfaces; ++s) {
+        const std::string prefix = std::string("#version 330 core\n#define TEXTURED ") +
+                                   (s == kPlain ? "0" : "1") + "\n#define ALPHA_CUT " +
+                                   (s == kCutOut ? "1" : "0") + "\n";
+        if (!corner_[s].Build(cornerVertex, prefix + shaders::kCornerFragment, error)) return false;
+    }
     const std::string depth = std::string(shaders::kUniformPrefix) + shaders::kDepthVertex;
     const std::string depthInstanced = std::string(shaders::kInstancedPrefix) + shaders::kDepthVertex;
     if (!depth_.Build(depth.c_str(), shaders::kDepthFragment, error) ||
@@ -332,7 +340,6 @@ GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
 
 int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
     if (items.empty()) return 0;
-    auto cut = [this](const Item* a) { return Cut(a->look); };
     auto sameRun = [&](const Item* a, const Item* b) {
         return a->mesh == b->mesh &&
                (!lit || (a->look.texture == b->look.texture && a->look.worldUv == b->look.worldUv));
@@ -383,7 +390,7 @@ int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
                                       at(16 + c * 3));
             glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(25));
             glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(29));
-            LitProgram& p = Use(litInstanced_[cut(&first) ? 1 : 0]);
+            LitProgram& p = Use(corner_[SurfaceOf(first.look)]);
             BindLook(p, first.look);
             // One sphere round the run's spheres, for the lights that reach any of them.
             Vec3 lo(1e30f), hi(-1e30f);
@@ -412,6 +419,11 @@ Renderer::LitProgram& Renderer::Use(LitProgram& p) {
 bool Renderer::Cut(const Look& look) const {
     // Surface textures laid in world space (floors, walls) are opaque by rule.
     return look.texture != textures_.white() && look.worldUv <= 0;
+}
+
+Renderer::Surface Renderer::SurfaceOf(const Look& look) const {
+    if (look.texture == textures_.white()) return kPlain;
+    return Cut(look) && !textures_.Opaque(look.texture) ? kCutOut : kTextured;
 }
 
 Renderer::LitProgram& Renderer::ProgramFor(const Look& look) {
@@ -454,10 +466,11 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    for (int cut = 0; cut < 2; ++cut) {
-        BeginLit(lit_[cut], viewProjection);
-        if (options_.batching) BeginLit(litInstanced_[cut], viewProjection);
-    }
+    for (LitProgram& p : lit_)
+        BeginLit(p, viewProjection);
+    if (options_.batching)
+        for (LitProgram& p : corner_)
+            BeginLit(p, viewProjection);
     current_ = nullptr;
     if (options_.batching) {
         // Merged meshes are in world space already, their colours in their vertices: the instanced
@@ -473,7 +486,7 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
         std::sort(seenBatches_.begin(), seenBatches_.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         auto drawBatch = [&](const StaticBatches::Batch& b) {
-            LitProgram& p = Use(litInstanced_[Cut(b.look) ? 1 : 0]);
+            LitProgram& p = Use(corner_[SurfaceOf(b.look)]);
             BindLook(p, b.look);
             SelectLights(p, b.center, b.radius);
             glBindVertexArray(b.vao);

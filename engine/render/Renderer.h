@@ -84,8 +84,10 @@ private:
         ShaderProgram program;
         GLint model = -1, normal = -1, color = -1, emissive = -1, worldUv = -1, lightCount = -1,
               lightIndex = -1;
-        bool Build(const char* prefix, bool cut, std::string& error);
+        bool Build(const std::string& vertex, const std::string& fragment, std::string& error);
     };
+    // The batched path's programs, lit at the corners, by what the surface's texture asks of a pixel.
+    enum Surface { kPlain, kTextured, kCutOut, kSurfaces };
 
     void GatherLights(World& world);
     std::shared_ptr<Mesh> DrawnMesh(MeshRenderer& renderer);
@@ -104,6 +106,7 @@ private:
     LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use
     // Whether the look needs the program that drops see-through texels.
     bool Cut(const Look& look) const;
+    Surface SurfaceOf(const Look& look) const;
     // Points the program at the lights whose range reaches the sphere.
     void SelectLights(LitProgram& p, Vec3 center, float radius);
 
@@ -111,8 +114,10 @@ private:
     std::pair<const char*, std::shared_ptr<Mesh>> roundMeshes_[3] = {
         {"sphere", nullptr}, {"capsule", nullptr}, {"cylinder", nullptr}};
     int roundMeshesSegments_ = 0;
-    // [0]: for surfaces without a texture, [1]: for textured ones, whose clear texels are dropped.
-    LitProgram lit_[2], litInstanced_[2];
+    // Lit at every pixel, for the simple path and what is see-through. [0]: for surfaces without a
+    // texture, [1]: for textured ones, whose clear texels are dropped.
+    LitProgram lit_[2];
+    LitProgram corner_[kSurfaces];
     ShaderProgram depth_, depthInstanced_;
     GLint depthModel_ = -1;
     ParticleRenderer particles_;
