@@ -20,6 +20,7 @@ constexpr int kShadowUnit = 1;
 // What lies wholly below this height (floors, the ground) has nothing under it to shadow that the
 // camera could see: the batched path leaves it out of the shadow map, where it would fill every texel.
 constexpr float kGround = 0.05f;
+constexpr float kNoRange = 0.01f;
 
 // The shader's gamma of 2.
 Vec3 ToLinear(Vec3 c) {
@@ -51,7 +52,11 @@ bool Renderer::Init(std::string& error) {
         if (!lit_[cut].Build(pixelVertex,
                              std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
                                  shaders::kLights + shaders::kLitFragment,
-                             error))
+                             error) ||
+            !litInstanced_[cut].Build(std::string(shaders::kInstancedPrefix) + shaders::kLitVertex,
+                                      std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
+                                          shaders::kLights + shaders::kLitFragment,
+                                      error))
             return false;
     const std::string cornerVertex =
         std::string("#version 330 core\n") + shaders::kLights + shaders::kCornerVertex;
@@ -126,6 +131,8 @@ void Renderer::GatherLights(World& world) {
     shadowLight_ = -1;
     for (Light* l : world.FindObjectsOfType<Light>()) {
         if (!l->isActiveAndEnabled() || lights_.count >= kMaxLights) continue;
+        // A lamp of no range (a camera's flash between flashes) lights nothing.
+        if (l->type != Light::Type::Directional && l->range < kNoRange) continue;
         const int i = lights_.count++;
         const Transform& t = l->transform();
         const float kind = l->type == Light::Type::Point ? 0.0f : l->type == Light::Type::Spot ? 1.0f : 2.0f;
@@ -211,6 +218,29 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
     }
     glUniform1i(p.lightCount, n);
     if (n > 0) glUniform1iv(p.lightIndex, n, lightIndex_);
+}
+
+Renderer::LitProgram& Renderer::UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool patch) {
+    // By the box rather than the sphere round it: a long wall's sphere reaches the lamps of the rooms
+    // beside it.
+    bool lamp = false;
+    for (int i = 0; i < lights_.count && !lamp; ++i) {
+        if (i == shadowLight_) continue;
+        const Vec3 p(lights_.position[i]);
+        const Vec3 d = p - glm::clamp(p, lo, hi);
+        lamp = lights_.position[i].w > 1.5f || glm::dot(d, d) < lights_.color[i].w * lights_.color[i].w;
+    }
+    // Per pixel only for a merged patch: a mesh larger than that (the ground) would put a lamp's cost
+    // on every pixel of it for a pool of light that a room's own floor covers.
+    const Vec3 size = hi - lo;
+    const bool perPixel = lamp && patch && std::max(size.x, size.z) <= 2 * StaticBatches::kCell;
+    LitProgram& p = Use(perPixel ? litInstanced_[Cut(look) ? 1 : 0] : corner_[SurfaceOf(look)]);
+    BindLook(p, look);
+    if (lamp)
+        SelectLights(p, (lo + hi) * 0.5f, glm::length(size) * 0.5f);
+    else
+        glUniform1i(p.lightCount, 0);
+    return p;
 }
 
 void Renderer::ShadowPass(const Camera& camera, GLuint target) {
@@ -390,15 +420,13 @@ int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
                                       at(16 + c * 3));
             glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(25));
             glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(29));
-            LitProgram& p = Use(corner_[SurfaceOf(first.look)]);
-            BindLook(p, first.look);
             // One sphere round the run's spheres, for the lights that reach any of them.
             Vec3 lo(1e30f), hi(-1e30f);
             for (size_t i = run.begin; i < run.end; ++i) {
                 lo = glm::min(lo, items[i]->center - items[i]->radius);
                 hi = glm::max(hi, items[i]->center + items[i]->radius);
             }
-            SelectLights(p, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
+            UseInstanced(first.look, lo, hi, false);
         }
         glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.end - run.begin));
@@ -468,9 +496,12 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
 
     for (LitProgram& p : lit_)
         BeginLit(p, viewProjection);
-    if (options_.batching)
+    if (options_.batching) {
+        for (LitProgram& p : litInstanced_)
+            BeginLit(p, viewProjection);
         for (LitProgram& p : corner_)
             BeginLit(p, viewProjection);
+    }
     current_ = nullptr;
     if (options_.batching) {
         // Merged meshes are in world space already, their colours in their vertices: the instanced
@@ -486,9 +517,7 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
         std::sort(seenBatches_.begin(), seenBatches_.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         auto drawBatch = [&](const StaticBatches::Batch& b) {
-            LitProgram& p = Use(corner_[SurfaceOf(b.look)]);
-            BindLook(p, b.look);
-            SelectLights(p, b.center, b.radius);
+            UseInstanced(b.look, b.lo, b.hi, true);
             glBindVertexArray(b.vao);
             glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
             stats_.triangles += b.indexCount / 3;

@@ -86,7 +86,8 @@ private:
               lightIndex = -1;
         bool Build(const std::string& vertex, const std::string& fragment, std::string& error);
     };
-    // The batched path's programs, lit at the corners, by what the surface's texture asks of a pixel.
+    // The batched path's programs for what no lamp reaches, lit at the corners, by what the surface's
+    // texture asks of a pixel.
     enum Surface { kPlain, kTextured, kCutOut, kSurfaces };
 
     void GatherLights(World& world);
@@ -109,6 +110,10 @@ private:
     Surface SurfaceOf(const Look& look) const;
     // Points the program at the lights whose range reaches the sphere.
     void SelectLights(LitProgram& p, Vec3 center, float radius);
+    // For an instanced or merged draw (patch: a merged patch of still meshes) round the box: the
+    // corner-lit program, or the per-pixel one for a patch that a lamp reaches; in use, the look bound,
+    // pointed at the lights in reach.
+    LitProgram& UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool patch);
 
     RendererOptions options_;
     std::pair<const char*, std::shared_ptr<Mesh>> roundMeshes_[3] = {
@@ -116,7 +121,7 @@ private:
     int roundMeshesSegments_ = 0;
     // Lit at every pixel, for the simple path and what is see-through. [0]: for surfaces without a
     // texture, [1]: for textured ones, whose clear texels are dropped.
-    LitProgram lit_[2];
+    LitProgram lit_[2], litInstanced_[2];
     LitProgram corner_[kSurfaces];
     ShaderProgram depth_, depthInstanced_;
     GLint depthModel_ = -1;

@@ -61,8 +61,7 @@ void main() {
 }
 )";
 
-// The point, spot and directional lights, shared by the program that lights every pixel and the one
-// that lights the corners. Prepended to either.
+// The point, spot and directional lights; the programs that use them put this after their version line.
 inline constexpr const char* kLights = R"(
 const int kMaxLights = 32;
 // The lights that can reach this object: indices into the arrays below (colours linear).
@@ -160,12 +159,13 @@ void main() {
 }
 )";
 
-// The batched path's programs: every light but the key light's shadow is worked out at the corners of
-// the triangles and blended across them, so that a pixel costs a texture fetch (none without a
-// texture), one shadow comparison and the gamma. The merged meshes of what stands still are cut into
-// cells about a metre wide when they are built, so that a light's falloff still reads on a floor or a
-// wall; a moving figure is small enough as it is. The vertex program always takes its matrices and
-// colours per instance (a merged mesh is one instance of itself, at the identity).
+// The batched path's programs: every light is worked out at the corners of the triangles and blended
+// across them, so that a pixel costs a texture fetch (none without a texture), one shadow comparison
+// and the gamma. A flat face under the key light comes out exactly as lit per pixel, and a figure a
+// few dozen pixels tall shows no seam; a lamp's pool of light on a large face does not survive the
+// blend, so a merged patch that a lamp reaches is drawn with the per-pixel program instead. The
+// vertex program always takes its matrices and colours per instance (a merged mesh is one instance of
+// itself, at the identity).
 inline constexpr const char* kCornerVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

@@ -142,6 +142,8 @@ void StaticBatches::Build(Batch& b) {
                  indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     b.indexCount = static_cast<GLsizei>(indices.size());
+    b.lo = lo;
+    b.hi = hi;
     b.center = (lo + hi) * 0.5f;
     b.radius = glm::length(hi - lo) * 0.5f;
     b.top = hi.y;

@@ -34,6 +34,7 @@ public:
         Look look; // texture, worldUv and castShadows; the colours are in the vertices
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
+        Vec3 lo{0, 0, 0}, hi{0, 0, 0}; // box round its vertices
         Vec3 center{0, 0, 0};
         float radius = 0;
         float top = 0; // highest y of its vertices
