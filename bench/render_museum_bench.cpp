@@ -56,8 +56,9 @@ struct PathFigures {
     double shadowDrawCalls = 0;
     double submitMs = 0; // until the draws are handed over, before waiting for them
     double triangles = 0;
-    double builds = 0; // merged meshes built again a frame
-    double cpuMs = 0;  // processor time of all the process's threads (llvmpipe's included)
+    double builds = 0;       // merged meshes built again a frame
+    double stillShadows = 0; // share of frames that drew the still casters' shadows again
+    double cpuMs = 0;        // processor time of all the process's threads (llvmpipe's included)
 };
 
 PathFigures Measure(World& world, render::Renderer& renderer, const render::RendererOptions& options,
@@ -68,6 +69,7 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         renderer.Render(world, kWidth, kHeight);
         glFinish();
     }
+    PathFigures f;
     std::vector<double> ms;
     double calls = 0, shadowCalls = 0, submit = 0, cpu = 0, triangles = 0, builds = 0;
     for (int i = 0; i < frames; ++i) {
@@ -83,13 +85,13 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         calls += renderer.stats().drawCalls();
         triangles += static_cast<double>(renderer.stats().triangles);
         builds += renderer.stats().batchBuilds;
+        f.stillShadows += renderer.stats().stillShadowDraws;
         shadowCalls += renderer.stats().shadowDrawCalls;
     }
     if (const char* dir = std::getenv("RENDER_BENCH_SHOT")) {
         std::string error;
         render::WriteScreenshot(std::string(dir) + "/museum_" + label + ".png", kWidth, kHeight, error);
     }
-    PathFigures f;
     for (double m : ms)
         f.meanMs += m;
     f.meanMs /= static_cast<double>(ms.size());
@@ -101,6 +103,7 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
     f.cpuMs = cpu / frames;
     f.triangles = triangles / frames;
     f.builds = builds / frames;
+    f.stillShadows /= frames;
     return f;
 }
 
@@ -164,8 +167,8 @@ int main(int argc, char** argv) {
                               {"batched_unshadowed", "batched, no shadows", true, false},
                               {"simple_shadowed", "simple with shadows", false, true}};
         const bool all = std::getenv("RENDER_BENCH_ALL") != nullptr;
-        std::printf("%-38s %8s %8s %10s %8s %11s %14s %10s %7s\n", "path", "mean ms", "p99 ms", "submit ms",
-                    "cpu ms", "draw calls", "of them shadow", "triangles", "builds");
+        std::printf("%-38s %8s %8s %10s %8s %11s %14s %10s %7s %7s\n", "path", "mean ms", "p99 ms",
+                    "submit ms", "cpu ms", "draw calls", "of them shadow", "triangles", "builds", "still");
         for (const Path& p : paths) {
             if (!all && &p - paths >= 2) break;
             if (const char* only = std::getenv("RENDER_BENCH_ONLY"); only && std::string(only) != p.label)
@@ -175,8 +178,9 @@ int main(int argc, char** argv) {
             o.shadows = p.shadows;
             if (!p.batching) o.roundSegments = 0; // the simple path draws the meshes as they are
             const PathFigures f = Measure(world, renderer, o, frames, p.label);
-            std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %11.0f %14.0f %10.0f %7.2f\n", p.name, f.meanMs,
-                        f.p99Ms, f.submitMs, f.cpuMs, f.drawCalls, f.shadowDrawCalls, f.triangles, f.builds);
+            std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %11.0f %14.0f %10.0f %7.2f %7.2f\n", p.name, f.meanMs,
+                        f.p99Ms, f.submitMs, f.cpuMs, f.drawCalls, f.shadowDrawCalls, f.triangles, f.builds,
+                        f.stillShadows);
         }
         world.DestroyAllNow();
     }

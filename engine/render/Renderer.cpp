@@ -87,6 +87,7 @@ bool Renderer::Init(std::string& error) {
 void Renderer::SetOptions(const RendererOptions& options) {
     if (options.shadowMapSize != options_.shadowMapSize) {
         shadowReady_ = shadow_.Init(options.shadowMapSize);
+        stillShadows_ = false;
     }
     // Merged meshes hold the old round primitives' vertices: start them again.
     if (!options.batching || options.roundSegments != options_.roundSegments) batches_.Clear();
@@ -246,12 +247,11 @@ Renderer::LitProgram& Renderer::UseInstanced(const Look& look, Vec3 lo, Vec3 hi,
 void Renderer::ShadowPass(const Camera& camera, GLuint target) {
     shadowDrawn_ = false;
     if (!options_.shadows || !shadowReady_ || shadowLight_ < 0) return;
-    shadow_.Fit(camera, Vec3(lights_.direction[shadowLight_]));
+    const bool moved = shadow_.Fit(camera, Vec3(lights_.direction[shadowLight_]));
     // A map still bound for sampling while it is drawn into makes the driver finish every draw.
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
-    shadow_.Begin();
     const Mat4& lightMatrix = shadow_.matrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -268,20 +268,51 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
         depthInstanced_.Use();
         depthInstanced_.Set("uViewProjection", lightMatrix);
         SetIdentityInstance();
+        auto drawBatches = [&](bool moving) {
+            batches_.ForEach([&](const StaticBatches::Batch& b) {
+                if (b.moves != moving || !b.look.castShadows || b.top <= kGround ||
+                    !seen.Sees(b.center, b.radius))
+                    return;
+                glBindVertexArray(b.vao);
+                glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+                stats_.triangles += b.indexCount / 3;
+                ++stats_.shadowDrawCalls;
+            });
+        };
+        // What never moved is drawn again only when the box moved or a patch of it in the box changed.
+        uint64_t still = 0;
         batches_.ForEach([&](const StaticBatches::Batch& b) {
-            if (!b.look.castShadows || b.top <= kGround || !seen.Sees(b.center, b.radius)) return;
-            glBindVertexArray(b.vao);
-            glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
-            stats_.triangles += b.indexCount / 3;
-            ++stats_.shadowDrawCalls;
+            if (!b.moves && b.look.castShadows && b.top > kGround && seen.Sees(b.center, b.radius))
+                still = still * 1000003u ^ b.build;
         });
+        if (moved || !stillShadows_ || still != stillShadowKey_) {
+            shadow_.BeginStill();
+            drawBatches(false);
+            stillShadowKey_ = still;
+            stillShadows_ = true;
+            ++stats_.stillShadowDraws;
+        }
+        shadow_.BeginMoving(true);
+        drawBatches(true);
+        // What moves is small: only what can throw a shadow into the camera's view, the sphere round
+        // the thing and its shadow on the floor.
+        const Frustum viewed(camera.ProjectionMatrix() * camera.ViewMatrix());
+        const Vec3 toLight = -Vec3(lights_.direction[shadowLight_]);
+        const float run = 1.0f / std::max(toLight.y, 0.2f);
         visible_.clear();
-        for (const Item& item : opaque_)
-            if (item.look.castShadows && item.center.y + item.radius > kGround &&
+        for (const Item& item : opaque_) {
+            if (!item.look.castShadows || item.center.y + item.radius <= kGround) continue;
+            const Vec3 floor = item.center - toLight * (std::max(item.center.y, 0.0f) * run);
+            if (viewed.Sees((item.center + floor) * 0.5f,
+                            glm::length(item.center - floor) * 0.5f + item.radius) &&
                 seen.Sees(item.center, item.radius))
                 visible_.push_back(&item);
+        }
         stats_.shadowDrawCalls += DrawInstanced(visible_, false);
     } else {
+        // The simple path draws everything every frame and leaves the still casters' map alone.
+        stillShadows_ = false;
+        shadow_.BeginMoving(false);
         depth_.Use();
         depth_.Set("uViewProjection", lightMatrix);
         for (const Item& item : opaque_) {

@@ -45,8 +45,9 @@ struct RenderStats {
     int particleDrawCalls = 0;
     int visibleRenderers = 0;
     int staticBatches = 0;
-    int batchBuilds = 0;   // merged meshes built this frame
-    int64_t triangles = 0; // drawn for the camera and the shadow map
+    int batchBuilds = 0;      // merged meshes built this frame
+    int stillShadowDraws = 0; // the still casters drawn into their own shadow map this frame
+    int64_t triangles = 0;    // drawn for the camera and the shadow map
     int lights = 0;
     int drawCalls() const { return meshDrawCalls + shadowDrawCalls + particleDrawCalls; }
 };
@@ -135,6 +136,8 @@ private:
     float keyShare_ = 0;
     Vec3 keyTint_{1, 1, 1};
     bool shadowDrawn_ = false;
+    bool stillShadows_ = false;   // the still casters' map holds what the batches hold now
+    uint64_t stillShadowKey_ = 0; // what the still casters' map was drawn from
     GLuint repeatSampler_ = 0;
     std::unordered_set<GLuint> mipmapped_;
     GLuint instanceBuffer_ = 0;

@@ -1,8 +1,10 @@
 #include "engine/render/StaticBatches.h"
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Shaders.h"
 
 #include <algorithm>
@@ -14,6 +16,12 @@ namespace {
 
 uint64_t IdOf(const MeshRenderer& r) {
     return static_cast<uint64_t>(r.handleIndex()) << 32 | r.handleGeneration();
+}
+
+// Part of something that walks or is animated: it stands still only for a while.
+bool Moves(const MeshRenderer& r) {
+    return r.gameObject().GetComponentInParent<Animator>() ||
+           r.gameObject().GetComponentInParent<NavMeshAgent>();
 }
 
 } // namespace
@@ -33,6 +41,10 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     const uint64_t id = IdOf(renderer);
     Track& t = tracks_[id];
     const bool fresh = t.seen == 0;
+    if (fresh) {
+        t.born = frame;
+        t.moved = Moves(renderer);
+    }
     t.seen = frame;
     t.renderer = &renderer;
     const uint64_t stamp = renderer.transform().worldStamp();
@@ -41,6 +53,8 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
             Leave(id, t);
             t.settle = std::min(t.settle * 4, kMaxSettleFrames);
         }
+        // What is put in place as it appears (loading, a template's set-up) has not moved.
+        if (!fresh && stamp != t.stamp && frame - t.born > kSettleFrames) t.moved = true;
         t.stamp = stamp;
         t.mesh = &mesh;
         t.meshVersion = mesh.version;
@@ -51,10 +65,15 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     if (t.inBatch) return true;
     if (look.transparent() || frame - t.stableSince < t.settle) return false;
     const Vec3 p = renderer.transform().position();
-    t.key = Key{static_cast<int>(std::floor(p.x / kCell)), static_cast<int>(std::floor(p.z / kCell)),
-                look.texture, look.worldUv, look.castShadows};
+    t.key = Key{static_cast<int>(std::floor(p.x / kCell)),
+                static_cast<int>(std::floor(p.z / kCell)),
+                look.texture,
+                look.worldUv,
+                look.castShadows,
+                t.moved};
     Batch& b = batches_[t.key];
     b.look = look;
+    b.moves = t.moved;
     b.members.push_back(id);
     b.dirty = true;
     t.inBatch = true;
@@ -149,10 +168,12 @@ void StaticBatches::Build(Batch& b) {
     b.top = hi.y;
     b.dirty = false;
     ++rebuilds_;
+    b.build = ++builds_;
 }
 
 void StaticBatches::Free(Batch& b) {
     if (!b.vao) return;
+
     glDeleteVertexArrays(1, &b.vao);
     glDeleteBuffers(1, &b.vbo);
     glDeleteBuffers(1, &b.ebo);
