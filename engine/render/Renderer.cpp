@@ -21,6 +21,8 @@ constexpr int kShadowUnit = 1;
 // camera could see: the batched path leaves it out of the shadow map, where it would fill every texel.
 constexpr float kGround = 0.05f;
 constexpr float kNoRange = 0.01f;
+constexpr float kRoomSize = 40;
+constexpr float kFigureSize = 2;
 
 // The shader's gamma of 2.
 Vec3 ToLinear(Vec3 c) {
@@ -221,7 +223,7 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
     if (n > 0) glUniform1iv(p.lightIndex, n, lightIndex_);
 }
 
-Renderer::LitProgram& Renderer::UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool patch) {
+Renderer::LitProgram& Renderer::UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large) {
     // By the box rather than the sphere round it: a long wall's sphere reaches the lamps of the rooms
     // beside it.
     bool lamp = false;
@@ -231,10 +233,10 @@ Renderer::LitProgram& Renderer::UseInstanced(const Look& look, Vec3 lo, Vec3 hi,
         const Vec3 d = p - glm::clamp(p, lo, hi);
         lamp = lights_.position[i].w > 1.5f || glm::dot(d, d) < lights_.color[i].w * lights_.color[i].w;
     }
-    // Per pixel only for a merged patch: a mesh larger than that (the ground) would put a lamp's cost
-    // on every pixel of it for a pool of light that a room's own floor covers.
+    // Per pixel only where faces are large, and at most as large as a room: a larger mesh (the ground)
+    // would put a lamp's cost on every pixel of it for a pool of light that a room's own floor covers.
     const Vec3 size = hi - lo;
-    const bool perPixel = lamp && patch && std::max(size.x, size.z) <= 2 * StaticBatches::kCell;
+    const bool perPixel = lamp && large && std::max(size.x, size.z) <= kRoomSize;
     LitProgram& p = Use(perPixel ? litInstanced_[Cut(look) ? 1 : 0] : corner_[SurfaceOf(look)]);
     BindLook(p, look);
     if (lamp)
@@ -453,11 +455,14 @@ int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
             glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(29));
             // One sphere round the run's spheres, for the lights that reach any of them.
             Vec3 lo(1e30f), hi(-1e30f);
+            float largest = 0;
             for (size_t i = run.begin; i < run.end; ++i) {
                 lo = glm::min(lo, items[i]->center - items[i]->radius);
                 hi = glm::max(hi, items[i]->center + items[i]->radius);
+                largest = std::max(largest, items[i]->radius);
             }
-            UseInstanced(first.look, lo, hi, false);
+            // A floor not yet merged, not a figure.
+            UseInstanced(first.look, lo, hi, largest > kFigureSize);
         }
         glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.end - run.begin));

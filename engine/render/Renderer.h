@@ -111,10 +111,10 @@ private:
     Surface SurfaceOf(const Look& look) const;
     // Points the program at the lights whose range reaches the sphere.
     void SelectLights(LitProgram& p, Vec3 center, float radius);
-    // For an instanced or merged draw (patch: a merged patch of still meshes) round the box: the
-    // corner-lit program, or the per-pixel one for a patch that a lamp reaches; in use, the look bound,
-    // pointed at the lights in reach.
-    LitProgram& UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool patch);
+    // For an instanced or merged draw round the box (large: of faces larger than a figure's): the
+    // corner-lit program, or the per-pixel one where a lamp reaches large faces; in use, the look
+    // bound, pointed at the lights in reach.
+    LitProgram& UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large);
 
     RendererOptions options_;
     std::pair<const char*, std::shared_ptr<Mesh>> roundMeshes_[3] = {
