@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RenderSettings.h"
 #include "engine/World.h"
 #include "engine/render/Frustum.h"
@@ -101,8 +102,9 @@ void Renderer::Render(World& world, int width, int height) {
     ++frames_;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    Scan(world);
     std::vector<Camera*> cameras;
-    for (Camera* c : world.FindObjectsOfType<Camera>())
+    for (Camera* c : foundCameras_)
         if (c->isActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -114,11 +116,11 @@ void Renderer::Render(World& world, int width, int height) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    GatherLights(world);
-    Gather(world);
+    GatherLights();
+    Gather();
     for (size_t i = 0; i < cameras.size(); ++i) {
         ShadowPass(*cameras[i], static_cast<GLuint>(target));
-        DrawCamera(world, *cameras[i], i == 0, width, height);
+        DrawCamera(*cameras[i], i == 0, width, height);
     }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -129,10 +131,38 @@ void Renderer::Render(World& world, int width, int height) {
     }
 }
 
-void Renderer::GatherLights(World& world) {
+void Renderer::Scan(World& world) {
+    foundCameras_.clear();
+    foundLights_.clear();
+    foundRenderers_.clear();
+    foundParticles_.clear();
+    for (const GameObject* root : world.roots())
+        ScanObject(*root);
+}
+
+void Renderer::ScanObject(const GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+        if (c->destroyed()) continue;
+        Component* p = c.get();
+        // The renderers first: most components that are drawn are theirs.
+        if (auto* mr = dynamic_cast<MeshRenderer*>(p))
+            foundRenderers_.push_back(mr);
+        else if (auto* l = dynamic_cast<Light*>(p))
+            foundLights_.push_back(l);
+        else if (auto* ps = dynamic_cast<ParticleSystem*>(p))
+            foundParticles_.push_back(ps);
+        else if (auto* cam = dynamic_cast<Camera*>(p))
+            foundCameras_.push_back(cam);
+    }
+    for (const GameObject* child : o.children())
+        ScanObject(*child);
+}
+
+void Renderer::GatherLights() {
     lights_.count = 0;
     shadowLight_ = -1;
-    for (Light* l : world.FindObjectsOfType<Light>()) {
+    for (Light* l : foundLights_) {
         if (!l->isActiveAndEnabled() || lights_.count >= kMaxLights) continue;
         // A lamp of no range (a camera's flash between flashes) lights nothing.
         if (l->type != Light::Type::Directional && l->range < kNoRange) continue;
@@ -173,10 +203,10 @@ Look Renderer::LookOf(MeshRenderer& mr) {
     return look;
 }
 
-void Renderer::Gather(World& world) {
+void Renderer::Gather() {
     opaque_.clear();
     blended_.clear();
-    for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* mr : foundRenderers_) {
         if (!mr->isActiveAndEnabled()) continue;
         if (mr->material.alpha * mr->material.color.a <= 0.001f) continue;
         const std::shared_ptr<Mesh> mesh = DrawnMesh(*mr);
@@ -494,7 +524,7 @@ Renderer::LitProgram& Renderer::ProgramFor(const Look& look) {
     return Use(lit_[Cut(look) ? 1 : 0]);
 }
 
-void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int width, int height) {
+void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height) {
     const Vec4 r = camera.viewportRect;
     const int x = static_cast<int>(std::lround(r.x * width));
     const int y = static_cast<int>(std::lround(r.y * height));
@@ -593,7 +623,7 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     stats_.particleDrawCalls +=
-        particles_.Draw(world, viewProjection, camera.transform().right(), camera.transform().up());
+        particles_.Draw(foundParticles_, viewProjection, camera.transform().right(), camera.transform().up());
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

@@ -23,7 +23,10 @@
 
 namespace engine {
 class Camera;
+class GameObject;
+class Light;
 class MeshRenderer;
+class ParticleSystem;
 class World;
 } // namespace engine
 
@@ -91,12 +94,16 @@ private:
     // texture asks of a pixel.
     enum Surface { kPlain, kTextured, kCutOut, kSurfaces };
 
-    void GatherLights(World& world);
+    // One walk over the active objects for every kind of component a frame draws: four walks with a
+    // lookup of each kind cost a museum of thousands of objects more than a millisecond.
+    void Scan(World& world);
+    void ScanObject(const GameObject& object);
+    void GatherLights();
     std::shared_ptr<Mesh> DrawnMesh(MeshRenderer& renderer);
-    void Gather(World& world);
+    void Gather();
     Look LookOf(MeshRenderer& renderer);
     void ShadowPass(const Camera& camera, GLuint target);
-    void DrawCamera(World& world, Camera& camera, bool clearColor, int width, int height);
+    void DrawCamera(Camera& camera, bool clearColor, int width, int height);
     void BeginLit(LitProgram& p, const Mat4& viewProjection);
     void BindLook(LitProgram& p, const Look& look);
     void DrawSingle(LitProgram& p, const Item& item);
@@ -144,6 +151,10 @@ private:
     std::vector<float> instanceData_;
     LightBlock lights_;
     int lightIndex_[kMaxLights] = {};
+    std::vector<Camera*> foundCameras_;
+    std::vector<Light*> foundLights_;
+    std::vector<MeshRenderer*> foundRenderers_;
+    std::vector<ParticleSystem*> foundParticles_;
     std::vector<Item> opaque_;
     std::vector<Item> blended_;
     std::vector<const Item*> visible_;
