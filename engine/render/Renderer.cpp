@@ -145,15 +145,31 @@ void Renderer::ScanObject(const GameObject& o) {
     for (const auto& c : o.components()) {
         if (c->destroyed()) continue;
         Component* p = c.get();
-        // The renderers first: most components that are drawn are theirs.
-        if (auto* mr = dynamic_cast<MeshRenderer*>(p))
-            foundRenderers_.push_back(mr);
-        else if (auto* l = dynamic_cast<Light*>(p))
-            foundLights_.push_back(l);
-        else if (auto* ps = dynamic_cast<ParticleSystem*>(p))
-            foundParticles_.push_back(ps);
-        else if (auto* cam = dynamic_cast<Camera*>(p))
-            foundCameras_.push_back(cam);
+        // What kind a component is, once per type: four casts of each of thousands of components a
+        // frame cost more than the rest of the walk.
+        auto [at, fresh] = kinds_.try_emplace(std::type_index(typeid(*p)), Found::kNone);
+        if (fresh)
+            at->second = dynamic_cast<MeshRenderer*>(p)     ? Found::kRenderer
+                         : dynamic_cast<Light*>(p)          ? Found::kLight
+                         : dynamic_cast<ParticleSystem*>(p) ? Found::kParticles
+                         : dynamic_cast<Camera*>(p)         ? Found::kCamera
+                                                            : Found::kNone;
+        switch (at->second) {
+        case Found::kRenderer:
+            foundRenderers_.push_back(static_cast<MeshRenderer*>(p));
+            break;
+        case Found::kLight:
+            foundLights_.push_back(static_cast<Light*>(p));
+            break;
+        case Found::kParticles:
+            foundParticles_.push_back(static_cast<ParticleSystem*>(p));
+            break;
+        case Found::kCamera:
+            foundCameras_.push_back(static_cast<Camera*>(p));
+            break;
+        case Found::kNone:
+            break;
+        }
     }
     for (const GameObject* child : o.children())
         ScanObject(*child);

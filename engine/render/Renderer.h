@@ -18,6 +18,8 @@
 #include "engine/render/TextureCache.h"
 
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -38,8 +40,9 @@ struct RendererOptions {
     int shadowMapSize = 1024;
     // Segments of the round primitives (sphere, capsule, cylinder) as drawn; 0: the mesh's own (16).
     // Every triangle costs a software renderer's single geometry thread about as much as a few hundred
-    // pixels cost its many raster threads, and a figure a few dozen pixels tall looks as round with 12.
-    int roundSegments = 12;
+    // pixels cost its many raster threads, and a figure a few dozen pixels tall looks as round with 10
+    // (with 8 a cap's outline shows its corners).
+    int roundSegments = 10;
 };
 
 struct RenderStats {
@@ -151,6 +154,8 @@ private:
     std::vector<float> instanceData_;
     LightBlock lights_;
     int lightIndex_[kMaxLights] = {};
+    enum class Found { kNone, kRenderer, kLight, kParticles, kCamera };
+    std::unordered_map<std::type_index, Found> kinds_;
     std::vector<Camera*> foundCameras_;
     std::vector<Light*> foundLights_;
     std::vector<MeshRenderer*> foundRenderers_;
