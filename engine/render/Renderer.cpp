@@ -24,6 +24,7 @@ constexpr float kGround = 0.05f;
 constexpr float kNoRange = 0.01f;
 constexpr float kRoomSize = 40;
 constexpr float kFigureSize = 2;
+constexpr GLsizei kBoxIndices = 36;
 
 // The shader's gamma of 2.
 Vec3 ToLinear(Vec3 c) {
@@ -507,8 +508,9 @@ int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
                 hi = glm::max(hi, items[i]->center + items[i]->radius);
                 largest = std::max(largest, items[i]->radius);
             }
-            // A floor not yet merged, not a figure.
-            UseInstanced(first.look, lo, hi, largest > kFigureSize);
+            // A floor not yet merged, or a flat thing (a picture held up to a spot) that has only its
+            // corners to carry the light: not a round figure.
+            UseInstanced(first.look, lo, hi, largest > kFigureSize || first.mesh->indexCount <= kBoxIndices);
         }
         glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.end - run.begin));

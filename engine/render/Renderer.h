@@ -121,9 +121,9 @@ private:
     Surface SurfaceOf(const Look& look) const;
     // Points the program at the lights whose range reaches the sphere.
     void SelectLights(LitProgram& p, Vec3 center, float radius);
-    // For an instanced or merged draw round the box (large: of faces larger than a figure's): the
-    // corner-lit program, or the per-pixel one where a lamp reaches large faces; in use, the look
-    // bound, pointed at the lights in reach.
+    // For an instanced or merged draw round the box (large: of faces too large for their corners to
+    // carry a lamp's light): the corner-lit program, or the per-pixel one where a lamp reaches large
+    // faces; in use, the look bound, pointed at the lights in reach.
     LitProgram& UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large);
 
     RendererOptions options_;
