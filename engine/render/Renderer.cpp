@@ -270,6 +270,20 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
     if (n > 0) glUniform1iv(p.lightIndex, n, lightIndex_);
 }
 
+int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction) {
+    GLsizei counts[StaticBatches::kFacings];
+    const void* offsets[StaticBatches::kFacings];
+    const int ranges = b.Facing(eye, direction, counts, offsets);
+    if (ranges == 0) return 0;
+    glBindVertexArray(b.vao);
+    // One call for the ranges, as for one draw.
+    glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, ranges);
+    int64_t triangles = 0;
+    for (int i = 0; i < ranges; ++i)
+        triangles += counts[i] / 3;
+    return triangles;
+}
+
 Renderer::LitProgram& Renderer::UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large) {
     // By the box rather than the sphere round it: a long wall's sphere reaches the lamps of the rooms
     // beside it.
@@ -322,9 +336,7 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
                 if (b.moves != moving || !b.look.castShadows || b.top <= kGround ||
                     !seen.Sees(b.center, b.radius))
                     return;
-                glBindVertexArray(b.vao);
-                glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
-                stats_.triangles += b.indexCount / 3;
+                stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]));
                 ++stats_.shadowDrawCalls;
             });
         };
@@ -602,9 +614,7 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         auto drawBatch = [&](const StaticBatches::Batch& b) {
             UseInstanced(b.look, b.lo, b.hi, true);
-            glBindVertexArray(b.vao);
-            glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
-            stats_.triangles += b.indexCount / 3;
+            stats_.triangles += DrawFacing(b, &eye, forward);
             ++stats_.meshDrawCalls;
         };
         size_t floors = 0;

@@ -113,6 +113,9 @@ private:
     // Draws the items as instanced runs of one mesh and texture; lit: with the lit program, else depth.
     int DrawInstanced(std::vector<const Item*>& items, bool lit);
     GLuint InstancedVao(const GpuMesh& mesh);
+    // Draws what of a merged mesh can face a viewer at eye (or, without one, a light shining along
+    // direction); returns the triangles drawn.
+    int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction);
     void SetIdentityInstance();
     LitProgram& Use(LitProgram& p);
     LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use

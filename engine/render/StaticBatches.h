@@ -31,6 +31,11 @@ public:
 
     // Per vertex: position 3, normal 3, uv 2, colour 4 (alpha included), emissive 3.
     static constexpr int kVertexFloats = 15;
+    // A batch's triangles come sorted by the way they face: +x, -x, +y, -y, +z, -z (square to the
+    // axis), then any other way. Most still things are boxes on the axes, and whole groups of their
+    // faces are turned away from a viewpoint: a draw can leave those out before the driver shades
+    // their corners only to find them facing away.
+    static constexpr int kFacings = 7;
 
     struct Batch {
         Look look; // texture, worldUv and castShadows; the colours are in the vertices
@@ -44,6 +49,13 @@ public:
         uint64_t build = 0; // which build of all batches made this one's mesh: new for every build
         std::vector<uint64_t> members;
         bool dirty = true;
+        GLsizei facingStart[kFacings + 1] = {}; // in indices
+        // For each axis facing: the plane nearest a viewpoint behind all its faces (for +x the least
+        // x of their corners, for -x the greatest).
+        float facingPlane[kFacings - 1] = {};
+        // The index ranges of the facings that can face a viewer at eye (perspective) or looking
+        // along direction (eye unused); adjacent ones merged. Returns how many ranges.
+        int Facing(const Vec3* eye, Vec3 direction, GLsizei* counts, const void** offsets) const;
     };
 
     StaticBatches() = default;

@@ -246,4 +246,43 @@ TEST_F(RendererTest, ALampLightsWhatItReachesOnEitherPath) {
     }
 }
 
+TEST_F(RendererTest, MergedMeshesShowEveryFaceTurnedToTheCamera) {
+    // Still boxes on the axes and one turned, seen from every side: the merged mesh leaves out the
+    // faces turned away, and none that the camera can see.
+    Add("Crate", "box", {-1.5f, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0.8f, 0.3f, 0.2f, 1});
+    Add("Shelf", "box", {1.5f, 1.5f, 0.5f}, {1.5f, 0.3f, 2}, {0.2f, 0.5f, 0.8f, 1});
+    Add("Turned", "box", {0, 0.5f, 2}, {1, 1, 1}, {0.9f, 0.8f, 0.2f, 1})
+        ->transform()
+        .SetEulerAngles({0, 30, 0});
+    world.Frame(0.02f);
+    for (int i = 0; i < 40; ++i)
+        Draw(true, true);
+    struct View {
+        const char* from;
+        Vec3 at, angles;
+    };
+    const View views[] = {
+        {"above", {0, 12, 0.01f}, {89, 0, 0}},  {"the front, low", {0, 1, -8}, {5, 0, 0}},
+        {"behind", {0, 3, 9}, {15, 180, 0}},    {"the left", {-9, 2, 0}, {10, 90, 0}},
+        {"the right", {9, 2, 0}, {10, -90, 0}}, {"under the shelf", {1.5f, 0.4f, -4}, {-12, 0, 0}}};
+    for (const View& v : views) {
+        SCOPED_TRACE(v.from);
+        camera->transform().SetPosition(v.at);
+        camera->transform().SetEulerAngles(v.angles);
+        world.Frame(0.02f);
+        const auto batched = Draw(true, false);
+        const auto simple = Draw(false, false);
+        for (int i = 0; i < 40; ++i) // batches again after the simple path
+            Draw(true, false);
+        int differing = 0;
+        for (size_t i = 0; i < simple.size(); i += 4) {
+            int worst = 0;
+            for (size_t c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(simple[i + c] - batched[i + c]));
+            if (worst > 24) ++differing;
+        }
+        EXPECT_LT(differing, kSize * kSize / 400) << "pixels that differ visibly";
+    }
+}
+
 } // namespace
