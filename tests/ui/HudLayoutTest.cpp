@@ -3,6 +3,7 @@
 // count plate) keeps out of the display's areas and off the next-goal line.
 #include "ui/HudLayout.h"
 #include "core/GameManager.h"
+#include "core/GameState.h"
 #include "core/MainUIController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -339,6 +340,28 @@ TEST_F(Display, FloatingPanelsAskedIntoItsAreasComeOutClearOfThem) {
         EXPECT_FALSE(HudLayout::Current().Meets(drawn)) << "at " << drawn.x << "," << drawn.y;
         EXPECT_TRUE(OnScreen(drawn, {540, 960})) << "at " << drawn.x << "," << drawn.y;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Off to the examination room or the workshop, the next-goal line and the pointers leave with the
+// museum in the same frame, not at their next look, and come back with it.
+TEST_F(Display, TheGoalLineAndThePointersLeaveWithTheMuseumAtOnce) {
+    auto* pointers = world.FindObjectsOfType<EdgePointersUIController>().front();
+    engine::GameObject* pointer = pointers->pointers[EdgePointersUIController::Garbage].get();
+    VisitorManager::Instance->ThrowGarbageItem(PlayerAt() + engine::Vec3(0, 0.3f, -60));
+    Run(0.5f);
+    ASSERT_TRUE(pointer->activeSelf() && GoalLine()->gameObject().activeSelf());
+    GameManager::Instance->gameState = GameState::ExaminationRoom;
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(GoalLine()->gameObject().activeSelf());
+    EXPECT_FALSE(pointer->activeSelf());
+    GameManager::Instance->gameState = GameState::Museum;
+    world.Frame(1.0f / 60);
+    EXPECT_TRUE(GoalLine()->gameObject().activeSelf());
+    EXPECT_TRUE(pointer->activeSelf());
 }
 
 } // namespace
