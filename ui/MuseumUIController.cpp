@@ -11,6 +11,7 @@
 #include "paintings/BonusChestUIController.h"
 #include "paintings/PaintingUIController.h"
 #include "player/LockedSpotUIController.h"
+#include "ui/HudLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,22 +51,34 @@ void PlaceParents(const engine::GameObject& panel) {
 
 namespace {
 
-// What a shown painting panel covers: its widest and tallest shown element, centred on the panel's
-// point (every element of the painting panel sits there).
+// What a shown painting panel covers: the screen rectangle around its shown elements, kept as its
+// centre and size, and how far the panel's own point lies from that centre (the painting panel stands
+// on its foot, its buttons a little above the point).
 struct Footprint {
     engine::GameObject* panel;
     float x, y, width, height;
+    engine::Vec2 offset;
 };
 
 Footprint FootprintOf(engine::GameObject& panel) {
     const engine::Vec3 p = panel.transform().position();
-    Footprint f{&panel, p.x, p.y, 0, 0};
+    Footprint f{&panel, p.x, p.y, 0, 0, {0, 0}};
+    bool any = false;
+    engine::Vec2 low(0, 0), high(0, 0);
     for (engine::GameObject* child : panel.children())
         if (child->activeSelf())
             if (auto* rect = child->GetComponent<engine::RectTransform>()) {
-                f.width = std::max(f.width, rect->sizeDelta().x);
-                f.height = std::max(f.height, rect->sizeDelta().y);
+                const engine::Rect r = rect->ScreenRect();
+                if (r.width <= 0 || r.height <= 0) continue;
+                low = any ? glm::min(low, r.min()) : r.min();
+                high = any ? glm::max(high, r.max()) : r.max();
+                any = true;
             }
+    if (!any) return f;
+    const engine::Rect around = engine::Rect::MinMax(low, high);
+    f.x = around.center().x, f.y = around.center().y;
+    f.width = around.width, f.height = around.height;
+    f.offset = engine::Vec2(p.x, p.y) - around.center();
     return f;
 }
 
@@ -87,6 +100,13 @@ void MuseumUIController::SpreadPaintingPanels() {
             f.y = std::min(f.y, top - f.height / 2);
             shown.push_back(f);
         }
+    const HudLayout::Areas& display = HudLayout::Current();
+    auto clear = [&display](Footprint& f) {
+        const engine::Rect r{f.x - f.width / 2, f.y - f.height / 2, f.width, f.height};
+        f.y = display.Clear(r).center().y;
+    };
+    for (Footprint& f : shown)
+        clear(f);
     // Left to right (ties in the map's order, so that a seeded run lays them out alike); every pair
     // that overlaps is pushed apart, and a few sweeps settle a row of three or four. n is a handful.
     std::stable_sort(shown.begin(), shown.end(),
@@ -102,9 +122,13 @@ void MuseumUIController::SpreadPaintingPanels() {
                 a.x -= push;
                 b.x += push;
             }
+    // Pushed sideways, a panel may have come under another column of the display.
+    for (Footprint& f : shown)
+        clear(f);
     for (const Footprint& f : shown) {
         const engine::Vec3 p = f.panel->transform().position();
-        if (p.x != f.x || p.y != f.y) f.panel->transform().SetPosition({f.x, f.y, p.z});
+        const engine::Vec2 to = engine::Vec2(f.x, f.y) + f.offset;
+        if (p.x != to.x || p.y != to.y) f.panel->transform().SetPosition({to.x, to.y, p.z});
     }
 }
 
@@ -172,6 +196,7 @@ void MuseumUIController::ShowWarehouseDoor(float x, float y) {
     if (!marker) return;
     PlaceParents(*marker);
     marker->transform().SetPosition({x, y, 0});
+    HudLayout::MoveClear(*marker);
     marker->SetActive(true);
 }
 
@@ -208,6 +233,7 @@ void MuseumUIController::KeepOnScreen(engine::GameObject& box) const {
     const float x = std::clamp(p.x, screen.xMin() + half + kMargin, screen.xMax() - rest - kMargin);
     const float y = std::min(p.y, ScreenTop() - rect->sizeDelta().y * (1 - rect->pivot().y));
     if (x != p.x || y != p.y) box.transform().SetPosition({x, y, p.z});
+    HudLayout::MoveClear(box);
 }
 
 float MuseumUIController::ScreenTop() const {
@@ -224,6 +250,7 @@ void MuseumUIController::ShowOfficeManager(float x, float y) {
     if (!panel) return;
     PlaceParents(panel->gameObject());
     panel->UpdateUI(x, y);
+    HudLayout::MoveClear(panel->gameObject());
     panel->gameObject().SetActive(true);
 }
 
@@ -239,6 +266,7 @@ void MuseumUIController::ShowBonusChest(float x, float y) {
     if (!panel) return;
     PlaceParents(panel->gameObject());
     panel->UpdateUI({x, y});
+    HudLayout::MoveClear(panel->gameObject());
     panel->gameObject().SetActive(true);
 }
 
