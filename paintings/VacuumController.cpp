@@ -45,6 +45,7 @@ void VacuumController::ResetTool() {
     itemSucked = 0;
     isForced = false;
     dustControllers.clear();
+    if (startPosition != engine::Vec3(0, 0, 0)) transform().SetPosition(startPosition);
 }
 
 void VacuumController::OnTriggerEnter(engine::Collider& other) {

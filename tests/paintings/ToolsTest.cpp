@@ -92,6 +92,24 @@ TEST_F(Tools, FinishedStepIgnoresTouchesUntilTheToolIsReset) {
     EXPECT_NEAR(glm::length(sander->transform().position() - sander->startPosition), 0, 1e-5);
 }
 
+// Every visit starts the suction tool where it was made: carried over from visit to visit, the way
+// the drags had taken it between the two set-ups' tables added up until the nozzle missed the dust.
+TEST_F(Tools, TheSuctionToolStartsEveryVisitWhereItWasMade) {
+    VacuumController* vacuum = portrait.vacuum;
+    ASSERT_TRUE(vacuum);
+    const engine::Vec3 start = vacuum->startPosition;
+    vacuum->gameObject().SetActive(true);
+    vacuum->HandleTouchDown({270, 480});
+    vacuum->HandleDrag({300, 520});
+    vacuum->HandleDrag({330, 560});
+    vacuum->HandleTouchUp();
+    ASSERT_GT(glm::length(vacuum->transform().position() - start), 0.01f) << "the drags moved it";
+    vacuum->ResetTool();
+    EXPECT_NEAR(glm::length(vacuum->transform().position() - start), 0, 1e-5);
+    EXPECT_EQ(vacuum->itemSucked, 0);
+    EXPECT_FALSE(vacuum->isForced);
+}
+
 TEST_F(Tools, PartialPaintingKeepsTheStepRunning) {
     sander->HandleTouchDown({270, 480});
     sander->paintSphere->PaintAt(painting->transform().position());
