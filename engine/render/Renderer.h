@@ -43,6 +43,9 @@ struct RendererOptions {
     // pixels cost its many raster threads, and a figure a few dozen pixels tall looks as round with 10
     // (with 8 a cap's outline shows its corners).
     int roundSegments = 10;
+    // The same for what moves as it is drawn into the shadow map (the batched path): a shadow a few
+    // dozen texels wide, its edge softened by the filter, shows no corners at 6.
+    int shadowRoundSegments = 6;
 };
 
 struct RenderStats {
@@ -74,6 +77,7 @@ private:
     struct Item {
         MeshRenderer* renderer;
         const GpuMesh* mesh;
+        const GpuMesh* shadowMesh; // the same, or a coarser one for a round primitive
         Mat4 model;
         Look look;
         Vec3 center; // bounding sphere in world space
@@ -102,7 +106,14 @@ private:
     void Scan(World& world);
     void ScanObject(const GameObject& object);
     void GatherLights();
-    std::shared_ptr<Mesh> DrawnMesh(MeshRenderer& renderer);
+    // The round primitives at one number of segments, made when first asked for.
+    struct RoundMeshes {
+        int segments = 0;
+        std::shared_ptr<Mesh> sphere, capsule, cylinder;
+        // Null for a name that is not a round primitive.
+        const std::shared_ptr<Mesh>* Find(const std::string& name, int segments);
+    };
+    std::shared_ptr<Mesh> DrawnMesh(MeshRenderer& renderer, RoundMeshes& round, int segments);
     void Gather();
     Look LookOf(MeshRenderer& renderer);
     void ShadowPass(const Camera& camera, GLuint target);
@@ -130,9 +141,7 @@ private:
     LitProgram& UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large);
 
     RendererOptions options_;
-    std::pair<const char*, std::shared_ptr<Mesh>> roundMeshes_[3] = {
-        {"sphere", nullptr}, {"capsule", nullptr}, {"cylinder", nullptr}};
-    int roundMeshesSegments_ = 0;
+    RoundMeshes round_, shadowRound_;
     // Lit at every pixel, for the simple path and what is see-through. [0]: for surfaces without a
     // texture, [1]: for textured ones, whose clear texels are dropped.
     LitProgram lit_[2], litInstanced_[2];
