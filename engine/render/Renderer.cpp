@@ -148,7 +148,8 @@ void Renderer::ScanObject(const GameObject& o) {
         Component* p = c.get();
         // What kind a component is, once per type: four casts of each of thousands of components a
         // frame cost more than the rest of the walk.
-        auto [at, fresh] = kinds_.try_emplace(std::type_index(typeid(*p)), Found::kNone);
+        // By the address of the type's description: a type that had two would only be asked twice.
+        auto [at, fresh] = kinds_.try_emplace(&typeid(*p), Found::kNone);
         if (fresh)
             at->second = dynamic_cast<MeshRenderer*>(p)     ? Found::kRenderer
                          : dynamic_cast<Light*>(p)          ? Found::kLight

@@ -18,7 +18,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -167,7 +167,7 @@ private:
     LightBlock lights_;
     int lightIndex_[kMaxLights] = {};
     enum class Found { kNone, kRenderer, kLight, kParticles, kCamera };
-    std::unordered_map<std::type_index, Found> kinds_;
+    std::unordered_map<const std::type_info*, Found> kinds_;
     std::vector<Camera*> foundCameras_;
     std::vector<Light*> foundLights_;
     std::vector<MeshRenderer*> foundRenderers_;
