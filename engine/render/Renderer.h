@@ -7,7 +7,10 @@
 // Two ways of drawing the same picture. The simple one draws every renderer by itself. The batched
 // one (the default) merges what stays still into one mesh per look and patch of floor, draws what
 // moves as one instanced draw per mesh and texture, and skips what neither the camera nor the shadow
-// map's light can see. The simple one stays for comparison and for tests of the batched one.
+// map's light can see. It lights the corners of its triangles and leaves a pixel only its texture, its
+// shadow and the gamma, except on large faces that a lamp reaches; it keeps the still things' shadows
+// from frame to frame. The simple one, lit per pixel, stays for comparison and for tests of the
+// batched one.
 #include "engine/Math.h"
 #include "engine/render/Look.h"
 #include "engine/render/MeshCache.h"
