@@ -25,8 +25,10 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshData.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/widgets/EventSystem.h"
 #include "museum/CashController.h"
+#include "museum/GarbageItemController.h"
 #include "museum/MuseumDoorController.h"
 #include "museum/MuseumManager.h"
 #include "museum/MuseumRoomController.h"
@@ -80,6 +82,8 @@ struct Figures {
     int corridorWalking = 0; // the Detour loop's agents walking at the end of a round (fewest)
     int waiting = 0;         // visitors standing in a line
     int garbage = 0;         // garbage items lying in the museum
+    int garbageMoving = 0;   // of those, not yet brought to rest (each casts its ground ray)
+    int garbageBelow = 0;    // of those, below the floor
     int cash = 0;            // cash pickups lying at the lines
     double seconds = 0;      // game seconds since the visitors arrived, at the end
 };
@@ -258,6 +262,12 @@ public:
             f.waiting += handle->state == VisitorController::State::Waiting;
         }
         f.garbage = population->GetGarbageItems();
+        for (auto& handle : population->garbageItemControllers)
+            if (GarbageItemController* item = handle.get();
+                item && !item->hasBeenStopped && !item->hasBeenGrabbed) {
+                ++f.garbageMoving;
+                f.garbageBelow += item->transform().position().y < -0.5f;
+            }
         f.cash = static_cast<int>(world.FindObjectsOfType<CashController>().size());
         f.seconds = engine::Time::timeAsDouble() - arrived_;
         f.framePerFrame = Median(ours);
@@ -343,8 +353,9 @@ FreshAndSettled Measure(int visitors, const std::vector<int>& rooms, int settled
 
 void PrintState(const char* name, const Figures& f) {
     std::printf("  %s (%.1f game s after arrival): %d visitors, %d walking, %d in lines, %d garbage items "
-                "lying, %d cash pickups\n",
-                name, f.seconds, f.visitors, f.walking, f.waiting, f.garbage, f.cash);
+                "lying (%d not at rest, %d of them below the floor), %d cash pickups\n",
+                name, f.seconds, f.visitors, f.walking, f.waiting, f.garbage, f.garbageMoving, f.garbageBelow,
+                f.cash);
 }
 
 void PrintAgainstReferences(const char* name, const Figures& f, int agents) {

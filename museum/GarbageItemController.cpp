@@ -7,6 +7,9 @@
 #include "engine/Layers.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,6 +29,7 @@ GarbageItemController::GarbageItemController() {
 }
 
 void GarbageItemController::Awake() {
+    settledAt_ = engine::Time::time();
     rb = gameObject().GetComponent<engine::Rigidbody>();
     meshCollider = gameObject().GetComponent<engine::MeshCollider>();
     sphereCollider = gameObject().GetComponent<engine::SphereCollider>();
@@ -36,6 +40,8 @@ void GarbageItemController::Awake() {
 
 void GarbageItemController::Throw() {
     if (!rb) return;
+    thrownFrom_ = transform().position();
+    settledAt_ = engine::Time::time();
     Vec3 torque(engine::Random::Range(-50.0f, 50.0f), engine::Random::Range(-50.0f, 50.0f),
                 engine::Random::Range(-50.0f, 50.0f));
     rb->AddTorque(torque);
@@ -60,10 +66,18 @@ void GarbageItemController::Update() {
     // a floor of resting litter must not cost a ray each a frame).
     if (hasBeenGrabbed || hasBeenStopped || RestsWhereItMissed()) return;
     bool grounded = IsGrounded();
-    if (grounded)
+    if (grounded) {
         missedAt_.reset();
-    else
+        settledAt_ = engine::Time::time();
+    } else if (rb && rb->IsSleeping()) {
+        // Asleep off the floor (on a table, on ground outside that is not walkable) it is seen here
+        // once, then waits for a push: the one moment to tell whether it lies outside the building.
+        settledAt_ = engine::Time::time();
+        if (OutsideMuseum() && PutBack()) return;
         missedAt_ = Pose{transform().position(), transform().rotation()};
+    } else if (engine::Time::time() - settledAt_ >= PUT_BACK_DELAY && PutBack()) {
+        return;
+    }
     if (grounded && !forceStopItem) {
         forceStopItem = true;
         Invoke("ForceStopItem", FORCE_STOP_DELAY);
@@ -77,6 +91,40 @@ bool GarbageItemController::RestsWhereItMissed() const {
     const engine::Quat q = t.rotation();
     return t.position() == missedAt_->position && q.w == missedAt_->rotation.w &&
            q.x == missedAt_->rotation.x && q.y == missedAt_->rotation.y && q.z == missedAt_->rotation.z;
+}
+
+bool GarbageItemController::OutsideMuseum() const {
+    if (!MuseumManager::Instance) return false;
+    return !MuseumManager::Instance->GetNavMeshBounds().Contains(transform().position());
+}
+
+bool GarbageItemController::PutBack() {
+    engine::NavMeshHit hit;
+    if (engine::NavMesh::SamplePosition(transform().position(), hit, PUT_BACK_REACH) ||
+        (thrownFrom_ && engine::NavMesh::SamplePosition(*thrownFrom_, hit, PUT_BACK_REACH))) {
+        PlaceAt(hit.position);
+        return true;
+    }
+    if (!OutsideMuseum()) return false;
+    // Nowhere to put it and out of everyone's reach: it would count against the museum for ever.
+    if (VisitorManager::Instance) VisitorManager::Instance->RemoveGarbageItem(this);
+    world().Destroy(&gameObject());
+    return true;
+}
+
+void GarbageItemController::PlaceAt(Vec3 floor) {
+    // Lying flat as it was thrown, its underside on the floor.
+    float lift = 0;
+    if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>())
+        if (auto mesh = renderer->ResolvedMesh(); mesh && !mesh->vertices.empty()) {
+            Vec3 lo, hi;
+            mesh->Bounds(lo, hi);
+            lift = -lo.y * transform().lossyScale().y;
+        }
+    transform().SetRotation(engine::Quat(1, 0, 0, 0));
+    transform().SetPosition(floor + Vec3(0, lift, 0));
+    missedAt_.reset();
+    StopItem();
 }
 
 void GarbageItemController::ForceStopItem() {

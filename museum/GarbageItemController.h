@@ -22,6 +22,13 @@ public:
     static constexpr float REST_SPEED = 0.1f;
     // A grounded item is frozen this long after it first touched the floor, whatever its speed.
     static constexpr float FORCE_STOP_DELAY = 0.2f;
+    // An item kept awake this long without finding the floor is jammed (wedged between or riding on
+    // packed visitors, or flung out of the building by them) and is put back on the walkable floor.
+    // Longer than a throw's flight and the physics' two seconds before a still body sleeps, so an item
+    // that comes to rest on a table is never taken for one.
+    static constexpr float PUT_BACK_DELAY = 5;
+    // How far from the item (or, failing that, from where it was thrown) the floor is looked for.
+    static constexpr float PUT_BACK_REACH = 3;
 
     engine::Handle<engine::Rigidbody> rb;
     engine::Handle<engine::MeshCollider> meshCollider;
@@ -40,9 +47,13 @@ public:
     bool IsGrounded() const;
     void SetHasBeenGrabbed();
     bool HasBeenGrabbed() const { return hasBeenGrabbed; }
+    // Puts the item down at rest on the walkable floor near where it is, or near where it was thrown;
+    // with no floor near either and the item outside the museum, it is taken out of the game. False
+    // when it was left where it is.
+    bool PutBack();
 
 private:
-    // Where the item lay when its last ground ray found no floor. Asleep there (on a desk, a
+    // Where the item lay asleep when its last ground ray found no floor. Asleep there (on a desk, a
     // bench, another item), nothing has moved it since, so the ray would miss again: it waits for a
     // push, which wakes its body or moves it. Limit: a floor that appears under a resting item is
     // found only once something moves the item.
@@ -52,6 +63,11 @@ private:
     };
     std::optional<Pose> missedAt_;
     bool RestsWhereItMissed() const;
+    // Game time at which the item was last asleep or on the floor (or thrown, or created).
+    float settledAt_ = 0;
+    std::optional<engine::Vec3> thrownFrom_;
+    bool OutsideMuseum() const;
+    void PlaceAt(engine::Vec3 floor);
 };
 
 } // namespace curator

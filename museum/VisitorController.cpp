@@ -178,6 +178,15 @@ float VisitorController::GetDistance(Vec3 from, Vec3 destination) {
     return length;
 }
 
+float VisitorController::GetDistanceAlongOwnPath(Vec3 destination) {
+    engine::NavMeshAgent* agent = navMeshAgent.get();
+    if (agent && agent->isActiveAndEnabled() && agent->hasPath() && !agent->pathPending()) {
+        const Vec3 heading = agent->destination();
+        if (std::memcmp(&heading, &destination, sizeof heading) == 0) return agent->remainingDistance();
+    }
+    return GetDistance(destination);
+}
+
 bool VisitorController::DistanceMemo::Matches(const void* system, uint64_t dataVersion, Vec3 start,
                                               Vec3 end) const {
     // Bit for bit: the search is a function of its two ends and the data alone, so a repeat gives

@@ -104,6 +104,13 @@ public:
     // The same from a point given for where the visitor stands (known already to a caller asking
     // for many destinations).
     float GetDistance(engine::Vec3 from, engine::Vec3 destination);
+    // The length left of the path the visitor walks when that path leads to this very destination
+    // (its agent has it and is not waiting for it), else GetDistance. Past a line's last slot every
+    // visitor of the overflow heads for the one same place; a newcomer measured against each of them
+    // by a search of its own cost a search per visitor of the overflow, and at ten thousand visitors
+    // the overflows hold hundreds. Limit: the walked path was searched from where the visitor stood
+    // then, so it can differ a little from a search made now.
+    float GetDistanceAlongOwnPath(engine::Vec3 destination);
     static float GetPathLength(const engine::NavMeshPath& path);
     void ThrowRandomItem();
     void TriggerAnimation(const std::string& name);

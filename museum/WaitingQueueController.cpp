@@ -80,7 +80,9 @@ void WaitingQueueController::Enqueue(VisitorController* visitor) {
         VisitorController* other = waitingVisitors[i].get();
         if (!other) continue;
         Vec3 slot = SlotAt(slots, static_cast<int>(i));
-        if (visitor->GetDistance(from, slot) < other->GetDistance(slot)) {
+        const bool overflow = i >= static_cast<size_t>(std::max(0, maxWaitingVisitors));
+        const float theirs = overflow ? other->GetDistanceAlongOwnPath(slot) : other->GetDistance(slot);
+        if (visitor->GetDistance(from, slot) < theirs) {
             waitingVisitors.insert(waitingVisitors.begin() + static_cast<long>(i), visitor);
             if (sent_.size() >= i) sent_.insert(sent_.begin() + static_cast<long>(i), Sent{});
             inserted = true;

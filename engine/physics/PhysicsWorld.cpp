@@ -101,12 +101,12 @@ void PhysicsWorld::Impl::MarkBodyDirty(int slot) {
 
 void PhysicsWorld::Impl::RefreshColliderDue(int slot) {
     const ColliderEntry& e = colliders[static_cast<size_t>(slot)];
-    colliderDue[static_cast<size_t>(slot)] = !e.collider ? 0u : e.built_ ? e.layerMask : ~0u;
+    colliderDue.Set(static_cast<size_t>(slot), !e.collider ? 0u : e.built_ ? e.layerMask : ~0u);
 }
 
 void PhysicsWorld::Impl::RefreshBodyDue(int slot) {
     const BodyEntry& b = bodies[static_cast<size_t>(slot)];
-    bodyDue[static_cast<size_t>(slot)] = !b.rb ? 0u : (b.dirty || !b.body) ? ~0u : b.layerMask;
+    bodyDue.Set(static_cast<size_t>(slot), !b.rb ? 0u : (b.dirty || !b.body) ? ~0u : b.layerMask);
 }
 
 void PhysicsWorld::Impl::SetColliderBody(int slot, int body) {
@@ -364,23 +364,32 @@ void PrefetchTransform(const GameObject* o) {
 // ahead (the entries' own pointers need no load of what they point to).
 void PhysicsWorld::Impl::Sync(bool stepping, uint32_t layers) {
     auto due = [layers](uint32_t d) { return d == ~0u || (d & layers) != 0; };
-    for (size_t i = 0, n = colliders.size(); i < n; ++i) {
-        if (i + 6 < n && due(colliderDue[i + 6])) {
-            __builtin_prefetch(colliders[i + 6].collider);
-            PrefetchTransform(colliders[i + 6].object);
-        }
-        if (due(colliderDue[i])) SyncCollider(static_cast<int>(i));
-    }
-    for (size_t i = 0, n = bodies.size(); i < n; ++i) {
-        if (i + 6 < n && due(bodyDue[i + 6])) {
-            __builtin_prefetch(bodies[i + 6].rb);
-            PrefetchTransform(bodies[i + 6].object);
-            if (const btRigidBody* rb = bodies[i + 6].body.get()) {
-                __builtin_prefetch(rb);
-                __builtin_prefetch(reinterpret_cast<const char*>(rb) + 64);
+    // A block's union holds every bit of an entry that must be built; with no layers asked, only
+    // such entries are due, and a block cannot tell them apart: every block is then walked.
+    auto blockDue = [layers](uint32_t held) { return layers == 0 ? held != 0 : (held & layers) != 0; };
+    for (size_t b = 0, blocks = colliderDue.blockCount(), n = colliders.size(); b < blocks; ++b) {
+        if (!blockDue(colliderDue.block(b))) continue;
+        for (size_t i = b * DueTable::kBlock, end = std::min(n, i + DueTable::kBlock); i < end; ++i) {
+            if (i + 6 < n && due(colliderDue[i + 6])) {
+                __builtin_prefetch(colliders[i + 6].collider);
+                PrefetchTransform(colliders[i + 6].object);
             }
+            if (due(colliderDue[i])) SyncCollider(static_cast<int>(i));
         }
-        if (due(bodyDue[i])) SyncBody(static_cast<int>(i), stepping);
+    }
+    for (size_t b = 0, blocks = bodyDue.blockCount(), n = bodies.size(); b < blocks; ++b) {
+        if (!blockDue(bodyDue.block(b))) continue;
+        for (size_t i = b * DueTable::kBlock, end = std::min(n, i + DueTable::kBlock); i < end; ++i) {
+            if (i + 6 < n && due(bodyDue[i + 6])) {
+                __builtin_prefetch(bodies[i + 6].rb);
+                PrefetchTransform(bodies[i + 6].object);
+                if (const btRigidBody* rb = bodies[i + 6].body.get()) {
+                    __builtin_prefetch(rb);
+                    __builtin_prefetch(reinterpret_cast<const char*>(rb) + 64);
+                }
+            }
+            if (due(bodyDue[i])) SyncBody(static_cast<int>(i), stepping);
+        }
     }
 }
 

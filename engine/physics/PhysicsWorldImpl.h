@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,44 @@ struct LayerFilter : btOverlapFilterCallback {
 bool ShapesTouch(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
                  const btTransform& tb);
 
+// What a sync must visit, by slot (see PhysicsWorld::Impl), with the union of the layers of every
+// block of kBlock entries beside it. A query's sync skips a block that holds none of its layers with one
+// read: with ten thousand visitors (and their litter) on layers of their own, each ground ray of a
+// falling item otherwise read the whole table, and the rays grow with the crowd as the table does. The
+// entries left are visited in slot order, as a walk of the whole table visits them.
+class DueTable {
+public:
+    static constexpr size_t kBlock = 64;
+    size_t size() const { return due_.size(); }
+    uint32_t operator[](size_t slot) const { return due_[slot]; }
+    uint32_t block(size_t index) const { return blocks_[index]; }
+    size_t blockCount() const { return blocks_.size(); }
+    void push_back(uint32_t value) {
+        due_.push_back(0);
+        if (due_.size() > blocks_.size() * kBlock) blocks_.push_back(0);
+        Set(due_.size() - 1, value);
+    }
+    void Set(size_t slot, uint32_t value) {
+        const uint32_t old = due_[slot];
+        if (old == value) return;
+        due_[slot] = value;
+        uint32_t& block = blocks_[slot / kBlock];
+        if ((old & ~value) == 0) {
+            block |= value;
+            return;
+        }
+        // Bits may have left the block: the union is taken again.
+        block = 0;
+        const size_t first = slot / kBlock * kBlock, end = std::min(due_.size(), first + kBlock);
+        for (size_t i = first; i < end; ++i)
+            block |= due_[i];
+    }
+
+private:
+    std::vector<uint32_t> due_;
+    std::vector<uint32_t> blocks_;
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     SolidOnlyDispatcher dispatcher{&config};
@@ -132,8 +171,8 @@ struct PhysicsWorld::Impl {
     // for an entry that must be (re)built whatever the layers, else its object's layer. A query
     // syncs only its layers, and with tens of thousands of entries a walk over the tables themselves
     // (a few hundred bytes an entry) cost more than the ray: it reads four bytes an entry instead.
-    std::vector<uint32_t> colliderDue;
-    std::vector<uint32_t> bodyDue;
+    DueTable colliderDue;
+    DueTable bodyDue;
     TriggerTracker triggers;
     LayerFilter layerFilter;
     uint64_t step = 1; // fixed steps so far, counted from 1

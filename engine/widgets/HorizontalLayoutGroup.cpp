@@ -24,19 +24,28 @@ void HorizontalLayoutGroup::Describe(FieldVisitor& v) {
 void HorizontalLayoutGroup::LayoutNow() {
     auto* row = gameObject().GetComponent<RectTransform>();
     if (!row) return;
-    std::vector<RectTransform*> items;
+    std::vector<RectTransform*>& items = items_;
+    items.clear();
     for (GameObject* child : gameObject().children())
         if (child->activeSelf())
             if (auto* rt = child->GetComponent<RectTransform>()) items.push_back(rt);
     if (items.empty()) return;
     Vec2 size = row->size();
+    const Given given{padding, spacing,     childAlignment, childControlWidth, childControlHeight,
+                      size,    row->pivot()};
+    seen_.clear();
+    for (RectTransform* rt : items)
+        seen_.push_back(
+            {rt, rt->size(), rt->pivot(), rt->anchorMin(), rt->anchorMax(), rt->transform().localPosition()});
+    if (hasLaid_ && given == given_ && seen_ == laid_) return;
+
     float innerW = size.x - padding.horizontal();
     float innerH = size.y - padding.vertical();
     float n = static_cast<float>(items.size());
     std::vector<Vec2> sizes;
     float total = spacing * (n - 1);
-    for (RectTransform* rt : items) {
-        Vec2 s = rt->size();
+    for (const Laid& child : seen_) {
+        Vec2 s = child.size;
         if (childControlWidth) s.x = (innerW - spacing * (n - 1)) / n;
         if (childControlHeight) s.y = innerH;
         sizes.push_back(s);
@@ -48,12 +57,19 @@ void HorizontalLayoutGroup::LayoutNow() {
         RectTransform* rt = items[i];
         Vec2 s = sizes[i];
         float bottom = padding.bottom + (innerH - s.y) * f.y;
-        Vec2 p = rt->pivot();
+        Vec2 p = seen_[i].pivot;
         rt->SetAnchors({0, 1}, {0, 1});
         rt->SetSizeDelta(s);
         rt->SetAnchoredPosition({x + p.x * s.x, bottom + p.y * s.y - size.y});
         x += s.x + spacing;
     }
+    // Read back as the next frame will read them (the size through the rectangle, as set).
+    laid_.clear();
+    for (RectTransform* rt : items)
+        laid_.push_back(
+            {rt, rt->size(), rt->pivot(), rt->anchorMin(), rt->anchorMax(), rt->transform().localPosition()});
+    given_ = given;
+    hasLaid_ = true;
 }
 
 } // namespace engine

@@ -57,7 +57,12 @@ Vec2 RectTransform::pivot() const {
 }
 
 Rect RectTransform::rect() const {
-    Vec2 size = IsRootCanvas() ? Camera::ScreenSize() : (anchorMax_ - anchorMin_) * ParentSize() + sizeDelta_;
+    // Anchors that span nothing (a laid-out key, a floating panel) take nothing of the parent's size:
+    // the walk up the parents for it is skipped.
+    const Vec2 span = anchorMax_ - anchorMin_;
+    Vec2 size = IsRootCanvas()       ? Camera::ScreenSize()
+                : span == Vec2(0, 0) ? sizeDelta_
+                                     : span * ParentSize() + sizeDelta_;
     Vec2 min = -pivot() * size;
     return {min.x, min.y, size.x, size.y};
 }

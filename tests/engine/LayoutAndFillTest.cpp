@@ -4,20 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace engine;
 using namespace widget_fixture;
 
 namespace {
 
-struct LayoutTest : ::testing::Test {
+// A 400 x 100 row at 70..470 x 100..200, with three 50 x 40 keys.
+struct KeyRow {
     World world;
     GameObject* canvas = MakeCanvas(world, "Canvas");
-    // A 400 x 100 row at 70..470 x 100..200, with three 50 x 40 keys.
     GameObject* row = MakeRect(world, canvas, "Row", {0, 0}, {70, 100}, {400, 100}, {0, 0});
     HorizontalLayoutGroup* layout = row->AddComponent<HorizontalLayoutGroup>();
     std::vector<RectTransform*> keys;
 
-    void SetUp() override {
+    KeyRow() {
         layout->padding = {10, 10, 5, 5};
         layout->spacing = 12;
         for (int i = 0; i < 3; ++i)
@@ -31,6 +35,8 @@ struct LayoutTest : ::testing::Test {
         return out;
     }
 };
+
+struct LayoutTest : ::testing::Test, KeyRow {};
 
 TEST_F(LayoutTest, RowPositionsByAlignment) {
     struct Case {
@@ -72,6 +78,58 @@ TEST_F(LayoutTest, SkipsInactiveKeysSharesWidthAndRunsEachFrame) {
     world.Frame(0.016f);
     EXPECT_NEAR(keys[0]->size().x, 30, 1e-4f);
     EXPECT_NEAR(Corners()[1].x, 80 + 30 + 12, 1e-3f);
+}
+
+// A row that stands still is not laid out again, so every change the layout depends on must still
+// reach it: each case changes one thing after a first layout and must land where a row laid out
+// afresh with that change puts its keys.
+TEST_F(LayoutTest, EveryChangeAfterALayoutIsLaidOutAsAFreshRowWouldBe) {
+    struct Case {
+        std::string name;
+        std::function<void(KeyRow&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a key resized",
+         [](KeyRow& t) {
+             t.keys[1]->SetSizeDelta({80, 40});
+         }},
+        {"a key hidden", [](KeyRow& t) { t.keys[0]->gameObject().SetActive(false); }},
+        {"a key moved away",
+         [](KeyRow& t) {
+             t.keys[2]->transform().SetLocalPosition({300, -20, 0});
+         }},
+        {"a key's pivot",
+         [](KeyRow& t) {
+             t.keys[1]->SetPivot({0, 0});
+         }},
+        {"a key's anchors",
+         [](KeyRow& t) {
+             t.keys[1]->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+         }},
+        {"the row resized",
+         [](KeyRow& t) {
+             t.row->GetComponent<RectTransform>()->SetSizeDelta({300, 100});
+         }},
+        {"the spacing", [](KeyRow& t) { t.layout->spacing = 3; }},
+        {"the alignment", [](KeyRow& t) { t.layout->childAlignment = TextAnchor::LowerRight; }},
+        {"the padding", [](KeyRow& t) { t.layout->padding.left = 40; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyRow fresh, laid; // the same row, once changed before its first layout, once after
+        c.change(fresh);
+        fresh.layout->LayoutNow();
+        laid.layout->LayoutNow();
+        laid.layout->LayoutNow(); // standing still
+        c.change(laid);
+        laid.layout->LayoutNow();
+        auto want = fresh.Corners(), got = laid.Corners();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-3f) << i;
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-3f) << i;
+        }
+    }
 }
 
 float Area(const std::vector<Vec2>& tri) {

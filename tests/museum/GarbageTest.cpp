@@ -118,6 +118,93 @@ TEST(Garbage, ItemRestingOffTheFloorFallsAndSettlesOnceMoved) {
     }
 }
 
+// Litter a packed crowd keeps off the floor (wedged between visitors, riding on them) or squeezes out
+// of the building never finds the floor by itself, and would cast its ground ray every frame for ever
+// and count against the museum where nobody can reach it. It is put back at rest on the walkable floor
+// near where it is, else near where it was thrown; with neither in reach and outside the museum, it is
+// taken out of the game.
+TEST(Garbage, JammedOrLostItemIsPutBackOnTheFloorOrRetired) {
+    struct Case {
+        std::string name;
+        std::function<void(GarbageItemController*)> lose;
+        float within;       // seconds it may take
+        Vec3 near{0, 0, 0}; // where it then rests (x and z)
+    };
+    // Kept awake off the floor, spinning where it is, as a crowd that jostles it keeps it.
+    auto jostled = [](GarbageItemController* i) {
+        i->rb->useGravity = false;
+        i->rb->angularDrag = 0;
+        i->transform().SetPosition(Vec3(3, 1.5f, 2));
+        i->rb->SetVelocity(Vec3(0, 0, 0));
+        i->rb->SetAngularVelocity(Vec3(0, 3, 0));
+    };
+    std::vector<Case> cases = {
+        {"jostled off the floor", jostled, GarbageItemController::PUT_BACK_DELAY + 0.5f, {3, 0, 2}},
+        {"squeezed through the floor",
+         [](GarbageItemController* i) { i->transform().SetPosition(Vec3(3, -1, 2)); },
+         GarbageItemController::PUT_BACK_DELAY + 0.5f,
+         {-2, 0, 0}},
+        {"flung out of the building",
+         [](GarbageItemController* i) {
+             i->transform().SetPosition(Vec3(400, 30, 0));
+             i->rb->SetVelocity(Vec3(40, 5, 0));
+         },
+         GarbageItemController::PUT_BACK_DELAY + 0.5f,
+         {-2, 0, 0}},
+        {"asleep outside on ground nobody walks",
+         [](GarbageItemController* i) { i->transform().SetPosition(Vec3(70, 0.3f, 0)); },
+         5,
+         {-2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MuseumFixture f; // the museum's bounds: 100 units across, around the origin
+        f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(20, 0.2f, 20));
+        f.MakeFloor(Vec3(70, -0.1f, 0), Vec3(10, 0.2f, 10))->SetLayer(engine::Layers::Default);
+        f.BuildNavigation();
+        f.population->ThrowGarbageItem(Vec3(-2, 1, 0));
+        auto item = f.population->garbageItemControllers.front();
+        f.Run(0.02f);
+        c.lose(item.get());
+        f.Run(1);
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(item->hasBeenStopped) << "not at once";
+        ASSERT_TRUE(f.RunUntil([&] { return !item || item->hasBeenStopped; }, c.within));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(f.population->GetGarbageItems(), 1);
+        EXPECT_TRUE(item->rb->isKinematic) << "at rest, as on the floor";
+        const Vec3 at = item->transform().position();
+        EXPECT_GT(at.y, 0.0f) << "lying on the floor";
+        EXPECT_LT(at.y, 0.3f) << "lying on the floor";
+        EXPECT_LT(glm::distance(Vec3(at.x, 0, at.z), c.near), 1.5f);
+    }
+}
+
+// With no floor in reach of either place, an item outside the museum is taken out of the game; one
+// inside is left as it is (the floor may not be built yet).
+TEST(Garbage, LostItemWithNoFloorInReachIsRetiredOnlyOutsideTheMuseum) {
+    struct Case {
+        std::string name;
+        Vec3 at;
+        bool retired;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"outside", Vec3(400, 30, 0), true}, {"inside", Vec3(3, 20, 2), false}}) {
+        SCOPED_TRACE(c.name);
+        MuseumFixture f; // no walkable floor: nothing to put it on
+        f.population->ThrowGarbageItem(Vec3(-2, 1, 0));
+        auto item = f.population->garbageItemControllers.front();
+        item->rb->useGravity = false;
+        item->rb->angularDrag = 0;
+        item->transform().SetPosition(c.at);
+        item->rb->SetVelocity(Vec3(0, 0, 0));
+        item->rb->SetAngularVelocity(Vec3(0, 3, 0));
+        f.Run(GarbageItemController::PUT_BACK_DELAY + 0.5f);
+        EXPECT_EQ(!item, c.retired);
+        EXPECT_EQ(f.population->GetGarbageItems(), c.retired ? 0 : 1);
+    }
+}
+
 TEST(Garbage, SlidingItemIsFrozenAFifthOfASecondAfterItFirstTouchesTheFloor) {
     MuseumFixture f;
     f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(200, 0.2f, 200));

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace curator::test {
 namespace {
@@ -49,6 +51,44 @@ TEST(WaitingQueue, NewcomerCloserToTheFrontSlotIsInsertedAndTheLineShiftsBack) {
     EXPECT_NEAR(far->lastDestination.x, 1, 1e-4f) << "the old front walks to slot 1";
     EXPECT_NEAR(near->lastDestination.x, 0, 1e-4f);
     EXPECT_TRUE(near->IsWalking()) << "a slot at the world origin is a destination like any other";
+}
+
+// Past the line's last slot every place is the one overflow slot, towards which each visitor of the
+// overflow already walks: a newcomer goes in before the first of them whose way there is longer than
+// its own, measured along the way walked (around a wall, not straight).
+TEST(WaitingQueue, NewcomerIsPlacedInTheOverflowByTheLengthOfTheWayThere) {
+    struct Case {
+        std::string name;
+        Vec3 newcomer;
+        bool wall; // across the straight way of the overflow's visitor
+        size_t place;
+    };
+    const std::vector<Case> cases = {
+        {"nearer", Vec3(-6, 0, 0), false, 1},
+        {"farther", Vec3(-19, 0, 0), false, 2},
+        {"farther in a straight line, nearer by the way around the wall", Vec3(1, 0, 17), true, 1},
+        {"farther both ways", Vec3(1, 0, 19.5f), false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MuseumFixture f;
+        f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
+        if (c.wall) f.MakeFloor(Vec3(-8, 1, 0), Vec3(0.4f, 2, 24));
+        f.BuildNavigation();
+        WaitingQueueController* q = f.MakeQueue("Q", WaitingQueueType::Painting, Vec3(0, 0, 0), 1);
+        VisitorController* front = PlaceVisitor(f, Vec3(-1, 0, 0), q);
+        VisitorController* overflow = PlaceVisitor(f, Vec3(-15, 0, 0), q);
+        q->Enqueue(front);
+        q->Enqueue(overflow);
+        f.Run(0.5f); // on its way
+        ASSERT_TRUE(overflow->IsWalking());
+        ASSERT_EQ(q->waitingVisitors.size(), 2u);
+        VisitorController* newcomer = PlaceVisitor(f, c.newcomer, q);
+        q->Enqueue(newcomer);
+        ASSERT_EQ(q->waitingVisitors.size(), 3u);
+        EXPECT_EQ(q->waitingVisitors[c.place].get(), newcomer);
+        EXPECT_EQ(q->waitingVisitors[0].get(), front);
+    }
 }
 
 // Lines are ordered by path length on the surface as it is now: a length from an earlier ask must not

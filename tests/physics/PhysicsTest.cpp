@@ -746,3 +746,37 @@ TEST(PhysicsTest, CharacterSlipsOffEdgesAndPassesThroughIgnoredLayers) {
 }
 
 } // namespace
+
+namespace {
+
+// A query's sync skips a block of the due table by its union of layers alone: after any run of
+// changes (entries added, rebuilt, switched layers, emptied) each block's union must be exactly the
+// union of its entries, or a query would skip an entry it needs or walk blocks for nothing.
+TEST(PhysicsTest, DueTableBlocksHoldTheUnionOfTheirEntriesThroughAnyChanges) {
+    Random::Seed(11);
+    DueTable table;
+    std::vector<uint32_t> mirror;
+    const uint32_t values[] = {0u, ~0u, 1u << 0, 1u << 8, 1u << 12, (1u << 8) | (1u << 3)};
+    for (int step = 0; step < 4000; ++step) {
+        const uint32_t value = values[Random::Range(0, 6)];
+        if (mirror.empty() || Random::Range(0, 10) == 0) {
+            table.push_back(value);
+            mirror.push_back(value);
+        } else {
+            const size_t slot = static_cast<size_t>(Random::Range(0, static_cast<int>(mirror.size())));
+            table.Set(slot, value);
+            mirror[slot] = value;
+        }
+        ASSERT_EQ(table.size(), mirror.size());
+        ASSERT_EQ(table.blockCount(), (mirror.size() + DueTable::kBlock - 1) / DueTable::kBlock);
+        for (size_t b = 0; b < table.blockCount(); ++b) {
+            uint32_t held = 0;
+            for (size_t i = b * DueTable::kBlock; i < std::min(mirror.size(), (b + 1) * DueTable::kBlock);
+                 ++i)
+                held |= mirror[i];
+            ASSERT_EQ(table.block(b), held) << "block " << b << " after step " << step;
+        }
+    }
+}
+
+} // namespace
