@@ -353,8 +353,7 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
         SetIdentityInstance();
         auto drawBatches = [&](bool moving) {
             batches_.ForEach([&](const StaticBatches::Batch& b) {
-                if (b.moves != moving || !b.look.castShadows || b.top <= kGround ||
-                    !seen.Sees(b.center, b.radius))
+                if (b.moves != moving || !b.look.castShadows || b.top <= kGround || !seen.SeesBox(b.lo, b.hi))
                     return;
                 stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]));
                 ++stats_.shadowDrawCalls;
@@ -363,7 +362,7 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
         // What never moved is drawn again only when the box moved or a patch of it in the box changed.
         uint64_t still = 0;
         batches_.ForEach([&](const StaticBatches::Batch& b) {
-            if (!b.moves && b.look.castShadows && b.top > kGround && seen.Sees(b.center, b.radius))
+            if (!b.moves && b.look.castShadows && b.top > kGround && seen.SeesBox(b.lo, b.hi))
                 still = still * 1000003u ^ b.build;
         });
         if (moved || !stillShadows_ || still != stillShadowKey_) {
@@ -628,7 +627,7 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         seenBatches_.clear();
         // Floors last of all: whatever stands on them then hides its part of the floor before it is shaded.
         batches_.ForEach([&](const StaticBatches::Batch& b) {
-            if (seen.Sees(b.center, b.radius))
+            if (seen.SeesBox(b.lo, b.hi))
                 seenBatches_.emplace_back(
                     b.top <= kGround ? 1e30f : glm::dot(b.center - eye, forward) - b.radius, &b);
         });
