@@ -666,12 +666,19 @@ def office_manager_panel():
     ], [content], active=False)
 
 
+# What litter meets: floors, walls and tables, other litter and the player's and the robot's volumes, but
+# not the visitors. Thrown from a visitor's hip into a packed crowd, an item pushed about by every
+# visitor near it cost a contact test with each of them each step (ten times as many at ten times the
+# crowd, and as many items), and was squeezed out of the building or wedged off the floor.
+GARBAGE_TOUCHES = ["Default", "NavMeshSurface", "ArtistTable"]
+
+
 def garbage_template():
     return obj("GarbageItem", (0, 0, 0), [
         renderer("box", colour(0.55, 0.5, 0.3)),
         {"type": "Rigidbody", "mass": 1, "drag": 0.5, "angularDrag": 0.5},
-        {"type": "MeshCollider"},
-        {"type": "SphereCollider", "enabled": False, "radius": 0.8},
+        {"type": "MeshCollider", "touchLayers": GARBAGE_TOUCHES},
+        {"type": "SphereCollider", "enabled": False, "radius": 0.8, "touchLayers": GARBAGE_TOUCHES},
         {"type": "GarbageItemController"},
     ], tag="Garbage", scale=[0.25, 0.1, 0.2])
 

@@ -46,7 +46,9 @@ void PhysicsWorld::Impl::MasksOf(const btBroadphaseProxy* p, uint32_t& layer, ui
         layer = e.layerMask;
         touch = e.touchMask;
     } else if (o->getUserIndex2() >= 0) {
-        layer = bodies[static_cast<size_t>(o->getUserIndex2())].layerMask;
+        const BodyEntry& b = bodies[static_cast<size_t>(o->getUserIndex2())];
+        layer = b.layerMask;
+        touch = b.touchMask;
     }
 }
 
@@ -247,12 +249,17 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.body.reset();
     b.compound = std::make_unique<btCompoundShape>();
     b.children.clear();
+    b.touchMask = 0;
     for (int i : b.members) {
         ColliderEntry& e = colliders[static_cast<size_t>(i)];
         if (!e.collider || e.built.empty()) continue;
         b.compound->addChildShape(e.built.offset, e.built.shape.get());
         b.children.push_back(i);
+        b.touchMask |= e.touchMask;
     }
+    // Read by the broadphase's filter when the body enters below, so a change of touchLayers needs
+    // a rebuild (as a change of shape does) to count.
+    if (b.children.empty()) b.touchMask = ~0u;
     b.kinematic = rb.isKinematic;
     b.mass = std::max(rb.mass, 1e-4f);
     float mass = b.kinematic ? 0.0f : b.mass;

@@ -394,6 +394,50 @@ TEST(PhysicsTest, TriggerMeetsOnlyTheLayersItListsAndFormsNoOtherPairs) {
     }
 }
 
+// A body meets the layers its colliders list: litter that lists the floor's and the player's layers but
+// not the crowd's falls through a packed crowd's kinematic bodies to the floor, without a pair with any
+// of them, and still enters a volume on a listed layer.
+TEST(PhysicsTest, BodyMeetsOnlyTheLayersItsCollidersList) {
+    struct Case {
+        std::string name;
+        int layer;    // of the kinematic block under the falling body and of the volume around it
+        bool onBlock; // comes to rest on the block rather than on the floor
+        int enters;   // into the volume
+    };
+    const int crowdLayer = Layers::Define("TestCrowd");
+    const std::vector<Case> cases = {
+        {"on a listed layer", Layers::Default, true, 1},
+        {"on another layer", crowdLayer, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Floor(world)->SetLayer(Layers::NavMeshSurface);
+        GameObject* block = world.CreateObject("Block");
+        block->SetLayer(c.layer);
+        block->transform().SetPosition({0, 0.5f, 0});
+        block->AddComponent<BoxCollider>()->size = {2, 1, 2};
+        block->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* volume = world.CreateObject("Volume");
+        volume->SetLayer(c.layer);
+        volume->transform().SetPosition({0, 1.5f, 0});
+        auto* box = volume->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = {3, 0.5f, 3};
+        auto* counter = volume->AddComponent<TriggerCounter>();
+        GameObject* item = world.CreateObject("Item");
+        item->transform().SetPosition({0, 3, 0});
+        auto* shape = item->AddComponent<BoxCollider>();
+        shape->size = {0.2f, 0.2f, 0.2f};
+        shape->touchLayers = {"Default", "NavMeshSurface"};
+        item->AddComponent<Rigidbody>();
+        for (int i = 0; i < 150; ++i)
+            world.Frame(kStep);
+        EXPECT_NEAR(item->transform().position().y, c.onBlock ? 1.1f : 0.1f, 0.05f);
+        EXPECT_EQ(counter->enters, c.enters);
+    }
+}
+
 // A trigger whose object's scale changes (a pickup growing in, shrinking away) is as big as the new
 // scale says, for rays and for what it touches, through a vanishing scale and back.
 TEST(PhysicsTest, ScaledTriggerTakesItsNewSize) {
