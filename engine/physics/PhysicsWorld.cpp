@@ -178,6 +178,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
     obj->setWorldTransform(MakeTransform(e.lastPosition, e.lastRotation) * e.built.offset);
     e.standalone = std::move(obj);
     world.addCollisionObject(e.standalone.get(), e.group, mask);
+    broadphase.SetLayers(e.standalone->getBroadphaseHandle(), e.layerMask);
     e.inWorld = true;
 }
 
@@ -307,6 +308,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
         mask = btBroadphaseProxy::AllFilter;
     }
     world.addRigidBody(b.body.get(), group, mask);
+    broadphase.SetLayers(b.body->getBroadphaseHandle(), b.layerMask);
     b.useGravity = rb.useGravity;
     b.body->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     b.inWorld = true;
@@ -542,11 +544,16 @@ void PhysicsWorld::OnLayerChanged(GameObject& o) {
     const uint32_t mask = Layers::Mask(o.layer());
     for (auto* c : o.GetComponents<Collider>())
         if (c->physicsSlot >= 0) {
-            impl_->colliders[static_cast<size_t>(c->physicsSlot)].layerMask = mask;
+            ColliderEntry& e = impl_->colliders[static_cast<size_t>(c->physicsSlot)];
+            e.layerMask = mask;
+            if (e.standalone && e.inWorld)
+                impl_->broadphase.SetLayers(e.standalone->getBroadphaseHandle(), mask);
             impl_->RefreshColliderDue(c->physicsSlot);
         }
     if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0) {
-        impl_->bodies[static_cast<size_t>(rb->physicsSlot)].layerMask = mask;
+        BodyEntry& b = impl_->bodies[static_cast<size_t>(rb->physicsSlot)];
+        b.layerMask = mask;
+        if (b.body && b.inWorld) impl_->broadphase.SetLayers(b.body->getBroadphaseHandle(), mask);
         impl_->RefreshBodyDue(rb->physicsSlot);
     }
 }
