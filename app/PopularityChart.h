@@ -1,6 +1,7 @@
 #pragma once
 // The museum's popularity over a run, sampled on game time, and drawn as a small PNG chart: one
-// line of popularity (0 at the foot, 1 at the top) over the run's seconds, with a rule per hour.
+// line of popularity (0 % at the foot, 100 % at the top) over the run's seconds, with a rule and a
+// label per hour (per ten minutes in a run of an hour or less), the percentages beside the rules.
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +11,9 @@ namespace app {
 class PopularityChart {
 public:
     static constexpr double kSampleSeconds = 10;
-    static constexpr int kWidth = 600;
-    static constexpr int kHeight = 200;
+    // The whole picture: a 600 x 200 plot with its labels round it.
+    static constexpr int kWidth = 648;
+    static constexpr int kHeight = 232;
 
     // Once a frame: takes a sample when kSampleSeconds of game time have passed since the last.
     void Sample(double seconds, float popularity);

@@ -8,7 +8,8 @@
 //   render_museum_bench [frames per path, default 600] [visitors, default 50]
 //   RENDER_BENCH_SHOT=dir keeps a picture of the last frame of each path; RENDER_BENCH_ALL=1 adds the
 //   batched path without shadows and the simple one with them; RENDER_BENCH_ONLY=label runs one;
-//   RENDER_BENCH_SAMPLES=n sets the window's multisampling (default 4).
+//   RENDER_BENCH_SAMPLES=n sets the window's multisampling (default 4); RENDER_BENCH_SEGMENTS=n the
+//   batched paths' segments of round primitives (default the renderer's).
 #include "engine/Camera.h"
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
@@ -43,9 +44,9 @@ constexpr float kMaxSettleSeconds = 900;
 
 // On a busy machine the wall clock also counts the time llvmpipe's threads wait for a core; the
 // processor time they use is the work itself.
-double ProcessCpuMs() {
+double CpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
@@ -56,8 +57,10 @@ struct PathFigures {
     double shadowDrawCalls = 0;
     double submitMs = 0; // until the draws are handed over, before waiting for them
     double triangles = 0;
-    double builds = 0; // merged meshes built again a frame
-    double cpuMs = 0;  // processor time of all the process's threads (llvmpipe's included)
+    double builds = 0;       // merged meshes built again a frame
+    double stillShadows = 0; // share of frames that drew the still casters' shadows again
+    double cpuMs = 0;        // processor time of all the process's threads (llvmpipe's included)
+    double mainMs = 0;       // processor time of the thread that submits (llvmpipe's vertex work included)
 };
 
 PathFigures Measure(World& world, render::Renderer& renderer, const render::RendererOptions& options,
@@ -68,28 +71,31 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         renderer.Render(world, kWidth, kHeight);
         glFinish();
     }
+    PathFigures f;
     std::vector<double> ms;
     double calls = 0, shadowCalls = 0, submit = 0, cpu = 0, triangles = 0, builds = 0;
     for (int i = 0; i < frames; ++i) {
         world.Frame(1.0f / 60);
-        const double c0 = ProcessCpuMs();
+        const double c0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double m0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         const auto t0 = std::chrono::steady_clock::now();
         renderer.Render(world, kWidth, kHeight);
         submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        f.mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
         glFinish();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        cpu += ProcessCpuMs() - c0;
+        cpu += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0;
         calls += renderer.stats().drawCalls();
         triangles += static_cast<double>(renderer.stats().triangles);
         builds += renderer.stats().batchBuilds;
+        f.stillShadows += renderer.stats().stillShadowDraws;
         shadowCalls += renderer.stats().shadowDrawCalls;
     }
     if (const char* dir = std::getenv("RENDER_BENCH_SHOT")) {
         std::string error;
         render::WriteScreenshot(std::string(dir) + "/museum_" + label + ".png", kWidth, kHeight, error);
     }
-    PathFigures f;
     for (double m : ms)
         f.meanMs += m;
     f.meanMs /= static_cast<double>(ms.size());
@@ -101,6 +107,8 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
     f.cpuMs = cpu / frames;
     f.triangles = triangles / frames;
     f.builds = builds / frames;
+    f.stillShadows /= frames;
+    f.mainMs /= frames;
     return f;
 }
 
@@ -164,8 +172,9 @@ int main(int argc, char** argv) {
                               {"batched_unshadowed", "batched, no shadows", true, false},
                               {"simple_shadowed", "simple with shadows", false, true}};
         const bool all = std::getenv("RENDER_BENCH_ALL") != nullptr;
-        std::printf("%-38s %8s %8s %10s %8s %11s %14s %10s %7s\n", "path", "mean ms", "p99 ms", "submit ms",
-                    "cpu ms", "draw calls", "of them shadow", "triangles", "builds");
+        std::printf("%-38s %8s %8s %10s %8s %8s %11s %14s %10s %7s %7s\n", "path", "mean ms", "p99 ms",
+                    "submit ms", "main ms", "cpu ms", "draw calls", "of them shadow", "triangles", "builds",
+                    "still");
         for (const Path& p : paths) {
             if (!all && &p - paths >= 2) break;
             if (const char* only = std::getenv("RENDER_BENCH_ONLY"); only && std::string(only) != p.label)
@@ -174,9 +183,12 @@ int main(int argc, char** argv) {
             o.batching = p.batching;
             o.shadows = p.shadows;
             if (!p.batching) o.roundSegments = 0; // the simple path draws the meshes as they are
+            if (const char* seg = std::getenv("RENDER_BENCH_SEGMENTS"); seg && p.batching)
+                o.roundSegments = std::atoi(seg);
             const PathFigures f = Measure(world, renderer, o, frames, p.label);
-            std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %11.0f %14.0f %10.0f %7.2f\n", p.name, f.meanMs,
-                        f.p99Ms, f.submitMs, f.cpuMs, f.drawCalls, f.shadowDrawCalls, f.triangles, f.builds);
+            std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %8.2f %11.0f %14.0f %10.0f %7.2f %7.2f\n", p.name,
+                        f.meanMs, f.p99Ms, f.submitMs, f.mainMs, f.cpuMs, f.drawCalls, f.shadowDrawCalls,
+                        f.triangles, f.builds, f.stillShadows);
         }
         world.DestroyAllNow();
     }

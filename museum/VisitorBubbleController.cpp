@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/widgets/ScreenProjection.h"
+#include "ui/HudLayout.h"
 
 namespace curator {
 
@@ -59,6 +60,8 @@ void VisitorBubbleController::LateUpdate() {
     }
     transform().SetRotation(engine::Quat(1, 0, 0, 0));
     place.SetPosition(engine::Vec3(point->screen.x, point->screen.y, 0));
+    // A head under the heads-up display would put its bar or heart in the display's way.
+    if (HudLayout::Covers(*shown)) place.SetPosition(kParked);
 }
 
 } // namespace curator

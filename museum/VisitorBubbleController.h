@@ -8,10 +8,10 @@ namespace curator {
 // Keeps a visitor's progress bar and reaction bubble over its head. The interface is drawn flat on
 // the screen, so this sits on the visitor's own canvas: each frame it holds the canvas square to the
 // screen, whichever way the figure turns, and moves the panel to where the head appears through the
-// main camera. While the head is behind the camera or far outside the view, or nothing of the panel
-// is shown, the panel is parked off screen. Once parked with nothing shown, the controller disables
-// itself: whoever shows a part of the panel calls Wake (the visitor does), or the part stays parked.
-// Limit: a figure scaled other than 1 scales its panel too.
+// main camera. While the head is behind the camera or far outside the view, the panel would lie in
+// the heads-up display's areas, or nothing of the panel is shown, the panel is parked off screen. Once parked
+// with nothing shown, the controller disables itself: whoever shows a part of the panel calls Wake (the
+// visitor does), or the part stays parked. Limit: a figure scaled other than 1 scales its panel too.
 class VisitorBubbleController : public engine::Component {
     ENGINE_COMPONENT(VisitorBubbleController)
 public:

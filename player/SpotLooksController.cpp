@@ -7,6 +7,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScreenProjection.h"
+#include "ui/HudLayout.h"
 
 namespace curator {
 
@@ -34,8 +35,11 @@ void SpotLooksController::PlaceBadges(engine::GameObject* spot) {
     std::optional<engine::ScreenProjection> at;
     if (show) at = engine::ScreenProjection::OfWorldPoint(spot->transform().position());
     show = show && at && at->Visible();
-    if (badges->activeSelf() != show) badges->SetActive(show);
     if (show) badges->transform().SetPosition({at->screen.x, at->screen.y, 0});
+    // A price under the heads-up display would be read as one of its counters: it waits until the
+    // spot comes out from under it.
+    show = show && !HudLayout::Covers(*badges);
+    if (badges->activeSelf() != show) badges->SetActive(show);
 }
 
 void SpotLooksController::FollowInnerSprite() {

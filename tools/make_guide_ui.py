@@ -7,7 +7,7 @@ heads-up display (tools/make_ui.py puts the template there) so it shows and hide
 - The next-goal line at the bottom of the screen, which flies the camera to the goal when tapped.
 
 Positions are those of the display's own elements (the popularity bar sits at (16, -122) from the
-top-left corner, 300 x 44); nothing here is drawn over another element of the display.
+top-left corner, 284 x 44); nothing here is drawn over another element of the display.
 Run from the repository root: /usr/bin/python3 tools/make_guide_ui.py
 """
 import json
@@ -17,10 +17,11 @@ TEMPLATES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "asse
 INK = "#4a3526"
 WHITE = "#ffffff"
 LINES = 8
+POPULARITY_WIDTH = 284  # the display's popularity row (tools/make_ui.py, LEFT_WIDTH)
 
 
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
             "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
 
 
@@ -55,12 +56,13 @@ def button(method):
 
 
 def popularity():
-    tap = node("PopularityTap", rect((0, 1), (16, -122), (300, 44), (0, 1)),
+    tap = node("PopularityTap", rect((0, 1), (16, -122), (POPULARITY_WIDTH, 44), (0, 1)),
                [image(color="#00000000", touch=True), button("TogglePopularity")])
-    lines = [node(f"Line{i}", rect((0, 1), (22, -18 - 30 * i), (464, 30), (0, 1)),
+    # Lines and panel span the screen's width less the margins, whatever that width is.
+    lines = [node(f"Line{i}", rect((0, 1), (22, -18 - 30 * i), (-44, 30), (0, 1), anchor_max=(1, 1)),
                   [label("", 24 if i == 0 else 19, INK, "MiddleLeft", bold=i == 0)]) for i in range(LINES)]
     # Below the settings button (its foot is 212 px from the top), the full width of the screen.
-    panel = node("PopularityPanel", rect((0, 1), (16, -222), (508, 36 + 30 * LINES), (0, 1)),
+    panel = node("PopularityPanel", rect((0, 1), (16, -222), (-32, 36 + 30 * LINES), (0, 1), anchor_max=(1, 1)),
                  [image("UI/panel", touch=True), button("ClosePopularity")], lines, active=False)
     return [tap, panel]
 

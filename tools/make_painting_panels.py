@@ -75,9 +75,14 @@ def save(name, data):
 
 # Workshop screen ------------------------------------------------------------------------------------
 
+# The width the workshop's and the examination room's panels keep to: the narrowest screen we lay out
+# for is 480 pixels wide.
+PANEL_WIDTH = 440
+
+
 def title(name, caption, active):
-    return node(name, rect((0.5, 1), (0, -92), (480, 84)), [image("UI/panel", [0.14, 0.12, 0.2, 0.85])],
-                [label("Text", caption, (0, 0), (460, 80), 40)], active=active)
+    return node(name, rect((0.5, 1), (0, -92), (PANEL_WIDTH, 84)), [image("UI/panel", [0.14, 0.12, 0.2, 0.85])],
+                [label("Text", caption, (0, 0), (PANEL_WIDTH - 20, 80), 40)], active=active)
 
 
 def restoration_panel():
@@ -89,7 +94,8 @@ def restoration_panel():
     return node("RestorationCompleted", rect(stretch=((0, 0), (1, 1)), size=(0, 0)), [
         image("UI/white", [0, 0, 0, 0.55]),
     ], [
-        node("Panel", rect((0.5, 0.5), (0, 20), (470, 700)), [image("UI/panel", [0.97, 0.95, 0.9, 1])], [
+        node("Panel", rect((0.5, 0.5), (0, 20), (470, 700)), [image("UI/panel", [0.97, 0.95, 0.9, 1]),
+                                                                  {"type": "FitToScreen"}], [
             label("Title", "Restored!", (0, 295), (440, 70), 50, [0.25, 0.2, 0.15, 1]),
             node("BeforeAfter", rect((0.5, 0.5), (0, 140), (380, 240)), [
                 image("Paintings/painting_01_before_after", preserveAspect=True)]),
@@ -112,7 +118,8 @@ def cleaning_panel():
         {"type": "CleaningUIController", "arrowImage": f"{path}/Panel/Dial/Pointer",
          "rewardText": f"{path}/Panel/Collect/Reward", "bonusRewardText": f"{path}/Panel/Bonus/Reward"},
     ], [
-        node("Panel", rect((0.5, 0.5), (0, 20), (470, 620)), [image("UI/panel", [0.97, 0.95, 0.9, 1])], [
+        node("Panel", rect((0.5, 0.5), (0, 20), (470, 620)), [image("UI/panel", [0.97, 0.95, 0.9, 1]),
+                                                                  {"type": "FitToScreen"}], [
             label("Title", "Clean as new!", (0, 250), (440, 70), 46, [0.25, 0.2, 0.15, 1]),
             node("Dial", rect((0.5, 0.5), (0, 60), (340, 170)), [image("Icons/dial", preserveAspect=True)], [
                 # Stands on the hub at the middle of the dial's flat lower edge and swings over its sectors.
@@ -153,24 +160,31 @@ def workshop_ui():
     for word, colour in (("Great!", [1, 0.85, 0.3, 1]), ("Perfect!", [0.5, 1, 0.6, 1]),
                          ("Awesome!", [0.5, 0.85, 1, 1]), ("Wonderful!", [1, 0.6, 0.8, 1])):
         # On a dark plate: the confetti behind it comes in every colour, the words' own too.
-        rewards.append(node(f"Reward{word.strip('!')}", rect((0.5, 0.5), (0, 200), (440, 110)), [
+        # Under the progress bar and its hint on every screen height, over the painting's top edge.
+        rewards.append(node(f"Reward{word.strip('!')}", rect((0.5, 1), (0, -310), (PANEL_WIDTH, 110)), [
             image("UI/panel", [0.1, 0.08, 0.14, 0.92]), pop_animator("HideReward"),
             {"type": "WorkshopRewardController"}], [label("Word", word, (0, 0), (440, 110), 76, colour)],
             active=False))
     reward_paths = [f"Workshop/{r['name']}" for r in rewards]
-    bar = node("ProgressBar", rect((0.5, 1), (-55, -175), (350, 34)), [image("UI/bar_back")], [
+    # The bar and its figure make one row of PANEL_WIDTH, centred; the figure sits on a dark plate, as
+    # the floor and the confetti behind it can be light.
+    bar = node("ProgressBar", rect((0.5, 1), (-80, -175), (276, 34)), [image("UI/bar_back")], [
         node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-8, -8)),
              [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
-        node("ProgressText", rect((1, 0.5), (68, 0), (130, 70)), [text("0<size=55>%</size>", 48)]),
-        # With the bar: the result panels hide both.
-        node("Hint", rect((0.5, 0.5), (55, -760), (500, 50)), [text("Drag the tool over the painting", 28,
-                                                                     [1, 1, 1, 0.85], bold=False)]),
+        node("ProgressPlate", rect((1, 0.5), (81, 0), (150, 60)), [image("UI/panel", [0.14, 0.12, 0.2, 0.9])], [
+            node("ProgressText", rect((0.5, 0.5), (0, 0), (150, 60)), [text("0<size=55>%</size>", 46)])]),
+        # With the bar, so that the result panels hide both; right under it, where every screen height
+        # shows it, on a plate of its own over the light floor.
+        node("Hint", rect((0.5, 0.5), (80, -46), (PANEL_WIDTH - 40, 38)), [image("UI/panel", [0.14, 0.12, 0.2, 0.8])],
+             [node("Text", rect((0.5, 0.5), (0, 0), (PANEL_WIDTH - 40, 38)),
+                   [text("Drag the tool over the painting", 24, WHITE, bold=False)])]),
     ])
     comps = [
         rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
         {"type": "WorkshopUIController", "suctionTitle": "Workshop/SuctionTitle",
          "coloringTitle": "Workshop/ColoringTitle", "protectingTitle": "Workshop/ProtectingTitle",
-         "progressImage": "Workshop/ProgressBar/Fill", "progressText": "Workshop/ProgressBar/ProgressText",
+         "progressImage": "Workshop/ProgressBar/Fill",
+         "progressText": "Workshop/ProgressBar/ProgressPlate/ProgressText",
          "rewards": reward_paths, "restorationCompleted": "Workshop/RestorationCompleted",
          "beforeAfterImage": "Workshop/RestorationCompleted/Panel/BeforeAfter",
          "paintingRarityTransforms": [f"Workshop/RestorationCompleted/Panel/Rarity{n}"
@@ -212,15 +226,22 @@ def examination_ui():
          "pricetext": "ExaminationRoom/Bottom/Price/Value"},
     ], "children": [
         # The heads-up display keeps the top of the screen: the title and hint head the bottom card.
-        node("Bottom", rect((0.5, 0), (0, 150), (500, 270)), [image("UI/panel", [0.97, 0.95, 0.9, 0.95])], [
-            label("Title", "Examine the painting", (0, 102), (460, 46), 34, [0.25, 0.2, 0.15, 1]),
-            label("Hint", "Drag to turn it", (0, 66), (460, 32), 24, [0.35, 0.3, 0.25, 1], bold=False),
-            node("Price", rect((0.5, 0.5), (0, 14), (300, 60)), [], [
-                node("Coin", rect((0.5, 0.5), (-70, 0), (52, 52)), [image("Icons/coin", preserveAspect=True)]),
-                label("Value", "100", (30, 0), (160, 60), 44, [0.25, 0.2, 0.15, 1], align="MiddleLeft"),
+        # Low and no taller than it must be, so that the painting's wall label above it shows whole.
+        # On a landscape screen the foot's middle is where the picture is: the card goes to the lower
+        # left corner, under the display's left column.
+        node("Bottom", rect((0.5, 0), (0, 124), (PANEL_WIDTH + 20, 232)),
+             [image("UI/panel", [0.97, 0.95, 0.9, 0.95]),
+              {"type": "LandscapeLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+               "anchoredPosition": [16, 16]}], [
+            label("Title", "Examine the painting", (0, 84), (PANEL_WIDTH, 42), 32, [0.25, 0.2, 0.15, 1]),
+            label("Hint", "Drag to turn it", (0, 52), (PANEL_WIDTH, 28), 22, [0.35, 0.3, 0.25, 1], bold=False),
+            # The figure starts a little right of the coin; the pair stands about the card's middle.
+            node("Price", rect((0.5, 0.5), (0, 10), (300, 52)), [], [
+                node("Coin", rect((0.5, 0.5), (-52, 0), (46, 46)), [image("Icons/coin", preserveAspect=True)]),
+                label("Value", "100", (62, 0), (160, 52), 40, [0.25, 0.2, 0.15, 1], align="MiddleLeft"),
             ]),
-            button("Buy", (95, -75), (220, 90), "Buy", "ExaminationRoom", "BuyPainting"),
-            button("Exit", (-125, -75), (170, 90), "Back", "ExaminationRoom", "ExitRoom",
+            button("Buy", (95, -62), (220, 84), "Buy", "ExaminationRoom", "BuyPainting"),
+            button("Exit", (-125, -62), (170, 84), "Back", "ExaminationRoom", "ExitRoom",
                    sprite="Buttons/button_orange"),
         ]),
     ]}

@@ -221,12 +221,14 @@ def collect_coins():
 
 
 def buy():
-    """Cash leaving: a short, light coin clink; paid out in a stream it is heard as coins counted."""
-    t = times(0.09)
+    """Cash leaving: a short coin clink; paid out in a stream it is heard as coins counted. A single
+    purchase plays it once, so it is as loud as the other effects and rings a little longer: at the
+    soft level it stood barely 3 dB over the music."""
+    t = times(0.13)
     f = midi(96)  # C7
     s = sum(g * np.sin(2 * np.pi * f * r * t) * np.exp(-d * t)
-            for r, g, d in ((1.0, 1.0, 40), (2.32, 0.45, 60), (4.25, 0.2, 90)))
-    write("Buy", s * envelope(len(t), 0.001, 0.02), SOFT_PEAK)
+            for r, g, d in ((1.0, 1.0, 26), (2.32, 0.45, 45), (4.25, 0.2, 70), (0.5, 0.35, 40)))
+    write("Buy", s * envelope(len(t), 0.001, 0.03), EFFECT_PEAK)
 
 
 def level_up():

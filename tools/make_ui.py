@@ -23,6 +23,8 @@ CREAM = "#fff8ec"
 GOLD = "#ffd45a"
 WHITE = "#ffffff"
 DIM = "#0a0814b4"     # the shade behind full-screen panels
+# Full-screen panels taller than a landscape window shrink to fit it.
+FIT = {"type": "FitToScreen"}
 
 # Panels of the other subsystems, placed under the canvas by their own templates (file stem, root
 # name). A line is only written once its file exists, so that a missing one never breaks the load.
@@ -111,31 +113,39 @@ def pop_animator(show_keys, hide_keys, hide_length):
 
 # ---- heads-up display ------------------------------------------------------------------------
 
+# The display's two columns: the level and popularity rows on the left, the counters and the settings
+# button on the right. Both fit side by side on the narrowest screen we lay out for (480 wide).
+LEFT_WIDTH = 284
+RIGHT_WIDTH = 156
+
+
 def hud():
     H = "Canvas/HUD"
-    level = node("Level", rect((0, 1), (16, -16), (330, 96), (0, 1)), children=[
-        node("Bar", rect((0, 0.5), (70, 0), (250, 46), (0, 0.5)), [image("UI/bar_back")], [
+    level = node("Level", rect((0, 1), (16, -16), (LEFT_WIDTH, 96), (0, 1)), children=[
+        node("Bar", rect((0, 0.5), (70, 0), (LEFT_WIDTH - 70, 46), (0, 0.5)), [image("UI/bar_back")], [
             # Indigo under the white figures, which keep 4.5:1 over it as over the empty bar.
             node("Fill", stretch(4), [bar_fill("UI/bar_fill_blue") | {"color": [1, 0.45, 0.85, 1]}]),
-            text_node("Progress", rect((0.5, 0.5), (14, 0), (220, 46)), "0<size=42>/20</size>", 40, WHITE,
-                      bold=True),
+            # Right of the badge, which covers the bar's first 26 pixels.
+            text_node("Progress", rect((0.5, 0.5), (13, 0), (LEFT_WIDTH - 96, 46)), "0<size=30>/20</size>", 38,
+                      WHITE, bold=True),
         ]),
         node("Badge", rect((0, 0.5), (48, 0), (96, 96)), [image("UI/level_badge")], [
             text_node("Level", stretch(), "1", 44, WHITE, bold=True),
         ]),
     ])
     # On a dark pill: the label would otherwise lie on whatever the camera sees behind it.
-    popularity = node("Popularity", rect((0, 1), (16, -122), (376, 44), (0, 1)), [image("UI/pill")], children=[
+    popularity = node("Popularity", rect((0, 1), (16, -122), (LEFT_WIDTH, 44), (0, 1)), [image("UI/pill")],
+                      children=[
         node("Star", rect((0, 0.5), (22, 0), (44, 44)), [image("Icons/star")]),
-        node("Bar", rect((0, 0.5), (52, 0), (190, 26), (0, 0.5)), [image("UI/bar_back")], [
+        node("Bar", rect((0, 0.5), (52, 0), (LEFT_WIDTH - 136, 26), (0, 0.5)), [image("UI/bar_back")], [
             node("Fill", stretch(3), [bar_fill("UI/bar_fill_blue", 0.5)]),
         ]),
-        text_node("Label", rect((0, 0.5), (250, 0), (120, 30), (0, 0.5)), "Popularity", 20, WHITE,
+        text_node("Label", rect((0, 0.5), (LEFT_WIDTH - 76, 0), (66, 30), (0, 0.5)), "Popularity", 20, WHITE,
                   "MiddleLeft", bold=True),
     ])
 
     def counter(name, y, icon, text):
-        return node(name, rect((1, 1), (-16, y), (156, 56), (1, 1)), [image("UI/pill")], [
+        return node(name, rect((1, 1), (-16, y), (RIGHT_WIDTH, 56), (1, 1)), [image("UI/pill")], [
             node("Icon", rect((0, 0.5), (28, 0), (46, 46)), [image(icon)]),
             text_node("Value", rect((0, 0.5), (58, 0), (92, 56), (0, 0.5)), text, 32, WHITE, "MiddleLeft",
                       bold=True),
@@ -153,12 +163,20 @@ def hud():
                    "popularityProgressText": H + "/Popularity/Label",
                    "cashText": H + "/Cash/Value", "visitorText": H + "/Visitors/Value",
                    "settingsUIController": "Canvas/Settings", "toastText": H + "/Toast/Text",
-                   "minImageFillAmount": 0.25}]
+                   "minImageFillAmount": 0.25},
+                  # What floats over the museum keeps out of these (the next-goal line is the guide's).
+                  {"type": "HudLayout",
+                   "topElements": [H + "/" + n for n in ("Level", "Popularity", "Cash", "Visitors", "SettingsButton")],
+                   "bottomElements": [H + "/Guide/NextGoal"] if guide_present() else []}]
     # The guide (tools/make_guide_ui.py) lies over the display's own elements and under its toast.
-    guide = [{"template": GUIDE}] if os.path.exists(os.path.join(TEMPLATES, GUIDE + ".json")) else []
+    guide = [{"template": GUIDE}] if guide_present() else []
     return node("HUD", stretch(), components, [
         level, popularity, counter("Cash", -16, "Icons/coin", "0"), counter("Visitors", -80, "Icons/visitor", "0"),
         settings] + guide + [toast], active=False)
+
+
+def guide_present():
+    return os.path.exists(os.path.join(TEMPLATES, GUIDE + ".json"))
 
 
 # ---- floating panels host --------------------------------------------------------------------
@@ -169,9 +187,8 @@ def museum(sub):
         text_node("Text", rect((0, 0.5), (76, 0), (140, 80), (0, 0.5)), "Walls full!\nOpen a room", 22, WHITE,
                   "MiddleLeft", bold=True),
     ], active=False)
-    # The heads-up display's band reaches 212 pixels down (the settings button): floating panels stay
-    # under it.
-    c = {"type": "MuseumUIController", "unlockNewRoomTransform": "Canvas/Museum/UnlockNewRoom", "topMargin": 220}
+    # Floating panels keep out of the heads-up display's areas (its HudLayout), column by column.
+    c = {"type": "MuseumUIController", "unlockNewRoomTransform": "Canvas/Museum/UnlockNewRoom"}
     if os.path.exists(os.path.join(TEMPLATES, PAINTING_PANEL + ".json")):
         c["paintingUIPrefab"] = PAINTING_PANEL
     if os.path.exists(os.path.join(TEMPLATES, LOCKED_SPOT_PANEL + ".json")):
@@ -266,13 +283,14 @@ def claim_buttons(target, icon):
 def level_completed():
     P = "Canvas/LevelCompleted/Panel"
     panel = node("Panel", rect((0.5, 0.5), (0, 0), (480, 720)), [
-        image("UI/reward_panel", touch=True), pop_animator([(0, 0.7), (0.2, 1.05), (0.28, 1)], [(0, 1)], 0.1)], [
+        image("UI/reward_panel", touch=True), pop_animator([(0, 0.7), (0.2, 1.05), (0.28, 1)], [(0, 1)], 0.1),
+        FIT], [
         text_node("Title", rect((0.5, 1), (0, -62), (440, 70)), "LEVEL UP!", 56, "#e08a1e", bold=True),
         node("Badge", rect((0.5, 1), (0, -170), (120, 120)), [image("UI/level_badge")], [
             text_node("Level", stretch(), "2", 56, WHITE, bold=True)]),
         node("Bar", rect((0.5, 1), (0, -270), (380, 50)), [image("UI/bar_back")], [
             node("Fill", stretch(4), [bar_fill()]),
-            text_node("Progress", stretch(), "0<size=42>/40</size>", 40, WHITE, bold=True)]),
+            text_node("Progress", stretch(), "0<size=30>/40</size>", 40, WHITE, bold=True)]),
         text_node("Spin", rect((0.5, 0), (0, 392), (440, 36)), "Your lucky bonus", 28, INK, bold=True),
         dial("Level"),
     ] + claim_buttons("Canvas/LevelCompleted", "Icons/coin"))
@@ -285,7 +303,8 @@ def level_completed():
 def xp_reward():
     P = "Canvas/XpReward/Panel"
     panel = node("Panel", rect((0.5, 0.5), (0, 0), (480, 720)), [
-        image("UI/reward_panel", touch=True), pop_animator([(0, 0.7), (0.2, 1.05), (0.28, 1)], [(0, 1)], 0.1)], [
+        image("UI/reward_panel", touch=True), pop_animator([(0, 0.7), (0.2, 1.05), (0.28, 1)], [(0, 1)], 0.1),
+        FIT], [
         node("Title", rect((0.5, 1), (0, -80), (420, 110)), [image("Texts/room", preserveAspect=True)]),
         node("Star", rect((0.5, 1), (0, -180), (100, 100)), [image("Icons/star")]),
         text_node("Text", rect((0.5, 1), (0, -270), (440, 40)), "Experience earned", 30, INK, bold=True),
@@ -362,7 +381,7 @@ def settings():
     ], active=False)
     panel = node("Panel", rect((0.5, 0.5), (0, 20), (460, 610)), [
         image("UI/settings_panel", touch=True),
-        pop_animator([(0, 0.7), (0.16, 1.05), (0.22, 1)], [(0, 1), (0.25, 0.6)], 0.25)], [
+        pop_animator([(0, 0.7), (0.16, 1.05), (0.22, 1)], [(0, 1), (0.25, 0.6)], 0.25), FIT], [
         text_node("Title", rect((0.5, 1), (0, -56), (420, 60)), "Settings", 46, INK, bold=True),
         row("Music", "Music", -150, "SwitchMusicState"),
         row("Sounds", "Sounds", -240, "SwitchSoundState"),

@@ -15,6 +15,7 @@
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingLocationController.h"
 #include "player/PlayerController.h"
+#include "ui/HudLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,13 +110,47 @@ void EdgePointersUIController::Refresh() {
     PlayerController* player = game ? game->GetPlayerController() : nullptr;
     const bool on = user && user->ShouldShowEdgePointers() && !user->ShouldShowTutorial() && game &&
                     game->IsMuseumOpen() && player && engine::Camera::main();
+    std::vector<engine::Rect> placed;
     for (int k = 0; k < KindCount; ++k) {
         Kind kind = static_cast<Kind>(k);
-        if (on)
-            Show(kind, Find(kind, player->transform().position()));
-        else
+        if (!on) {
             Hide(kind);
+            continue;
+        }
+        Show(kind, Find(kind, player->transform().position()));
+        engine::GameObject* pointer = static_cast<size_t>(k) < pointers.size() ? pointers[k].get() : nullptr;
+        if (pointer && pointer->activeSelf()) placed.push_back(MoveApart(*pointer, placed));
     }
+}
+
+// Two kinds off the same way would stand on one spot: the later one slides along its edge, towards
+// the screen's middle, until it meets none placed before it. n is three at most.
+engine::Rect EdgePointersUIController::MoveApart(engine::GameObject& pointer,
+                                                 const std::vector<engine::Rect>& placed) {
+    constexpr float kGap = 6;
+    const engine::Vec2 middle = engine::Camera::ScreenSize() * 0.5f;
+    engine::Rect drawn = HudLayout::ShownExtent(pointer);
+    for (int tries = 0; tries < 4; ++tries) {
+        auto other = std::find_if(placed.begin(), placed.end(), [&drawn](const engine::Rect& r) {
+            return drawn.xMin() < r.xMax() && r.xMin() < drawn.xMax() && drawn.yMin() < r.yMax() &&
+                   r.yMin() < drawn.yMax();
+        });
+        if (other == placed.end()) break;
+        const engine::Vec3 p = pointer.transform().position();
+        // At a side the edge runs up and down; at the top or the foot, across.
+        const bool side = std::min(p.x, 2 * middle.x - p.x) <= std::min(p.y, 2 * middle.y - p.y);
+        engine::Vec3 step(0, 0, 0);
+        if (side)
+            step.y =
+                p.y < middle.y ? other->yMax() - drawn.yMin() + kGap : other->yMin() - drawn.yMax() - kGap;
+        else
+            step.x =
+                p.x < middle.x ? other->xMax() - drawn.xMin() + kGap : other->xMin() - drawn.xMax() - kGap;
+        pointer.transform().SetPosition(p + step);
+        HudLayout::MoveClear(pointer);
+        drawn = HudLayout::ShownExtent(pointer);
+    }
+    return drawn;
 }
 
 void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& target) {
@@ -132,7 +167,6 @@ void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& targ
         return;
     }
     pointer->transform().SetPosition({place->position.x, place->position.y, 0});
-    pointer->SetActive(true);
     // The arrow's picture points down the screen; a positive turn about z is anticlockwise on it.
     if (engine::GameObject* arrow = k < arrows.size() ? arrows[k].get() : nullptr) {
         float degrees = std::atan2(place->direction.x, -place->direction.y) * engine::math::kRad2Deg;
@@ -140,6 +174,10 @@ void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& targ
     }
     if (engine::Text* label = k < countTexts.size() ? countTexts[k].get() : nullptr)
         label->text = kind == Dirty ? "" : std::to_string(target->count);
+    // Its count plate hangs below the arrow: the whole of it, turned, keeps clear of the display's rows
+    // and of the next-goal line.
+    HudLayout::MoveClear(*pointer);
+    pointer->SetActive(true);
 }
 
 void EdgePointersUIController::Hide(Kind kind) {

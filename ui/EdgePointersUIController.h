@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/widgets/Rect.h"
 #include "engine/widgets/Text.h"
 
 #include <array>
@@ -22,11 +23,12 @@ public:
     std::vector<engine::Handle<engine::GameObject>> pointers;
     std::vector<engine::Handle<engine::GameObject>> arrows;
     std::vector<engine::Handle<engine::Text>> countTexts;
-    // Pixels from the screen's edges to a pointer's centre: the sides, and below and above, where the
-    // next-goal line and the display's counters take the edge.
+    // Pixels from the screen's edges to a pointer's centre: the sides, the foot (the count plate hangs
+    // below the arrow) and the top. The display's own rows and the next-goal line are kept clear of
+    // besides, wherever they stand (HudLayout).
     float margin = 44;
-    float bottomMargin = 112;
-    float topMargin = 240;
+    float bottomMargin = 64;
+    float topMargin = 44;
     float lookInterval = 0.25f;
 
     void Describe(engine::FieldVisitor& v) override;
@@ -50,6 +52,8 @@ public:
 
 private:
     void Show(Kind kind, const std::optional<Target>& target);
+    // Where the pointer ends up drawn.
+    engine::Rect MoveApart(engine::GameObject& pointer, const std::vector<engine::Rect>& placed);
     void Hide(Kind kind);
     float nextLook_ = 0;
 };

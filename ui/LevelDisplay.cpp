@@ -15,7 +15,7 @@ float LevelDisplay::Fill(const Level& level, int xp, float minFill) {
 
 std::string LevelDisplay::ProgressText(const Level& level, int xp, bool capXp) {
     int shown = capXp ? std::min(xp, level.xpSum) : xp;
-    return std::to_string(shown) + "<size=42>/" + std::to_string(level.xpSum) + "</size>";
+    return std::to_string(shown) + "<size=30>/" + std::to_string(level.xpSum) + "</size>";
 }
 
 void LevelDisplay::Show(const Level& level, int xp, float minFill, bool capXp, engine::Text* levelText,

@@ -11,6 +11,7 @@
 #include "paintings/BonusChestUIController.h"
 #include "paintings/PaintingUIController.h"
 #include "player/LockedSpotUIController.h"
+#include "ui/HudLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,13 @@ void MuseumUIController::SpreadPaintingPanels() {
             f.y = std::min(f.y, top - f.height / 2);
             shown.push_back(f);
         }
+    const HudLayout::Areas display = HudLayout::Current();
+    auto clear = [&display](Footprint& f) {
+        const engine::Rect r{f.x - f.width / 2, f.y - f.height / 2, f.width, f.height};
+        f.y = display.Clear(r).center().y;
+    };
+    for (Footprint& f : shown)
+        clear(f);
     // Left to right (ties in the map's order, so that a seeded run lays them out alike); every pair
     // that overlaps is pushed apart, and a few sweeps settle a row of three or four. n is a handful.
     std::stable_sort(shown.begin(), shown.end(),
@@ -102,6 +110,9 @@ void MuseumUIController::SpreadPaintingPanels() {
                 a.x -= push;
                 b.x += push;
             }
+    // Pushed sideways, a panel may have come under another column of the display.
+    for (Footprint& f : shown)
+        clear(f);
     for (const Footprint& f : shown) {
         const engine::Vec3 p = f.panel->transform().position();
         if (p.x != f.x || p.y != f.y) f.panel->transform().SetPosition({f.x, f.y, p.z});
@@ -172,6 +183,7 @@ void MuseumUIController::ShowWarehouseDoor(float x, float y) {
     if (!marker) return;
     PlaceParents(*marker);
     marker->transform().SetPosition({x, y, 0});
+    HudLayout::MoveClear(*marker);
     marker->SetActive(true);
 }
 
@@ -208,6 +220,7 @@ void MuseumUIController::KeepOnScreen(engine::GameObject& box) const {
     const float x = std::clamp(p.x, screen.xMin() + half + kMargin, screen.xMax() - rest - kMargin);
     const float y = std::min(p.y, ScreenTop() - rect->sizeDelta().y * (1 - rect->pivot().y));
     if (x != p.x || y != p.y) box.transform().SetPosition({x, y, p.z});
+    HudLayout::MoveClear(box);
 }
 
 float MuseumUIController::ScreenTop() const {
@@ -224,6 +237,7 @@ void MuseumUIController::ShowOfficeManager(float x, float y) {
     if (!panel) return;
     PlaceParents(panel->gameObject());
     panel->UpdateUI(x, y);
+    HudLayout::MoveClear(panel->gameObject());
     panel->gameObject().SetActive(true);
 }
 
@@ -239,6 +253,7 @@ void MuseumUIController::ShowBonusChest(float x, float y) {
     if (!panel) return;
     PlaceParents(panel->gameObject());
     panel->UpdateUI({x, y});
+    HudLayout::MoveClear(panel->gameObject());
     panel->gameObject().SetActive(true);
 }
 

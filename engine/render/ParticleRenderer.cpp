@@ -69,10 +69,11 @@ bool ParticleRenderer::Init(std::string& error) {
     return true;
 }
 
-int ParticleRenderer::Draw(World& world, const Mat4& viewProjection, Vec3 right, Vec3 up) {
+int ParticleRenderer::Draw(const std::vector<ParticleSystem*>& systems, const Mat4& viewProjection,
+                           Vec3 right, Vec3 up) {
     int calls = 0;
     bool begun = false;
-    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* ps : systems) {
         if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
         if (!begun) {
             program_.Use();

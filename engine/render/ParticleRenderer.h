@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace engine {
-class World;
+class ParticleSystem;
 }
 
 namespace engine::render {
@@ -24,7 +24,8 @@ public:
 
     bool Init(std::string& error);
     // Draws every active system's particles; returns the number of draw calls.
-    int Draw(World& world, const Mat4& viewProjection, Vec3 cameraRight, Vec3 cameraUp);
+    int Draw(const std::vector<ParticleSystem*>& systems, const Mat4& viewProjection, Vec3 cameraRight,
+             Vec3 cameraUp);
 
 private:
     ShaderProgram program_;

@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RenderSettings.h"
 #include "engine/World.h"
 #include "engine/render/Frustum.h"
@@ -20,6 +21,10 @@ constexpr int kShadowUnit = 1;
 // What lies wholly below this height (floors, the ground) has nothing under it to shadow that the
 // camera could see: the batched path leaves it out of the shadow map, where it would fill every texel.
 constexpr float kGround = 0.05f;
+constexpr float kNoRange = 0.01f;
+constexpr float kRoomSize = 40;
+constexpr float kFigureSize = 2;
+constexpr GLsizei kBoxIndices = 36;
 
 // The shader's gamma of 2.
 Vec3 ToLinear(Vec3 c) {
@@ -33,10 +38,7 @@ float MaxScale(const Mat4& m) {
 
 } // namespace
 
-bool Renderer::LitProgram::Build(const char* prefix, bool cut, std::string& error) {
-    const std::string vertex = std::string(prefix) + shaders::kLitVertex;
-    const std::string fragment =
-        std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) + shaders::kLitFragment;
+bool Renderer::LitProgram::Build(const std::string& vertex, const std::string& fragment, std::string& error) {
     if (!program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
     model = program.Location("uModel");
     normal = program.Location("uNormalMatrix");
@@ -49,10 +51,25 @@ bool Renderer::LitProgram::Build(const char* prefix, bool cut, std::string& erro
 }
 
 bool Renderer::Init(std::string& error) {
+    const std::string pixelVertex = std::string(shaders::kUniformPrefix) + shaders::kLitVertex;
     for (int cut = 0; cut < 2; ++cut)
-        if (!lit_[cut].Build(shaders::kUniformPrefix, cut == 1, error) ||
-            !litInstanced_[cut].Build(shaders::kInstancedPrefix, cut == 1, error))
+        if (!lit_[cut].Build(pixelVertex,
+                             std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
+                                 shaders::kLights + shaders::kLitFragment,
+                             error) ||
+            !litInstanced_[cut].Build(std::string(shaders::kInstancedPrefix) + shaders::kLitVertex,
+                                      std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
+                                          shaders::kLights + shaders::kLitFragment,
+                                      error))
             return false;
+    const std::string cornerVertex =
+        std::string("#version 330 core\n") + shaders::kLights + shaders::kCornerVertex;
+    for (int s = 0; s < kSurfaces; ++s) {
+        const std::string prefix = std::string("#version 330 core\n#define TEXTURED ") +
+                                   (s == kPlain ? "0" : "1") + "\n#define ALPHA_CUT " +
+                                   (s == kCutOut ? "1" : "0") + "\n";
+        if (!corner_[s].Build(cornerVertex, prefix + shaders::kCornerFragment, error)) return false;
+    }
     const std::string depth = std::string(shaders::kUniformPrefix) + shaders::kDepthVertex;
     const std::string depthInstanced = std::string(shaders::kInstancedPrefix) + shaders::kDepthVertex;
     if (!depth_.Build(depth.c_str(), shaders::kDepthFragment, error) ||
@@ -74,6 +91,7 @@ bool Renderer::Init(std::string& error) {
 void Renderer::SetOptions(const RendererOptions& options) {
     if (options.shadowMapSize != options_.shadowMapSize) {
         shadowReady_ = shadow_.Init(options.shadowMapSize);
+        stillShadows_ = false;
     }
     // Merged meshes hold the old round primitives' vertices: start them again.
     if (!options.batching || options.roundSegments != options_.roundSegments) batches_.Clear();
@@ -85,8 +103,9 @@ void Renderer::Render(World& world, int width, int height) {
     ++frames_;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    Scan(world);
     std::vector<Camera*> cameras;
-    for (Camera* c : world.FindObjectsOfType<Camera>())
+    for (Camera* c : foundCameras_)
         if (c->isActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -98,11 +117,11 @@ void Renderer::Render(World& world, int width, int height) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    GatherLights(world);
-    Gather(world);
+    GatherLights();
+    Gather();
     for (size_t i = 0; i < cameras.size(); ++i) {
         ShadowPass(*cameras[i], static_cast<GLuint>(target));
-        DrawCamera(world, *cameras[i], i == 0, width, height);
+        DrawCamera(*cameras[i], i == 0, width, height);
     }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -113,11 +132,57 @@ void Renderer::Render(World& world, int width, int height) {
     }
 }
 
-void Renderer::GatherLights(World& world) {
+void Renderer::Scan(World& world) {
+    foundCameras_.clear();
+    foundLights_.clear();
+    foundRenderers_.clear();
+    foundParticles_.clear();
+    for (const GameObject* root : world.roots())
+        ScanObject(*root);
+}
+
+void Renderer::ScanObject(const GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+        if (c->destroyed()) continue;
+        Component* p = c.get();
+        // What kind a component is, once per type: four casts of each of thousands of components a
+        // frame cost more than the rest of the walk.
+        auto [at, fresh] = kinds_.try_emplace(std::type_index(typeid(*p)), Found::kNone);
+        if (fresh)
+            at->second = dynamic_cast<MeshRenderer*>(p)     ? Found::kRenderer
+                         : dynamic_cast<Light*>(p)          ? Found::kLight
+                         : dynamic_cast<ParticleSystem*>(p) ? Found::kParticles
+                         : dynamic_cast<Camera*>(p)         ? Found::kCamera
+                                                            : Found::kNone;
+        switch (at->second) {
+        case Found::kRenderer:
+            foundRenderers_.push_back(static_cast<MeshRenderer*>(p));
+            break;
+        case Found::kLight:
+            foundLights_.push_back(static_cast<Light*>(p));
+            break;
+        case Found::kParticles:
+            foundParticles_.push_back(static_cast<ParticleSystem*>(p));
+            break;
+        case Found::kCamera:
+            foundCameras_.push_back(static_cast<Camera*>(p));
+            break;
+        case Found::kNone:
+            break;
+        }
+    }
+    for (const GameObject* child : o.children())
+        ScanObject(*child);
+}
+
+void Renderer::GatherLights() {
     lights_.count = 0;
     shadowLight_ = -1;
-    for (Light* l : world.FindObjectsOfType<Light>()) {
+    for (Light* l : foundLights_) {
         if (!l->isActiveAndEnabled() || lights_.count >= kMaxLights) continue;
+        // A lamp of no range (a camera's flash between flashes) lights nothing.
+        if (l->type != Light::Type::Directional && l->range < kNoRange) continue;
         const int i = lights_.count++;
         const Transform& t = l->transform();
         const float kind = l->type == Light::Type::Point ? 0.0f : l->type == Light::Type::Spot ? 1.0f : 2.0f;
@@ -155,10 +220,10 @@ Look Renderer::LookOf(MeshRenderer& mr) {
     return look;
 }
 
-void Renderer::Gather(World& world) {
+void Renderer::Gather() {
     opaque_.clear();
     blended_.clear();
-    for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* mr : foundRenderers_) {
         if (!mr->isActiveAndEnabled()) continue;
         if (mr->material.alpha * mr->material.color.a <= 0.001f) continue;
         const std::shared_ptr<Mesh> mesh = DrawnMesh(*mr);
@@ -205,15 +270,51 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
     if (n > 0) glUniform1iv(p.lightIndex, n, lightIndex_);
 }
 
+int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction) {
+    GLsizei counts[StaticBatches::kFacings];
+    const void* offsets[StaticBatches::kFacings];
+    const int ranges = b.Facing(eye, direction, counts, offsets);
+    if (ranges == 0) return 0;
+    glBindVertexArray(b.vao);
+    // One call for the ranges, as for one draw.
+    glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, ranges);
+    int64_t triangles = 0;
+    for (int i = 0; i < ranges; ++i)
+        triangles += counts[i] / 3;
+    return triangles;
+}
+
+Renderer::LitProgram& Renderer::UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large) {
+    // By the box rather than the sphere round it: a long wall's sphere reaches the lamps of the rooms
+    // beside it.
+    bool lamp = false;
+    for (int i = 0; i < lights_.count && !lamp; ++i) {
+        if (i == shadowLight_) continue;
+        const Vec3 p(lights_.position[i]);
+        const Vec3 d = p - glm::clamp(p, lo, hi);
+        lamp = lights_.position[i].w > 1.5f || glm::dot(d, d) < lights_.color[i].w * lights_.color[i].w;
+    }
+    // Per pixel only where faces are large, and at most as large as a room: a larger mesh (the ground)
+    // would put a lamp's cost on every pixel of it for a pool of light that a room's own floor covers.
+    const Vec3 size = hi - lo;
+    const bool perPixel = lamp && large && std::max(size.x, size.z) <= kRoomSize;
+    LitProgram& p = Use(perPixel ? litInstanced_[Cut(look) ? 1 : 0] : corner_[SurfaceOf(look)]);
+    BindLook(p, look);
+    if (lamp)
+        SelectLights(p, (lo + hi) * 0.5f, glm::length(size) * 0.5f);
+    else
+        glUniform1i(p.lightCount, 0);
+    return p;
+}
+
 void Renderer::ShadowPass(const Camera& camera, GLuint target) {
     shadowDrawn_ = false;
     if (!options_.shadows || !shadowReady_ || shadowLight_ < 0) return;
-    shadow_.Fit(camera, Vec3(lights_.direction[shadowLight_]));
+    const bool moved = shadow_.Fit(camera, Vec3(lights_.direction[shadowLight_]));
     // A map still bound for sampling while it is drawn into makes the driver finish every draw.
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
-    shadow_.Begin();
     const Mat4& lightMatrix = shadow_.matrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -230,20 +331,49 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
         depthInstanced_.Use();
         depthInstanced_.Set("uViewProjection", lightMatrix);
         SetIdentityInstance();
+        auto drawBatches = [&](bool moving) {
+            batches_.ForEach([&](const StaticBatches::Batch& b) {
+                if (b.moves != moving || !b.look.castShadows || b.top <= kGround ||
+                    !seen.Sees(b.center, b.radius))
+                    return;
+                stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]));
+                ++stats_.shadowDrawCalls;
+            });
+        };
+        // What never moved is drawn again only when the box moved or a patch of it in the box changed.
+        uint64_t still = 0;
         batches_.ForEach([&](const StaticBatches::Batch& b) {
-            if (!b.look.castShadows || b.top <= kGround || !seen.Sees(b.center, b.radius)) return;
-            glBindVertexArray(b.vao);
-            glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
-            stats_.triangles += b.indexCount / 3;
-            ++stats_.shadowDrawCalls;
+            if (!b.moves && b.look.castShadows && b.top > kGround && seen.Sees(b.center, b.radius))
+                still = still * 1000003u ^ b.build;
         });
+        if (moved || !stillShadows_ || still != stillShadowKey_) {
+            shadow_.BeginStill();
+            drawBatches(false);
+            stillShadowKey_ = still;
+            stillShadows_ = true;
+            ++stats_.stillShadowDraws;
+        }
+        shadow_.BeginMoving(true);
+        drawBatches(true);
+        // What moves is small: only what can throw a shadow into the camera's view, the sphere round
+        // the thing and its shadow on the floor.
+        const Frustum viewed(camera.ProjectionMatrix() * camera.ViewMatrix());
+        const Vec3 toLight = -Vec3(lights_.direction[shadowLight_]);
+        const float run = 1.0f / std::max(toLight.y, 0.2f);
         visible_.clear();
-        for (const Item& item : opaque_)
-            if (item.look.castShadows && item.center.y + item.radius > kGround &&
+        for (const Item& item : opaque_) {
+            if (!item.look.castShadows || item.center.y + item.radius <= kGround) continue;
+            const Vec3 floor = item.center - toLight * (std::max(item.center.y, 0.0f) * run);
+            if (viewed.Sees((item.center + floor) * 0.5f,
+                            glm::length(item.center - floor) * 0.5f + item.radius) &&
                 seen.Sees(item.center, item.radius))
                 visible_.push_back(&item);
+        }
         stats_.shadowDrawCalls += DrawInstanced(visible_, false);
     } else {
+        // The simple path draws everything every frame and leaves the still casters' map alone.
+        stillShadows_ = false;
+        shadow_.BeginMoving(false);
         depth_.Use();
         depth_.Set("uViewProjection", lightMatrix);
         for (const Item& item : opaque_) {
@@ -332,7 +462,6 @@ GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
 
 int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
     if (items.empty()) return 0;
-    auto cut = [this](const Item* a) { return Cut(a->look); };
     auto sameRun = [&](const Item* a, const Item* b) {
         return a->mesh == b->mesh &&
                (!lit || (a->look.texture == b->look.texture && a->look.worldUv == b->look.worldUv));
@@ -383,15 +512,17 @@ int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
                                       at(16 + c * 3));
             glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(25));
             glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(29));
-            LitProgram& p = Use(litInstanced_[cut(&first) ? 1 : 0]);
-            BindLook(p, first.look);
             // One sphere round the run's spheres, for the lights that reach any of them.
             Vec3 lo(1e30f), hi(-1e30f);
+            float largest = 0;
             for (size_t i = run.begin; i < run.end; ++i) {
                 lo = glm::min(lo, items[i]->center - items[i]->radius);
                 hi = glm::max(hi, items[i]->center + items[i]->radius);
+                largest = std::max(largest, items[i]->radius);
             }
-            SelectLights(p, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f);
+            // A floor not yet merged, or a flat thing (a picture held up to a spot) that has only its
+            // corners to carry the light: not a round figure.
+            UseInstanced(first.look, lo, hi, largest > kFigureSize || first.mesh->indexCount <= kBoxIndices);
         }
         glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.end - run.begin));
@@ -414,11 +545,16 @@ bool Renderer::Cut(const Look& look) const {
     return look.texture != textures_.white() && look.worldUv <= 0;
 }
 
+Renderer::Surface Renderer::SurfaceOf(const Look& look) const {
+    if (look.texture == textures_.white()) return kPlain;
+    return Cut(look) && !textures_.Opaque(look.texture) ? kCutOut : kTextured;
+}
+
 Renderer::LitProgram& Renderer::ProgramFor(const Look& look) {
     return Use(lit_[Cut(look) ? 1 : 0]);
 }
 
-void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int width, int height) {
+void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height) {
     const Vec4 r = camera.viewportRect;
     const int x = static_cast<int>(std::lround(r.x * width));
     const int y = static_cast<int>(std::lround(r.y * height));
@@ -454,9 +590,13 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    for (int cut = 0; cut < 2; ++cut) {
-        BeginLit(lit_[cut], viewProjection);
-        if (options_.batching) BeginLit(litInstanced_[cut], viewProjection);
+    for (LitProgram& p : lit_)
+        BeginLit(p, viewProjection);
+    if (options_.batching) {
+        for (LitProgram& p : litInstanced_)
+            BeginLit(p, viewProjection);
+        for (LitProgram& p : corner_)
+            BeginLit(p, viewProjection);
     }
     current_ = nullptr;
     if (options_.batching) {
@@ -473,12 +613,8 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
         std::sort(seenBatches_.begin(), seenBatches_.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         auto drawBatch = [&](const StaticBatches::Batch& b) {
-            LitProgram& p = Use(litInstanced_[Cut(b.look) ? 1 : 0]);
-            BindLook(p, b.look);
-            SelectLights(p, b.center, b.radius);
-            glBindVertexArray(b.vao);
-            glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
-            stats_.triangles += b.indexCount / 3;
+            UseInstanced(b.look, b.lo, b.hi, true);
+            stats_.triangles += DrawFacing(b, &eye, forward);
             ++stats_.meshDrawCalls;
         };
         size_t floors = 0;
@@ -515,7 +651,7 @@ void Renderer::DrawCamera(World& world, Camera& camera, bool clearColor, int wid
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     stats_.particleDrawCalls +=
-        particles_.Draw(world, viewProjection, camera.transform().right(), camera.transform().up());
+        particles_.Draw(foundParticles_, viewProjection, camera.transform().right(), camera.transform().up());
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

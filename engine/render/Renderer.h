@@ -18,12 +18,17 @@
 #include "engine/render/TextureCache.h"
 
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace engine {
 class Camera;
+class GameObject;
+class Light;
 class MeshRenderer;
+class ParticleSystem;
 class World;
 } // namespace engine
 
@@ -35,8 +40,9 @@ struct RendererOptions {
     int shadowMapSize = 1024;
     // Segments of the round primitives (sphere, capsule, cylinder) as drawn; 0: the mesh's own (16).
     // Every triangle costs a software renderer's single geometry thread about as much as a few hundred
-    // pixels cost its many raster threads, and a figure a few dozen pixels tall looks as round with 12.
-    int roundSegments = 12;
+    // pixels cost its many raster threads, and a figure a few dozen pixels tall looks as round with 10
+    // (with 8 a cap's outline shows its corners).
+    int roundSegments = 10;
 };
 
 struct RenderStats {
@@ -45,8 +51,9 @@ struct RenderStats {
     int particleDrawCalls = 0;
     int visibleRenderers = 0;
     int staticBatches = 0;
-    int batchBuilds = 0;   // merged meshes built this frame
-    int64_t triangles = 0; // drawn for the camera and the shadow map
+    int batchBuilds = 0;      // merged meshes built this frame
+    int stillShadowDraws = 0; // the still casters drawn into their own shadow map this frame
+    int64_t triangles = 0;    // drawn for the camera and the shadow map
     int lights = 0;
     int drawCalls() const { return meshDrawCalls + shadowDrawCalls + particleDrawCalls; }
 };
@@ -84,35 +91,52 @@ private:
         ShaderProgram program;
         GLint model = -1, normal = -1, color = -1, emissive = -1, worldUv = -1, lightCount = -1,
               lightIndex = -1;
-        bool Build(const char* prefix, bool cut, std::string& error);
+        bool Build(const std::string& vertex, const std::string& fragment, std::string& error);
     };
+    // The batched path's programs for what no lamp reaches, lit at the corners, by what the surface's
+    // texture asks of a pixel.
+    enum Surface { kPlain, kTextured, kCutOut, kSurfaces };
 
-    void GatherLights(World& world);
+    // One walk over the active objects for every kind of component a frame draws: four walks with a
+    // lookup of each kind cost a museum of thousands of objects more than a millisecond.
+    void Scan(World& world);
+    void ScanObject(const GameObject& object);
+    void GatherLights();
     std::shared_ptr<Mesh> DrawnMesh(MeshRenderer& renderer);
-    void Gather(World& world);
+    void Gather();
     Look LookOf(MeshRenderer& renderer);
     void ShadowPass(const Camera& camera, GLuint target);
-    void DrawCamera(World& world, Camera& camera, bool clearColor, int width, int height);
+    void DrawCamera(Camera& camera, bool clearColor, int width, int height);
     void BeginLit(LitProgram& p, const Mat4& viewProjection);
     void BindLook(LitProgram& p, const Look& look);
     void DrawSingle(LitProgram& p, const Item& item);
     // Draws the items as instanced runs of one mesh and texture; lit: with the lit program, else depth.
     int DrawInstanced(std::vector<const Item*>& items, bool lit);
     GLuint InstancedVao(const GpuMesh& mesh);
+    // Draws what of a merged mesh can face a viewer at eye (or, without one, a light shining along
+    // direction); returns the triangles drawn.
+    int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction);
     void SetIdentityInstance();
     LitProgram& Use(LitProgram& p);
     LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use
     // Whether the look needs the program that drops see-through texels.
     bool Cut(const Look& look) const;
+    Surface SurfaceOf(const Look& look) const;
     // Points the program at the lights whose range reaches the sphere.
     void SelectLights(LitProgram& p, Vec3 center, float radius);
+    // For an instanced or merged draw round the box (large: of faces too large for their corners to
+    // carry a lamp's light): the corner-lit program, or the per-pixel one where a lamp reaches large
+    // faces; in use, the look bound, pointed at the lights in reach.
+    LitProgram& UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large);
 
     RendererOptions options_;
     std::pair<const char*, std::shared_ptr<Mesh>> roundMeshes_[3] = {
         {"sphere", nullptr}, {"capsule", nullptr}, {"cylinder", nullptr}};
     int roundMeshesSegments_ = 0;
-    // [0]: for surfaces without a texture, [1]: for textured ones, whose clear texels are dropped.
+    // Lit at every pixel, for the simple path and what is see-through. [0]: for surfaces without a
+    // texture, [1]: for textured ones, whose clear texels are dropped.
     LitProgram lit_[2], litInstanced_[2];
+    LitProgram corner_[kSurfaces];
     ShaderProgram depth_, depthInstanced_;
     GLint depthModel_ = -1;
     ParticleRenderer particles_;
@@ -125,12 +149,20 @@ private:
     float keyShare_ = 0;
     Vec3 keyTint_{1, 1, 1};
     bool shadowDrawn_ = false;
+    bool stillShadows_ = false;   // the still casters' map holds what the batches hold now
+    uint64_t stillShadowKey_ = 0; // what the still casters' map was drawn from
     GLuint repeatSampler_ = 0;
     std::unordered_set<GLuint> mipmapped_;
     GLuint instanceBuffer_ = 0;
     std::vector<float> instanceData_;
     LightBlock lights_;
     int lightIndex_[kMaxLights] = {};
+    enum class Found { kNone, kRenderer, kLight, kParticles, kCamera };
+    std::unordered_map<std::type_index, Found> kinds_;
+    std::vector<Camera*> foundCameras_;
+    std::vector<Light*> foundLights_;
+    std::vector<MeshRenderer*> foundRenderers_;
+    std::vector<ParticleSystem*> foundParticles_;
     std::vector<Item> opaque_;
     std::vector<Item> blended_;
     std::vector<const Item*> visible_;

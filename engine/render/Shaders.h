@@ -61,12 +61,42 @@ void main() {
 }
 )";
 
+// The point, spot and directional lights; the programs that use them put this after their version line.
+inline constexpr const char* kLights = R"(
+const int kMaxLights = 32;
+// The lights that can reach this object: indices into the arrays below (colours linear).
+uniform int uLightCount;
+uniform int uLightIndex[kMaxLights];
+uniform vec4 uLightPosition[kMaxLights];
+uniform vec4 uLightColor[kMaxLights];
+uniform vec4 uLightDirection[kMaxLights];
+
+vec3 Light(int i, vec3 n, vec3 world) {
+    vec4 p = uLightPosition[i];
+    vec4 c = uLightColor[i];
+    if (p.w > 1.5) return c.rgb * max(dot(n, -uLightDirection[i].xyz), 0.0);
+    vec3 toLight = p.xyz - world;
+    float d = length(toLight);
+    if (d >= c.w) return vec3(0.0);
+    vec3 l = toLight / max(d, 1e-4);
+    // Smooth falloff that reaches zero at the range, so a light's edge never shows as a ring.
+    float x = d / c.w;
+    float falloff = clamp(1.0 - x * x, 0.0, 1.0);
+    falloff *= falloff;
+    if (p.w > 0.5) {
+        float cosAngle = dot(-l, uLightDirection[i].xyz);
+        float edge = uLightDirection[i].w;
+        falloff *= smoothstep(edge, mix(edge, 1.0, 0.2), cosAngle);
+    }
+    return c.rgb * falloff * max(dot(n, l), 0.0);
+}
+)";
+
 // Colours arrive as the scene gives them (sRGB); light is added up in linear terms and the sum turned
 // back into sRGB at the end, with a gamma of 2 (a square and a square root: close to sRGB's curve and
 // far cheaper than powers on a software renderer). A surface under ambient light alone keeps exactly
 // its old shade.
 inline constexpr const char* kLitFragment = R"(
-const int kMaxLights = 32;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -76,12 +106,6 @@ uniform sampler2D uTexture;
 // Metres per repeat of the texture laid in world space by the face's main direction; 0: the mesh's uvs.
 uniform float uWorldUv;
 uniform vec3 uAmbient; // linear
-// The lights that can reach this object: indices into the arrays below (colours linear).
-uniform int uLightCount;
-uniform int uLightIndex[kMaxLights];
-uniform vec4 uLightPosition[kMaxLights];
-uniform vec4 uLightColor[kMaxLights];
-uniform vec4 uLightDirection[kMaxLights];
 // The key light (-1: none) takes uKeyShare of the ambient light and sends it from its direction,
 // tinted: open floor in the sun keeps the ambient's brightness, what is in its shadow or turned away
 // loses that share. uShadowOn: its shadow map is drawn.
@@ -107,26 +131,6 @@ float Shadow(vec3 n, vec3 toLight) {
     return texture(uShadowMap, c);
 }
 
-vec3 Light(int i, vec3 n) {
-    vec4 p = uLightPosition[i];
-    vec4 c = uLightColor[i];
-    if (p.w > 1.5) return c.rgb * max(dot(n, -uLightDirection[i].xyz), 0.0);
-    vec3 toLight = p.xyz - vWorld;
-    float d = length(toLight);
-    if (d >= c.w) return vec3(0.0);
-    vec3 l = toLight / max(d, 1e-4);
-    // Smooth falloff that reaches zero at the range, so a light's edge never shows as a ring.
-    float x = d / c.w;
-    float falloff = clamp(1.0 - x * x, 0.0, 1.0);
-    falloff *= falloff;
-    if (p.w > 0.5) {
-        float cosAngle = dot(-l, uLightDirection[i].xyz);
-        float edge = uLightDirection[i].w;
-        falloff *= smoothstep(edge, mix(edge, 1.0, 0.2), cosAngle);
-    }
-    return c.rgb * falloff * max(dot(n, l), 0.0);
-}
-
 vec2 WorldUv(vec3 n) {
     vec3 a = abs(n);
     vec2 uv = a.y >= a.x && a.y >= a.z ? vWorld.xz : a.x >= a.z ? vWorld.zy : vWorld.xy;
@@ -149,9 +153,100 @@ void main() {
         light = uAmbient * ((1.0 - uKeyShare) + uKeyShare * uKeyTint * d);
     }
     for (int i = 0; i < uLightCount; ++i)
-        if (uLightIndex[i] != uKeyLight) light += Light(uLightIndex[i], n);
+        if (uLightIndex[i] != uKeyLight) light += Light(uLightIndex[i], n, vWorld);
     vec3 linear = albedo.rgb * albedo.rgb * light + vEmissive * vEmissive;
     fragColor = vec4(sqrt(linear), albedo.a);
+}
+)";
+
+// The batched path's programs: every light is worked out at the corners of the triangles and blended
+// across them, so that a pixel costs a texture fetch (none without a texture), one shadow comparison
+// and the gamma. A flat face under the key light comes out exactly as lit per pixel, and a figure a
+// few dozen pixels tall shows no seam; a lamp's pool of light on a large face does not survive the
+// blend, so a merged patch that a lamp reaches is drawn with the per-pixel program instead. The
+// vertex program always takes its matrices and colours per instance (a merged mesh is one instance of
+// itself, at the identity).
+inline constexpr const char* kCornerVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormal;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec3 iEmissive;
+uniform mat4 uViewProjection;
+uniform float uWorldUv; // as in the per-pixel program
+uniform vec3 uAmbient;
+uniform int uKeyLight;
+uniform float uKeyShare;
+uniform vec3 uKeyTint;
+uniform int uShadowOn;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;
+out vec2 vUv;
+out vec3 vShadow; // where the point lies in the shadow map, and its depth there
+out vec3 vLit;    // the light that no shadow takes away (linear)
+out vec3 vKey;    // the key light's share, that its shadow takes away
+flat out vec4 vColor;
+flat out vec3 vGlow; // emissive, squared (linear)
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(iNormal * aNormal);
+    gl_Position = uViewProjection * world;
+    vColor = iColor;
+    vGlow = iEmissive * iEmissive;
+    if (uWorldUv > 0.0) {
+        // By the face's main direction: a flat face's corners all choose the same one.
+        vec3 a = abs(n);
+        vUv = (a.y >= a.x && a.y >= a.z ? world.xz : a.x >= a.z ? world.zy : world.xy) / uWorldUv;
+    } else {
+        vUv = aUv;
+    }
+    vLit = uAmbient;
+    vKey = vec3(0.0);
+    vShadow = vec3(0.5, 0.5, 0.0);
+    if (uKeyLight >= 0) {
+        vec3 toLight = -uLightDirection[uKeyLight].xyz;
+        float d = min(max(dot(n, toLight), 0.0) / max(toLight.y, 0.2), 1.5);
+        vLit = uAmbient * (1.0 - uKeyShare);
+        vKey = uAmbient * uKeyShare * uKeyTint * d;
+        if (uShadowOn == 1) {
+            float grazing = 1.0 - max(dot(n, toLight), 0.0);
+            vec3 p = world.xyz + n * uShadowTexel * (1.0 + 2.0 * grazing);
+            // The map's projection is orthographic: the position blends linearly across a triangle.
+            // Beyond its far side nothing was drawn that could shade the point.
+            vec3 c = (uShadowMatrix * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+            vShadow = vec3(c.xy, min(c.z, 1.0));
+        }
+    }
+    for (int i = 0; i < uLightCount; ++i)
+        if (uLightIndex[i] != uKeyLight) vLit += Light(uLightIndex[i], n, world.xyz);
+}
+)";
+
+// TEXTURED 0: a surface of one colour, no fetch at all. ALPHA_CUT as in the per-pixel program.
+inline constexpr const char* kCornerFragment = R"(
+in vec2 vUv;
+in vec3 vShadow;
+in vec3 vLit;
+in vec3 vKey;
+flat in vec4 vColor;
+flat in vec3 vGlow;
+uniform sampler2D uTexture;
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+void main() {
+#if TEXTURED
+    vec4 albedo = vColor * texture(uTexture, vUv);
+#else
+    vec4 albedo = vColor;
+#endif
+#if ALPHA_CUT
+    if (albedo.a < 0.01) discard;
+#endif
+    vec3 light = vLit + vKey * (uShadowOn == 1 ? texture(uShadowMap, vShadow) : 1.0);
+    fragColor = vec4(sqrt(albedo.rgb * albedo.rgb * light + vGlow), albedo.a);
 }
 )";
 

@@ -13,16 +13,17 @@ ShadowMap::~ShadowMap() {
 }
 
 void ShadowMap::Free() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (depth_) glDeleteTextures(1, &depth_);
-    framebuffer_ = depth_ = 0;
+    for (GLuint* f : {&framebuffer_, &stillFramebuffer_})
+        if (*f) glDeleteFramebuffers(1, f);
+    for (GLuint* t : {&depth_, &still_})
+        if (*t) glDeleteTextures(1, t);
+    framebuffer_ = depth_ = stillFramebuffer_ = still_ = 0;
 }
 
-bool ShadowMap::Init(int size) {
-    Free();
-    size_ = size;
-    glGenTextures(1, &depth_);
-    glBindTexture(GL_TEXTURE_2D, depth_);
+GLuint ShadowMap::MakeDepth(int size, GLuint& framebuffer) {
+    GLuint depth = 0;
+    glGenTextures(1, &depth);
+    glBindTexture(GL_TEXTURE_2D, depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -34,21 +35,35 @@ bool ShadowMap::Init(int size) {
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return depth;
+}
+
+bool ShadowMap::Init(int size) {
+    Free();
+    size_ = size;
+    placed_ = false;
+    depth_ = MakeDepth(size, framebuffer_);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    still_ = MakeDepth(size, stillFramebuffer_);
+    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;
 }
 
-void ShadowMap::Fit(const Camera& camera, Vec3 dir) {
+bool ShadowMap::Fit(const Camera& camera, Vec3 dir) {
     dir = glm::normalize(dir);
-    const Vec3 up0 = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Vec3 right = glm::normalize(glm::cross(up0, dir));
-    const Vec3 up = glm::cross(dir, right);
+    const bool turned = !placed_ || glm::dot(dir, dir_) < 0.99999f;
+    if (turned) {
+        const Vec3 up0 = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        right_ = glm::normalize(glm::cross(up0, dir));
+        up_ = glm::cross(dir, right_);
+        dir_ = dir;
+    }
     // Where the corners of the view meet the floor and the height of the walls' tops.
     Vec3 lo(1e30f), hi(-1e30f);
     const Vec2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
@@ -58,40 +73,66 @@ void ShadowMap::Fit(const Camera& camera, Vec3 dir) {
             float t = kFar;
             if (ray.direction.y < -1e-4f) t = std::clamp((h - ray.origin.y) / ray.direction.y, 0.0f, kFar);
             const Vec3 p = ray.GetPoint(t);
-            const Vec3 l(glm::dot(p, right), glm::dot(p, up), glm::dot(p, dir));
+            const Vec3 l(glm::dot(p, right_), glm::dot(p, up_), glm::dot(p, dir_));
             lo = glm::min(lo, l);
             hi = glm::max(hi, l);
         }
     }
     lo.z -= kReach;
     hi.z += 1;
-    // A square box (texels of one size both ways), its corner on the texel grid.
     const float extent = std::max(hi.x - lo.x, hi.y - lo.y) + 1.0f;
+    // Still good while the view is inside the box and the box is not far wider than the view needs.
+    const bool inside = glm::all(glm::greaterThanEqual(lo, lo_)) && glm::all(glm::lessThanEqual(hi, hi_));
+    if (!turned && inside && extent * kSlack * kSlack > hi_.x - lo_.x) return false;
+    Place(lo, hi, extent * kSlack);
+    return true;
+}
+
+void ShadowMap::Place(Vec3 lo, Vec3 hi, float extent) {
+    // A square box (texels of one size both ways), its corner on the texel grid.
     texel_ = extent / static_cast<float>(size_);
     const Vec2 centre = (Vec2(lo) + Vec2(hi)) * 0.5f;
     const Vec2 corner = glm::floor((centre - extent * 0.5f) / texel_) * texel_;
+    const float depthSlack = (hi.z - lo.z) * (kSlack - 1) * 0.5f;
+    lo_ = Vec3(corner, lo.z - depthSlack);
+    hi_ = Vec3(corner + extent, hi.z + depthSlack);
+    placed_ = true;
     Mat4 view(1);
     for (int i = 0; i < 3; ++i) {
-        view[i][0] = right[i];
-        view[i][1] = up[i];
-        view[i][2] = dir[i];
+        view[i][0] = right_[i];
+        view[i][1] = up_[i];
+        view[i][2] = dir_[i];
     }
     Mat4 ortho(1);
     ortho[0][0] = 2 / extent;
     ortho[1][1] = 2 / extent;
-    ortho[2][2] = 2 / (hi.z - lo.z);
+    ortho[2][2] = 2 / (hi_.z - lo_.z);
     ortho[3][0] = -1 - 2 * corner.x / extent;
     ortho[3][1] = -1 - 2 * corner.y / extent;
-    ortho[3][2] = -(hi.z + lo.z) / (hi.z - lo.z);
+    ortho[3][2] = -(hi_.z + lo_.z) / (hi_.z - lo_.z);
     matrix_ = ortho * view;
 }
 
-void ShadowMap::Begin() {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+void ShadowMap::BeginStill() {
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
     glViewport(0, 0, size_, size_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::BeginMoving(bool still) {
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (still) {
+        // A copy of equal formats and sizes: the driver moves the memory as it is.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+        glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, size_, size_);
+    if (!still) glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 } // namespace engine::render

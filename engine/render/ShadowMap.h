@@ -1,8 +1,11 @@
 #pragma once
-// The key light's depth map. Its box is fitted every frame to the stretch of ground the camera sees
-// (from the floor up to the walls' tops), not to the whole museum, so that a texel stays a few
+// The key light's depth map. Its box covers the stretch of ground the camera sees (from the floor up to
+// the walls' tops) with some room to spare, not the whole museum, so that a texel stays a few
 // centimetres wide wherever the player walks; casters up to kReach metres towards the light from that
-// stretch still land in it. The box moves in whole texels, so edges do not crawl as the camera glides.
+// stretch still land in it. The box stays where it is while the view stays inside it, and is fitted
+// again (in whole texels, so edges do not crawl) when the view leaves it: until then what stands still
+// is drawn once into a map of its own, and each frame starts from a copy of that and adds only what
+// moves.
 #include "engine/Math.h"
 #include "engine/render/Gl.h"
 
@@ -17,6 +20,9 @@ public:
     static constexpr float kTop = 4;    // metres above the floor that the fitted stretch covers
     static constexpr float kFar = 60;   // how far along a ray that misses the floor the stretch goes
     static constexpr float kReach = 40; // metres towards the light that casters are looked for
+    // How much wider than the view the box is made when fitted: the view can glide a tenth of its
+    // width either way before the still casters are drawn again.
+    static constexpr float kSlack = 1.2f;
 
     ShadowMap() = default;
     ~ShadowMap();
@@ -25,9 +31,13 @@ public:
 
     // Needs the GL context; false when no depth framebuffer can be made. Again: a map of a new size.
     bool Init(int size);
-    void Fit(const Camera& camera, Vec3 lightDirection);
-    // Binds the map's framebuffer with its viewport and clears it.
-    void Begin();
+    // True when the box moved (or is new): the still casters' map is out of date. No GL needed.
+    bool Fit(const Camera& camera, Vec3 lightDirection);
+    // Binds the still casters' map with its viewport and clears it.
+    void BeginStill();
+    // Binds the map that is sampled, with its viewport, holding a copy of the still casters' map (or
+    // cleared, still: false), for the moving casters to be added.
+    void BeginMoving(bool still);
     const Mat4& matrix() const { return matrix_; } // world to the light's clip space
     float texel() const { return texel_; }         // world size of one texel
     GLuint texture() const { return depth_; }
@@ -35,9 +45,16 @@ public:
 
 private:
     void Free();
+    static GLuint MakeDepth(int size, GLuint& framebuffer);
+    void Place(Vec3 lo, Vec3 hi, float extent);
 
     GLuint framebuffer_ = 0;
     GLuint depth_ = 0;
+    GLuint stillFramebuffer_ = 0;
+    GLuint still_ = 0;
+    bool placed_ = false;
+    Vec3 right_{1, 0, 0}, up_{0, 1, 0}, dir_{0, 0, 1};
+    Vec3 lo_{0}, hi_{0}; // the box in the light's frame (right, up, along the light)
     int size_ = 0;
     Mat4 matrix_{1};
     float texel_ = 0;

@@ -1,8 +1,10 @@
 #include "engine/render/StaticBatches.h"
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Shaders.h"
 
 #include <algorithm>
@@ -16,7 +18,61 @@ uint64_t IdOf(const MeshRenderer& r) {
     return static_cast<uint64_t>(r.handleIndex()) << 32 | r.handleGeneration();
 }
 
+// Part of something that walks or is animated: it stands still only for a while.
+bool Moves(const MeshRenderer& r) {
+    return r.gameObject().GetComponentInParent<Animator>() ||
+           r.gameObject().GetComponentInParent<NavMeshAgent>();
+}
+
+// Which way a triangle faces: 0 to 5 square to an axis (+x, -x, +y, -y, +z, -z), 6 any other. By the
+// wound face, turned to the side its corners' normals point to (the side it is drawn from).
+int FacingOf(const std::vector<float>& data, uint32_t a, uint32_t b, uint32_t c) {
+    auto at = [&](uint32_t v, int o) {
+        const float* d = &data[v * StaticBatches::kVertexFloats + o];
+        return Vec3(d[0], d[1], d[2]);
+    };
+    Vec3 n = glm::cross(at(b, 0) - at(a, 0), at(c, 0) - at(a, 0));
+    const float length = glm::length(n);
+    if (length <= 1e-12f) return StaticBatches::kFacings - 1;
+    n /= length;
+    if (glm::dot(n, at(a, 3) + at(b, 3) + at(c, 3)) < 0) n = -n;
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(n[axis]) > 0.9999f) return axis * 2 + (n[axis] > 0 ? 0 : 1);
+    return StaticBatches::kFacings - 1;
+}
+
 } // namespace
+
+int StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, GLsizei* counts,
+                                 const void** offsets) const {
+    int ranges = 0;
+    bool open = false;
+    for (int f = 0; f < kFacings; ++f) {
+        bool seen = true;
+        if (f < kFacings - 1) {
+            const int axis = f / 2;
+            const float sign = f % 2 == 0 ? 1.0f : -1.0f;
+            // Turned away when every face's plane has the viewer behind it, or the light comes from
+            // behind.
+            seen = eye ? sign * ((*eye)[axis] - facingPlane[f]) > 0 : sign * -direction[axis] > 0;
+        }
+        const GLsizei count = facingStart[f + 1] - facingStart[f];
+        if (!seen || count == 0) {
+            open = open && count == 0; // an empty facing does not break a range
+            continue;
+        }
+        if (open) {
+            counts[ranges - 1] += count;
+        } else {
+            counts[ranges] = count;
+            offsets[ranges] =
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(facingStart[f]) * sizeof(uint32_t));
+            ++ranges;
+            open = true;
+        }
+    }
+    return ranges;
+}
 
 StaticBatches::~StaticBatches() {
     Clear();
@@ -33,6 +89,10 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     const uint64_t id = IdOf(renderer);
     Track& t = tracks_[id];
     const bool fresh = t.seen == 0;
+    if (fresh) {
+        t.born = frame;
+        t.moved = Moves(renderer);
+    }
     t.seen = frame;
     t.renderer = &renderer;
     const uint64_t stamp = renderer.transform().worldStamp();
@@ -41,6 +101,8 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
             Leave(id, t);
             t.settle = std::min(t.settle * 4, kMaxSettleFrames);
         }
+        // What is put in place as it appears (loading, a template's set-up) has not moved.
+        if (!fresh && stamp != t.stamp && frame - t.born > kSettleFrames) t.moved = true;
         t.stamp = stamp;
         t.mesh = &mesh;
         t.meshVersion = mesh.version;
@@ -51,10 +113,15 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     if (t.inBatch) return true;
     if (look.transparent() || frame - t.stableSince < t.settle) return false;
     const Vec3 p = renderer.transform().position();
-    t.key = Key{static_cast<int>(std::floor(p.x / kCell)), static_cast<int>(std::floor(p.z / kCell)),
-                look.texture, look.worldUv, look.castShadows};
+    t.key = Key{static_cast<int>(std::floor(p.x / kCell)),
+                static_cast<int>(std::floor(p.z / kCell)),
+                look.texture,
+                look.worldUv,
+                look.castShadows,
+                t.moved};
     Batch& b = batches_[t.key];
     b.look = look;
+    b.moves = t.moved;
     b.members.push_back(id);
     b.dirty = true;
     t.inBatch = true;
@@ -95,6 +162,10 @@ void StaticBatches::Build(Batch& b) {
     // the instanced program otherwise takes per instance.
     std::vector<float> data;
     std::vector<uint32_t> indices;
+    std::vector<uint32_t> facings[kFacings];
+    float planes[kFacings - 1];
+    for (int f = 0; f < kFacings - 1; ++f)
+        planes[f] = f % 2 == 0 ? 1e30f : -1e30f;
     Vec3 lo(1e30f), hi(-1e30f);
     for (uint64_t id : b.members) {
         const Track& t = tracks_.at(id);
@@ -113,9 +184,27 @@ void StaticBatches::Build(Batch& b) {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-        for (uint32_t i : mesh.indices)
-            indices.push_back(base + i);
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const uint32_t a = base + mesh.indices[i], c1 = base + mesh.indices[i + 1],
+                           c2 = base + mesh.indices[i + 2];
+            const int f = FacingOf(data, a, c1, c2);
+            for (uint32_t v : {a, c1, c2})
+                facings[f].push_back(v);
+            if (f < kFacings - 1) {
+                const int axis = f / 2;
+                for (uint32_t v : {a, c1, c2}) {
+                    const float x = data[v * kVertexFloats + axis];
+                    planes[f] = f % 2 == 0 ? std::min(planes[f], x) : std::max(planes[f], x);
+                }
+            }
+        }
     }
+    for (int f = 0; f < kFacings; ++f) {
+        b.facingStart[f] = static_cast<GLsizei>(indices.size());
+        indices.insert(indices.end(), facings[f].begin(), facings[f].end());
+        if (f < kFacings - 1) b.facingPlane[f] = planes[f];
+    }
+    b.facingStart[kFacings] = static_cast<GLsizei>(indices.size());
     if (!b.vao) {
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vbo);
@@ -142,15 +231,19 @@ void StaticBatches::Build(Batch& b) {
                  indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     b.indexCount = static_cast<GLsizei>(indices.size());
+    b.lo = lo;
+    b.hi = hi;
     b.center = (lo + hi) * 0.5f;
     b.radius = glm::length(hi - lo) * 0.5f;
     b.top = hi.y;
     b.dirty = false;
     ++rebuilds_;
+    b.build = ++builds_;
 }
 
 void StaticBatches::Free(Batch& b) {
     if (!b.vao) return;
+
     glDeleteVertexArrays(1, &b.vao);
     glDeleteBuffers(1, &b.vbo);
     glDeleteBuffers(1, &b.ebo);

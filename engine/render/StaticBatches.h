@@ -4,7 +4,9 @@
 // carried by its vertices, so that one draw covers a patch's furniture of every colour; a batch is
 // built again only when a member changes, leaves (switched off, destroyed) or joins. A renderer that
 // left once because it moved waits longer before it may join again, so that visitors who stop in
-// front of a painting do not rebuild their patch every time they pause.
+// front of a painting do not rebuild their patch every time they pause. What moves now and then (part
+// of something that walks or is animated, or that has moved once after it appeared) is merged apart
+// from what never has, so that the shadow map can keep the latter's shadows from frame to frame.
 #include "engine/Math.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Look.h"
@@ -29,16 +31,31 @@ public:
 
     // Per vertex: position 3, normal 3, uv 2, colour 4 (alpha included), emissive 3.
     static constexpr int kVertexFloats = 15;
+    // A batch's triangles come sorted by the way they face: +x, -x, +y, -y, +z, -z (square to the
+    // axis), then any other way. Most still things are boxes on the axes, and whole groups of their
+    // faces are turned away from a viewpoint: a draw can leave those out before the driver shades
+    // their corners only to find them facing away.
+    static constexpr int kFacings = 7;
 
     struct Batch {
         Look look; // texture, worldUv and castShadows; the colours are in the vertices
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
+        Vec3 lo{0, 0, 0}, hi{0, 0, 0}; // box round its vertices
         Vec3 center{0, 0, 0};
         float radius = 0;
-        float top = 0; // highest y of its vertices
+        float top = 0;      // highest y of its vertices
+        bool moves = false; // its members have moved before and may again
+        uint64_t build = 0; // which build of all batches made this one's mesh: new for every build
         std::vector<uint64_t> members;
         bool dirty = true;
+        GLsizei facingStart[kFacings + 1] = {}; // in indices
+        // For each axis facing: the plane nearest a viewpoint behind all its faces (for +x the least
+        // x of their corners, for -x the greatest).
+        float facingPlane[kFacings - 1] = {};
+        // The index ranges of the facings that can face a viewer at eye (perspective) or looking
+        // along direction (eye unused); adjacent ones merged. Returns how many ranges.
+        int Facing(const Vec3* eye, Vec3 direction, GLsizei* counts, const void** offsets) const;
     };
 
     StaticBatches() = default;
@@ -64,9 +81,10 @@ private:
         GLuint texture;
         float worldUv;
         bool castShadows;
+        bool moves;
         bool operator<(const Key& o) const {
-            return std::tie(x, z, texture, worldUv, castShadows) <
-                   std::tie(o.x, o.z, o.texture, o.worldUv, o.castShadows);
+            return std::tie(x, z, texture, worldUv, castShadows, moves) <
+                   std::tie(o.x, o.z, o.texture, o.worldUv, o.castShadows, o.moves);
         }
     };
     struct Track {
@@ -76,18 +94,21 @@ private:
         uint64_t meshVersion = 0;
         Look look;
         uint64_t seen = 0;
+        uint64_t born = 0; // the frame it was first offered
         uint64_t stableSince = 0;
         uint64_t settle = kSettleFrames;
         bool inBatch = false;
+        bool moved = false;
         Key key{};
     };
     void Leave(uint64_t id, Track& t);
     void Build(Batch& batch);
-    static void Free(Batch& batch);
+    void Free(Batch& batch);
 
     std::unordered_map<uint64_t, Track> tracks_;
     std::map<Key, Batch> batches_;
     int rebuilds_ = 0;
+    uint64_t builds_ = 0;
 };
 
 } // namespace engine::render

@@ -34,6 +34,14 @@ GLuint TextureCache::Upload(int width, int height, const uint8_t* rgba, GLuint i
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     ++uploads_;
+    const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    bool opaque = true;
+    for (size_t i = 0; i < texels && opaque; ++i)
+        opaque = rgba[i * 4 + 3] == 255;
+    if (opaque)
+        opaque_.insert(id);
+    else
+        opaque_.erase(id);
     return id;
 }
 
@@ -85,6 +93,7 @@ GLuint TextureCache::Missing(const std::string& what) {
 template <class T> void TextureCache::SweepMap(std::unordered_map<const T*, Entry<T>>& map) {
     for (auto it = map.begin(); it != map.end();) {
         if (it->second.source.expired()) {
+            opaque_.erase(it->second.id);
             glDeleteTextures(1, &it->second.id);
             it = map.erase(it);
         } else {

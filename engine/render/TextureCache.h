@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine::render {
 
@@ -29,6 +30,8 @@ public:
     GLuint Get(const std::string& resourcePath);
     GLuint white() const { return white_; }
     GLuint missing() const { return missing_; }
+    // Whether every texel of the texture is fully opaque: nothing of it can be dropped as see-through.
+    bool Opaque(GLuint id) const { return opaque_.count(id) > 0; }
     // Reports (once per name) that something asked for was not there, and gives the placeholder.
     GLuint Missing(const std::string& what);
     // Frees the copies of run-time textures that no longer exist.
@@ -50,6 +53,7 @@ private:
     std::unordered_map<const Sprite*, Entry<Sprite>> sprites_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> files_;
     std::set<std::string> reported_;
+    std::unordered_set<GLuint> opaque_;
     GLuint white_ = 0;
     GLuint missing_ = 0;
     size_t uploads_ = 0;

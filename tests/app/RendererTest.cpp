@@ -1,6 +1,7 @@
 // The 3D renderer against a real (offscreen) GL context: the key light's shadow lands on the ground
-// under what casts it, and the batched path (merged still meshes, instanced moving ones, culling)
-// draws the picture the simple one-by-one path draws, with far fewer draw calls.
+// under what casts it, also when the still casters' shadows are kept from frame to frame; the batched
+// path (merged still meshes, instanced moving ones, culling) draws the picture the simple one-by-one
+// path draws, with far fewer draw calls; a lamp lights what it reaches on either path.
 #include "engine/render/Renderer.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -157,6 +159,130 @@ TEST_F(RendererTest, BatchedPathDrawsTheSimplePicturesWithFewerDrawCalls) {
     EXPECT_LT(differing, kSize * kSize / 200) << "pixels that differ visibly";
     EXPECT_LT(total / (kSize * kSize * 3), 0.5) << "mean difference per channel";
     EXPECT_LT(batchedCalls * 5, simpleCalls) << batchedCalls << " against " << simpleCalls;
+}
+
+TEST_F(RendererTest, KeptStillShadowsFollowWhatChanges) {
+    MeshRenderer* pillar = Add("Pillar", "box", {-2, 1.5f, 0}, {1, 3, 1}, {0.6f, 0.6f, 0.6f, 1});
+    world.Frame(0.02f);
+    const Vec3 first{-2, 0, 0}, second{2.5f, 0, 0}, open{0, 0, -3};
+    for (int i = 0; i < 40; ++i) // the pillar joins a still patch
+        Draw(true, true);
+    const int lit = Brightness(Draw(true, true), *camera, open);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool redrawn;        // the still casters' map is drawn again
+        Vec3 shadowed, free; // where the pillar's shadow is (none: the open floor) and is not
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}, false, first, second},
+        {"the camera glides a little",
+         [&] {
+             camera->transform().SetPosition({0.2f, 10, -10});
+         },
+         false, first, second},
+        {"the pillar moves",
+         [&] {
+             pillar->transform().SetPosition({2.5f, 1.5f, 0});
+         },
+         true, second, first},
+        // Since it moved it is drawn with what moves: the still map is left as it is.
+        {"the pillar is switched off", [&] { pillar->gameObject().SetActive(false); }, false, open, second},
+        // Back, it is drawn with what moves until it has stood still long enough to join a patch.
+        {"the pillar is back", [&] { pillar->gameObject().SetActive(true); }, false, second, first},
+        {"the camera goes far and comes back",
+         [&] {
+             camera->transform().SetPosition({0, 10, -60});
+             Draw(true, true);
+             camera->transform().SetPosition({0.2f, 10, -10});
+         },
+         true, second, first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        world.Frame(0.02f);
+        int redraws = 0;
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < 3; ++i) {
+            pixels = Draw(true, true);
+            redraws += renderer->stats().stillShadowDraws;
+        }
+        EXPECT_EQ(redraws > 0, c.redrawn);
+        if (c.shadowed != open) {
+            EXPECT_LT(Brightness(pixels, *camera, c.shadowed), lit - 60) << "in the pillar's shadow";
+        }
+        EXPECT_NEAR(Brightness(pixels, *camera, c.free), lit, 12) << "out of it";
+    }
+}
+
+TEST_F(RendererTest, ALampLightsWhatItReachesOnEitherPath) {
+    MeshRenderer* figure = Add("Figure", "capsule", {3, 1, 0}, {0.6f, 1, 0.6f}, {0.5f, 0.5f, 0.5f, 1});
+    world.Frame(0.02f);
+    const Vec3 underLamp{0, 0, -1}, farAway{6, 0, 5}, figureSide{2.7f, 1.3f, -0.2f};
+    for (int i = 0; i < 40; ++i) { // the floor joins its patch; the figure keeps moving a little
+        figure->transform().SetPosition({3, 1, 0.001f * static_cast<float>(i)});
+        Draw(true, true);
+    }
+    GameObject* lampObject = world.CreateObject("Lamp");
+    lampObject->transform().SetPosition({1, 2, -1});
+    Light* lamp = lampObject->AddComponent<Light>();
+    lamp->type = Light::Type::Point;
+    lamp->range = 5;
+    lamp->intensity = 1;
+    for (bool batching : {false, true}) {
+        SCOPED_TRACE(batching ? "batched" : "simple");
+        lamp->SetEnabled(false);
+        world.Frame(0.02f);
+        const auto dark = Draw(batching, true);
+        lamp->SetEnabled(true);
+        world.Frame(0.02f);
+        const auto lit = Draw(batching, true);
+        EXPECT_GT(Brightness(lit, *camera, underLamp), Brightness(dark, *camera, underLamp) + 40) << "floor";
+        EXPECT_GT(Brightness(lit, *camera, figureSide), Brightness(dark, *camera, figureSide) + 40)
+            << "figure";
+        EXPECT_EQ(Brightness(lit, *camera, farAway), Brightness(dark, *camera, farAway))
+            << "out of its range";
+    }
+}
+
+TEST_F(RendererTest, MergedMeshesShowEveryFaceTurnedToTheCamera) {
+    // Still boxes on the axes and one turned, seen from every side: the merged mesh leaves out the
+    // faces turned away, and none that the camera can see.
+    Add("Crate", "box", {-1.5f, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0.8f, 0.3f, 0.2f, 1});
+    Add("Shelf", "box", {1.5f, 1.5f, 0.5f}, {1.5f, 0.3f, 2}, {0.2f, 0.5f, 0.8f, 1});
+    Add("Turned", "box", {0, 0.5f, 2}, {1, 1, 1}, {0.9f, 0.8f, 0.2f, 1})
+        ->transform()
+        .SetEulerAngles({0, 30, 0});
+    world.Frame(0.02f);
+    for (int i = 0; i < 40; ++i)
+        Draw(true, true);
+    struct View {
+        const char* from;
+        Vec3 at, angles;
+    };
+    const View views[] = {
+        {"above", {0, 12, 0.01f}, {89, 0, 0}},  {"the front, low", {0, 1, -8}, {5, 0, 0}},
+        {"behind", {0, 3, 9}, {15, 180, 0}},    {"the left", {-9, 2, 0}, {10, 90, 0}},
+        {"the right", {9, 2, 0}, {10, -90, 0}}, {"under the shelf", {1.5f, 0.4f, -4}, {-12, 0, 0}}};
+    for (const View& v : views) {
+        SCOPED_TRACE(v.from);
+        camera->transform().SetPosition(v.at);
+        camera->transform().SetEulerAngles(v.angles);
+        world.Frame(0.02f);
+        const auto batched = Draw(true, false);
+        const auto simple = Draw(false, false);
+        for (int i = 0; i < 40; ++i) // batches again after the simple path
+            Draw(true, false);
+        int differing = 0;
+        for (size_t i = 0; i < simple.size(); i += 4) {
+            int worst = 0;
+            for (size_t c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(simple[i + c] - batched[i + c]));
+            if (worst > 24) ++differing;
+        }
+        EXPECT_LT(differing, kSize * kSize / 400) << "pixels that differ visibly";
+    }
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST_F(CanvasLaunch, TheLoadingScreenGivesWayToTheDisplayAndTheFirstPopup) {
     EXPECT_TRUE(Shown("Tutorial/Popup0"));
     EXPECT_FALSE(Shown("Tutorial/Popup1"));
     EXPECT_EQ(Label("HUD/Level/Badge/Level"), "1");
-    EXPECT_EQ(Label("HUD/Level/Bar/Progress"), "0<size=42>/20</size>");
+    EXPECT_EQ(Label("HUD/Level/Bar/Progress"), "0<size=30>/20</size>");
     EXPECT_EQ(Label("HUD/Cash/Value"), "500");
 
     Tap("Tutorial/Popup0/Confirm");

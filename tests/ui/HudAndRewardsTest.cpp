@@ -27,9 +27,9 @@ TEST(LevelDisplay, BarAndLabelFollowProgressWithinTheLevel) {
         const char* uncapped;
     };
     const Case cases[] = {
-        {200, 0.625f, "200<size=42>/250</size>", "200<size=42>/250</size>"},
-        {150, 0.25f, "150<size=42>/250</size>", "150<size=42>/250</size>"},
-        {300, 1.0f, "250<size=42>/250</size>", "300<size=42>/250</size>"},
+        {200, 0.625f, "200<size=30>/250</size>", "200<size=30>/250</size>"},
+        {150, 0.25f, "150<size=30>/250</size>", "150<size=30>/250</size>"},
+        {300, 1.0f, "250<size=30>/250</size>", "300<size=30>/250</size>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xp);

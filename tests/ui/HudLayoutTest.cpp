@@ -1,0 +1,268 @@
+// The heads-up display stays readable over the shipped museum on every window we lay out for: its own
+// rows never meet, and what floats over the museum (a visitor's bar or heart, an edge pointer and its
+// count plate) keeps out of the display's areas and off the next-goal line.
+#include "ui/HudLayout.h"
+#include "core/GameManager.h"
+#include "core/MainUIController.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/SceneIO.h"
+#include "engine/World.h"
+#include "engine/widgets/RectTransform.h"
+#include "museum/CashController.h"
+#include "museum/MuseumManager.h"
+#include "museum/VisitorBubbleController.h"
+#include "museum/VisitorController.h"
+#include "museum/VisitorManager.h"
+#include "paintings/ExaminationRoomUIController.h"
+#include "player/PlayerController.h"
+#include "tests/support/TempSettingsStore.h"
+#include "ui/EdgePointersUIController.h"
+#include "ui/NextGoalUIController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace curator;
+
+namespace {
+
+const engine::Vec2 kScreens[] = {{540, 960}, {480, 800}, {720, 1280}, {960, 540}};
+
+struct Display : ::testing::Test {
+    testing_support::TempSettingsStore store;
+    engine::World world;
+    HudLayout* layout = nullptr;
+
+    void SetUp() override {
+        store->SetInt("tutorial", 0);
+        auto loaded = engine::SceneIO::LoadScene(world, "scenes/main.json");
+        ASSERT_TRUE(loaded) << loaded.error;
+        Run(5);
+        layout = HudLayout::Instance;
+        ASSERT_TRUE(layout);
+        ASSERT_EQ(layout->topElements.size(), 5u);
+        ASSERT_EQ(layout->bottomElements.size(), 1u);
+        ASSERT_TRUE(GoalLine()->gameObject().activeInHierarchy()) << "after the tutorial there is a goal";
+    }
+    void TearDown() override { engine::Camera::SetScreenSize({540, 960}); }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60)
+            world.Frame(1.0f / 60);
+    }
+    engine::RectTransform* GoalLine() const { return layout->bottomElements[0].get(); }
+    static bool Meet(const engine::Rect& a, const engine::Rect& b) {
+        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+    }
+    static bool OnScreen(const engine::Rect& r, engine::Vec2 screen) {
+        return r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= screen.x && r.yMax() <= screen.y;
+    }
+    engine::Vec3 PlayerAt() const {
+        return GameManager::Instance->GetPlayerController()->transform().position();
+    }
+};
+
+TEST_F(Display, ItsOwnElementsNeverMeetAndStayOnEveryScreenWeLayOutFor) {
+    for (engine::Vec2 screen : kScreens) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        engine::Camera::SetScreenSize(screen);
+        std::vector<engine::RectTransform*> shown;
+        for (auto& e : layout->topElements)
+            shown.push_back(e.get());
+        shown.push_back(GoalLine());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            ASSERT_TRUE(shown[i]);
+            const engine::Rect a = shown[i]->ScreenRect();
+            EXPECT_TRUE(OnScreen(a, screen)) << shown[i]->gameObject().name();
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(Meet(a, shown[j]->ScreenRect()))
+                    << shown[i]->gameObject().name() << " meets " << shown[j]->gameObject().name();
+        }
+    }
+}
+
+TEST_F(Display, APanelInItsAreasIsFoundAndMovedClear) {
+    struct Case {
+        engine::Vec2 screen;
+        engine::Rect panel;
+        bool meets;
+        const char* where;
+    };
+    // A visitor's progress bar is 90 x 16; the display's left column ends 166 px from the top, its right
+    // column 212 px, the next-goal line 76 px above the foot (all plus an 8 px gap).
+    const Case cases[] = {
+        {{540, 960}, {100, 900, 90, 16}, true, "over the level bar"},
+        {{540, 960}, {200, 840, 90, 16}, true, "between the level and popularity rows"},
+        {{540, 960}, {420, 760, 90, 16}, true, "beside the settings button, under the popularity row's foot"},
+        {{540, 960}, {200, 760, 90, 16}, false, "under the left column"},
+        {{540, 960}, {225, 480, 90, 16}, false, "the middle of the screen"},
+        {{540, 960}, {225, 60, 90, 16}, true, "on the next-goal line"},
+        {{540, 960}, {0, 60, 20, 16}, false, "left of the next-goal line"},
+        {{960, 540}, {435, 500, 90, 16}, false, "between the columns of a landscape screen"},
+        {{960, 540}, {800, 380, 90, 16}, true, "over the settings button of a landscape screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        engine::Camera::SetScreenSize(c.screen);
+        const HudLayout::Areas areas = HudLayout::Current();
+        EXPECT_EQ(areas.Meets(c.panel), c.meets);
+        const engine::Rect moved = areas.Clear(c.panel);
+        EXPECT_FALSE(areas.Meets(moved)) << "moved to y " << moved.y;
+        EXPECT_EQ(moved.x, c.panel.x) << "straight up or down only";
+        if (!c.meets) {
+            EXPECT_EQ(moved, c.panel) << "a panel clear of the display stays where it is";
+        }
+    }
+    // Nothing is claimed while the display is hidden (the workshop, the examination room).
+    layout->gameObject().SetActive(false);
+    EXPECT_FALSE(HudLayout::Current().Meets({100, 900, 90, 16}));
+}
+
+// The examination room's card over the display on every screen: beside or below its rows, whole,
+// and on a landscape screen off the middle, where the painting stands.
+TEST_F(Display, TheExaminationCardKeepsClearOfTheDisplayAndOfTheMiddleOfALandscapeScreen) {
+    auto* room =
+        MainUIController::Instance ? MainUIController::Instance->examinationRoomUIController.get() : nullptr;
+    ASSERT_TRUE(room);
+    room->gameObject().SetActive(true);
+    engine::GameObject* card = room->gameObject().Find("Bottom");
+    ASSERT_TRUE(card);
+    for (engine::Vec2 screen : kScreens) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        engine::Camera::SetScreenSize(screen);
+        world.Frame(1.0f / 60);
+        const engine::Rect r = card->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(OnScreen(r, screen)) << r.x << "," << r.y;
+        for (auto& e : layout->topElements)
+            EXPECT_FALSE(Meet(r, e->ScreenRect())) << e->gameObject().name();
+        if (screen.x > screen.y) {
+            EXPECT_LT(r.xMax(), screen.x / 2 + 10) << "left of the painting";
+        }
+    }
+    engine::Camera::SetScreenSize(kScreens[0]);
+    world.Frame(1.0f / 60);
+    const engine::Rect upright = card->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(upright.center().x, 270, 0.5f) << "upright again: back at the foot's middle";
+}
+
+// The real visitor figure, its head seen first under the display's top rows and then mid-screen.
+TEST_F(Display, AVisitorsBubbleUnderTheDisplayIsParkedAndShowsAgainBelowIt) {
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(camera);
+    engine::GameObject* o = engine::SceneIO::Instantiate(world, engine::TemplateRef{"museum_visitor"});
+    ASSERT_TRUE(o);
+    auto* visitor = o->GetComponent<VisitorController>();
+    auto* bubble = o->GetComponentInChildren<VisitorBubbleController>();
+    ASSERT_TRUE(visitor && bubble && bubble->target);
+    engine::GameObject* panel = bubble->panel.get();
+    // Stands the figure where its bubble's anchor (over the head) is seen at the screen point.
+    auto standAt = [&](engine::Vec2 screen) {
+        const engine::Vec3 over = bubble->target->transform().position() + engine::Vec3(0, bubble->height, 0);
+        const engine::Vec3 lift = over - o->transform().position();
+        const engine::Ray ray = camera->ScreenPointToRay(screen);
+        const float along = glm::length(camera->transform().position() - over);
+        o->transform().SetPosition(ray.GetPoint(along) - lift);
+        visitor->StartReaction(true);
+        world.Frame(1.0f / 60);
+    };
+    standAt({150, 900});
+    EXPECT_LT(panel->transform().position().x, -1000) << "parked under the level bar";
+    standAt({270, 480});
+    EXPECT_NEAR(panel->transform().position().x, 270, 5) << "shown over the head mid-screen";
+    EXPECT_FALSE(HudLayout::Current().Meets(HudLayout::ShownExtent(*panel)));
+}
+
+// Litter far off in every direction around the player, on each screen: the garbage pointer shows at
+// the edge with its count plate whole on screen, clear of the display and of the next-goal line.
+TEST_F(Display, AnEdgePointersPlateNeverMeetsTheGoalLineOrTheDisplay) {
+    auto* pointers = world.FindObjectsOfType<EdgePointersUIController>().front();
+    engine::GameObject* pointer = pointers->pointers[EdgePointersUIController::Garbage].get();
+    VisitorManager* population = VisitorManager::Instance;
+    ASSERT_TRUE(pointer && population);
+    const engine::Vec3 directions[] = {{1, 0, 0},  {1, 0, 1},   {0, 0, 1},  {-1, 0, 1},
+                                       {-1, 0, 0}, {-1, 0, -1}, {0, 0, -1}, {1, 0, -1}};
+    for (engine::Vec2 screen : {kScreens[0], kScreens[1], kScreens[3]}) {
+        engine::Camera::SetScreenSize(screen);
+        for (engine::Vec3 d : directions) {
+            SCOPED_TRACE(testing::Message()
+                         << screen.x << " x " << screen.y << ", towards " << d.x << "," << d.z);
+            population->ClearGarbageItems();
+            population->ThrowGarbageItem(PlayerAt() + glm::normalize(d) * 60.0f + engine::Vec3(0, 0.3f, 0));
+            Run(0.3f);
+            ASSERT_TRUE(pointer->activeSelf());
+            const engine::Rect drawn = HudLayout::ShownExtent(*pointer);
+            const engine::Rect plate =
+                pointer->Find("CountBox")->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_FALSE(Meet(plate, GoalLine()->ScreenRect())) << "plate at " << plate.x << "," << plate.y;
+            EXPECT_FALSE(HudLayout::Current().Meets(drawn)) << "pointer at " << drawn.x << "," << drawn.y;
+            // The arrow's picture is drawn inside its square, the square's corners empty when turned.
+            const engine::Vec3 at = pointer->transform().position();
+            EXPECT_TRUE(OnScreen(plate, screen) && OnScreen({at.x - 36, at.y - 36, 72, 72}, screen))
+                << "pointer at " << at.x << "," << at.y;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Cash and litter off the same way: their pointers stand side by side along the edge, not on one spot.
+TEST_F(Display, PointersOfTwoKindsOffTheSameWayStandApart) {
+    auto* pointers = world.FindObjectsOfType<EdgePointersUIController>().front();
+    engine::GameObject* cash = pointers->pointers[EdgePointersUIController::Cash].get();
+    engine::GameObject* litter = pointers->pointers[EdgePointersUIController::Garbage].get();
+    ASSERT_TRUE(cash && litter);
+    for (engine::Vec3 d : {engine::Vec3(0, 0, 1), engine::Vec3(1, 0, 0), engine::Vec3(-1, 0, -1)}) {
+        SCOPED_TRACE(testing::Message() << "towards " << d.x << "," << d.z);
+        VisitorManager::Instance->ClearGarbageItems();
+        for (CashController* c : world.FindObjectsOfType<CashController>())
+            world.Destroy(&c->gameObject());
+        const engine::Vec3 far = PlayerAt() + glm::normalize(d) * 60.0f + engine::Vec3(0, 0.3f, 0);
+        engine::GameObject* note = engine::SceneIO::Instantiate(world, engine::TemplateRef{"museum_cash"});
+        ASSERT_TRUE(note && note->GetComponent<CashController>());
+        note->transform().SetPosition(far);
+        VisitorManager::Instance->ThrowGarbageItem(far + engine::Vec3(0.2f, 0, 0));
+        Run(0.3f);
+        ASSERT_TRUE(cash->activeSelf() && litter->activeSelf());
+        const engine::Rect a = HudLayout::ShownExtent(*cash), b = HudLayout::ShownExtent(*litter);
+        EXPECT_FALSE(Meet(a, b)) << a.x << "," << a.y << " and " << b.x << "," << b.y;
+        EXPECT_FALSE(HudLayout::Current().Meets(b));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The full-screen panels (level up, experience reward, settings) are laid out for the phone held
+// upright; on a shorter window they shrink to fit whole, their pop-in animation played over it.
+TEST_F(Display, FullScreenPanelsFitEveryScreenWholeAfterPoppingIn) {
+    engine::GameObject* canvas = layout->gameObject().parent();
+    ASSERT_TRUE(canvas);
+    for (const char* name : {"LevelCompleted", "XpReward", "Settings"}) {
+        engine::GameObject* screenPanel = canvas->Find(name);
+        ASSERT_TRUE(screenPanel) << name;
+        engine::GameObject* panel = screenPanel->Find("Panel");
+        ASSERT_TRUE(panel) << name;
+        for (engine::Vec2 screen : kScreens) {
+            SCOPED_TRACE(testing::Message() << name << " on " << screen.x << " x " << screen.y);
+            engine::Camera::SetScreenSize(screen);
+            screenPanel->SetActive(false);
+            world.Frame(1.0f / 60);
+            screenPanel->SetActive(true);
+            Run(0.6f); // the pop-in is over
+            const engine::Rect r = panel->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_TRUE(OnScreen(r, screen)) << r.x << "," << r.y << " " << r.width << " x " << r.height;
+            const bool fits = screen.y >= 960;
+            if (fits) {
+                EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1) << "left alone where it fits";
+            }
+        }
+        screenPanel->SetActive(false);
+    }
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/widgets/Rect.h"
+#include "engine/widgets/RectTransform.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace curator {
+
+// The screen areas that belong to the heads-up display, so that what floats over the museum (a
+// visitor's bar or heart, a spot's price, a painting's buttons, the edge pointers) keeps out of them
+// and the display stays readable. Each element at the top edge claims its own columns from its foot
+// up to the screen's top, so nothing shows in the gaps between the display's rows; each element at
+// the bottom edge (the next-goal line) claims its columns from its head down. An element that is not
+// shown claims nothing, and nothing is claimed while the display itself is hidden.
+class HudLayout : public engine::Component {
+    ENGINE_COMPONENT(HudLayout)
+public:
+    static inline HudLayout* Instance = nullptr;
+
+    std::vector<engine::Handle<engine::RectTransform>> topElements;
+    std::vector<engine::Handle<engine::RectTransform>> bottomElements;
+    float gap = 8; // pixels kept free around each element
+
+    struct Areas {
+        std::vector<engine::Rect> top;    // each reaches the screen's top edge
+        std::vector<engine::Rect> bottom; // each reaches the screen's foot
+        bool Meets(const engine::Rect& r) const;
+        // `r` moved straight down out of the top areas over its columns, then up out of the bottom
+        // ones; where both press (a screen too short for it) the top areas win.
+        engine::Rect Clear(engine::Rect r) const;
+    };
+
+    void Describe(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    Areas KeepOut() const;
+    // The areas of the display that is on screen now; none without one.
+    static Areas Current();
+    // What a panel draws: the screen rectangle around the rectangles of its graphics, counting the
+    // parts that are switched on below it whether or not the panel itself is (so that a caller can
+    // ask before showing it). Empty (zero size) when it draws nothing.
+    static engine::Rect ShownExtent(const engine::GameObject& panel);
+    // The panel moved by as much as its drawn extent has to move to clear the display's areas.
+    static void MoveClear(engine::GameObject& panel);
+    // Whether what the panel draws, where it stands now, lies in one of the display's areas.
+    static bool Covers(const engine::GameObject& panel);
+};
+
+} // namespace curator
