@@ -192,15 +192,24 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
         triggers.Forget(&c);
         return;
     }
-    Vec3 scale = c.transform().lossyScale();
+    const Transform& t = c.transform();
+    const uint64_t stamp = t.worldStamp();
+    // Walls, floors and volumes that never move: each query on their layers syncs them all.
+    if (stamp == e.syncedStamp && e.built_ && c.isTrigger == e.trigger && c.Shape() == e.desc) return;
+    e.syncedStamp = 0;
+    Vec3 scale = t.lossyScale();
     if (!e.built_ || c.isTrigger != e.trigger || !(c.Shape() == e.desc) ||
         (scale != e.scale && !RescaleCollider(e, scale))) {
         BuildCollider(e);
         return;
     }
-    if (!e.standalone || !e.inWorld) return;
-    Vec3 p = c.transform().position();
-    Quat q = c.transform().rotation();
+    if (!e.standalone || !e.inWorld) {
+        e.syncedStamp = stamp;
+        return;
+    }
+    Vec3 p = t.position();
+    Quat q = t.rotation();
+    e.syncedStamp = stamp;
     if (SameTransform(p, q, e.lastPosition, e.lastRotation)) return;
     e.lastPosition = p;
     e.lastRotation = q;

@@ -54,6 +54,10 @@ struct ColliderEntry {
     Vec3 scale{1, 1, 1};
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
+    // The collider's transform's world stamp when a sync last found the entry up to date: the same
+    // stamp again means the same place and scale, so only the collider's own settings are compared.
+    // 0: none (a rebuild starts over).
+    uint64_t syncedStamp = 0;
     uint32_t layerMask = ~0u; // the object's layer, kept here so a query's sync can skip it unread
     uint32_t touchMask = ~0u; // the layers it can meet (Collider::touchLayers)
     uint32_t order = 0;       // the collider's handle index: trigger pairs are ordered by it
