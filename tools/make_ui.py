@@ -226,9 +226,12 @@ def tutorial():
     popups = []
     for i, (title, body, ok, picture) in enumerate(TUTORIAL):
         method = "EndTutorial" if i == len(TUTORIAL) - 1 else "StartTutorialStep%d" % i
+        # A landscape window is too short for it between the display's rows and the foot: it sits lower.
         popups.append(node("Popup%d" % i, rect((0.5, 0), (0, 300), (480, 320)), [
             image("UI/popup", touch=True),
-            pop_animator([(0, 0.6), (0.18, 1.06), (0.26, 1)], [(0, 1), (0.2, 0)], 0.2)], [
+            pop_animator([(0, 0.6), (0.18, 1.06), (0.26, 1)], [(0, 1), (0.2, 0)], 0.2),
+            {"type": "LandscapeLayout", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
+             "anchoredPosition": [0, 196]}], [
             text_node("Step", rect((1, 1), (-22, -18), (90, 30), (1, 1)), "%d/8" % (i + 1), 20, "#b08850",
                       "MiddleRight", bold=True),
             node("Badge", rect((0.5, 1), (0, 0), (88, 88)), [image("UI/level_badge")], [

@@ -56,6 +56,7 @@ private:
     engine::Rect MoveApart(engine::GameObject& pointer, const std::vector<engine::Rect>& placed);
     void Hide(Kind kind);
     float nextLook_ = 0;
+    bool sawMuseum_ = false;
 };
 
 } // namespace curator

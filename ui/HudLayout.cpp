@@ -1,9 +1,11 @@
 #include "ui/HudLayout.h"
 
 #include "core/Singleton.h"
+#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/widgets/Graphic.h"
 
 #include <algorithm>
@@ -87,8 +89,18 @@ HudLayout::Areas HudLayout::KeepOut() const {
     return areas;
 }
 
-HudLayout::Areas HudLayout::Current() {
-    return Instance ? Instance->KeepOut() : Areas{};
+const HudLayout::Areas& HudLayout::Current() {
+    static const Areas none;
+    if (!Instance) return none;
+    Cache& cache = Instance->cache_;
+    const int64_t frame = engine::Time::frameCount();
+    const engine::Vec2 screen = engine::Camera::ScreenSize();
+    const bool shown = Instance->gameObject().activeInHierarchy();
+    if (cache.frame != frame || cache.screen != screen || cache.shown != shown) {
+        cache.areas = Instance->KeepOut();
+        cache.frame = frame, cache.screen = screen, cache.shown = shown;
+    }
+    return cache.areas;
 }
 
 engine::Rect HudLayout::ShownExtent(const engine::GameObject& panel) {
@@ -99,7 +111,7 @@ engine::Rect HudLayout::ShownExtent(const engine::GameObject& panel) {
 }
 
 void HudLayout::MoveClear(engine::GameObject& panel) {
-    const Areas areas = Current();
+    const Areas& areas = Current();
     if (areas.top.empty() && areas.bottom.empty()) return;
     const engine::Rect drawn = ShownExtent(panel);
     if (drawn.width <= 0) return;
@@ -110,7 +122,7 @@ void HudLayout::MoveClear(engine::GameObject& panel) {
 }
 
 bool HudLayout::Covers(const engine::GameObject& panel) {
-    const Areas areas = Current();
+    const Areas& areas = Current();
     if (areas.top.empty() && areas.bottom.empty()) return false;
     const engine::Rect drawn = ShownExtent(panel);
     return drawn.width > 0 && areas.Meets(drawn);

@@ -4,6 +4,7 @@
 #include "engine/widgets/Rect.h"
 #include "engine/widgets/RectTransform.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -41,8 +42,10 @@ public:
     void OnDestroy() override;
 
     Areas KeepOut() const;
-    // The areas of the display that is on screen now; none without one.
-    static Areas Current();
+    // The areas of the display that is on screen now; none without one. Worked out once a frame (every
+    // visitor showing a bar asks), again at once when the screen's size or the display's being shown
+    // changes; an element shown or hidden takes effect from the next frame.
+    static const Areas& Current();
     // What a panel draws: the screen rectangle around the rectangles of its graphics, counting the
     // parts that are switched on below it whether or not the panel itself is (so that a caller can
     // ask before showing it). Empty (zero size) when it draws nothing.
@@ -51,6 +54,15 @@ public:
     static void MoveClear(engine::GameObject& panel);
     // Whether what the panel draws, where it stands now, lies in one of the display's areas.
     static bool Covers(const engine::GameObject& panel);
+
+private:
+    struct Cache {
+        int64_t frame = -1;
+        engine::Vec2 screen{0, 0};
+        bool shown = false;
+        Areas areas;
+    };
+    mutable Cache cache_;
 };
 
 } // namespace curator

@@ -51,22 +51,34 @@ void PlaceParents(const engine::GameObject& panel) {
 
 namespace {
 
-// What a shown painting panel covers: its widest and tallest shown element, centred on the panel's
-// point (every element of the painting panel sits there).
+// What a shown painting panel covers: the screen rectangle around its shown elements, kept as its
+// centre and size, and how far the panel's own point lies from that centre (the painting panel stands
+// on its foot, its buttons a little above the point).
 struct Footprint {
     engine::GameObject* panel;
     float x, y, width, height;
+    engine::Vec2 offset;
 };
 
 Footprint FootprintOf(engine::GameObject& panel) {
     const engine::Vec3 p = panel.transform().position();
-    Footprint f{&panel, p.x, p.y, 0, 0};
+    Footprint f{&panel, p.x, p.y, 0, 0, {0, 0}};
+    bool any = false;
+    engine::Vec2 low(0, 0), high(0, 0);
     for (engine::GameObject* child : panel.children())
         if (child->activeSelf())
             if (auto* rect = child->GetComponent<engine::RectTransform>()) {
-                f.width = std::max(f.width, rect->sizeDelta().x);
-                f.height = std::max(f.height, rect->sizeDelta().y);
+                const engine::Rect r = rect->ScreenRect();
+                if (r.width <= 0 || r.height <= 0) continue;
+                low = any ? glm::min(low, r.min()) : r.min();
+                high = any ? glm::max(high, r.max()) : r.max();
+                any = true;
             }
+    if (!any) return f;
+    const engine::Rect around = engine::Rect::MinMax(low, high);
+    f.x = around.center().x, f.y = around.center().y;
+    f.width = around.width, f.height = around.height;
+    f.offset = engine::Vec2(p.x, p.y) - around.center();
     return f;
 }
 
@@ -88,7 +100,7 @@ void MuseumUIController::SpreadPaintingPanels() {
             f.y = std::min(f.y, top - f.height / 2);
             shown.push_back(f);
         }
-    const HudLayout::Areas display = HudLayout::Current();
+    const HudLayout::Areas& display = HudLayout::Current();
     auto clear = [&display](Footprint& f) {
         const engine::Rect r{f.x - f.width / 2, f.y - f.height / 2, f.width, f.height};
         f.y = display.Clear(r).center().y;
@@ -115,7 +127,8 @@ void MuseumUIController::SpreadPaintingPanels() {
         clear(f);
     for (const Footprint& f : shown) {
         const engine::Vec3 p = f.panel->transform().position();
-        if (p.x != f.x || p.y != f.y) f.panel->transform().SetPosition({f.x, f.y, p.z});
+        const engine::Vec2 to = engine::Vec2(f.x, f.y) + f.offset;
+        if (p.x != to.x || p.y != to.y) f.panel->transform().SetPosition({to.x, to.y, p.z});
     }
 }
 

@@ -38,6 +38,7 @@ public:
 private:
     std::optional<Goal> current_;
     float nextLook_ = 0;
+    bool sawMuseum_ = false;
 };
 
 } // namespace curator

@@ -3,6 +3,7 @@
 // count plate) keeps out of the display's areas and off the next-goal line.
 #include "ui/HudLayout.h"
 #include "core/GameManager.h"
+#include "core/GameState.h"
 #include "core/MainUIController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -11,13 +12,16 @@
 #include "engine/widgets/RectTransform.h"
 #include "museum/CashController.h"
 #include "museum/MuseumManager.h"
+#include "museum/OfficerManagerUIController.h"
 #include "museum/VisitorBubbleController.h"
 #include "museum/VisitorController.h"
 #include "museum/VisitorManager.h"
+#include "paintings/BonusChestUIController.h"
 #include "paintings/ExaminationRoomUIController.h"
 #include "player/PlayerController.h"
 #include "tests/support/TempSettingsStore.h"
 #include "ui/EdgePointersUIController.h"
+#include "ui/MuseumUIController.h"
 #include "ui/NextGoalUIController.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +151,29 @@ TEST_F(Display, TheExaminationCardKeepsClearOfTheDisplayAndOfTheMiddleOfALandsca
     EXPECT_NEAR(upright.center().x, 270, 0.5f) << "upright again: back at the foot's middle";
 }
 
+// The tutorial's popup lies over the display's shade, never over its rows, on every screen.
+TEST_F(Display, TheTutorialsPopupKeepsClearOfTheDisplaysRows) {
+    engine::GameObject* tutorial = layout->gameObject().parent()->Find("Tutorial");
+    ASSERT_TRUE(tutorial);
+    tutorial->SetActive(true);
+    engine::GameObject* popup = tutorial->Find("Popup0");
+    ASSERT_TRUE(popup);
+    popup->SetActive(true);
+    for (engine::Vec2 screen : kScreens) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        engine::Camera::SetScreenSize(screen);
+        Run(0.5f); // popped in
+        // The card and the badge on its top edge, each as drawn.
+        for (engine::GameObject* part : {popup, popup->Find("Badge")}) {
+            ASSERT_TRUE(part);
+            const engine::Rect r = part->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_TRUE(OnScreen(r, screen)) << part->name() << " at " << r.x << "," << r.y;
+            for (auto& e : layout->topElements)
+                EXPECT_FALSE(Meet(r, e->ScreenRect())) << part->name() << " meets " << e->gameObject().name();
+        }
+    }
+}
+
 // The real visitor figure, its head seen first under the display's top rows and then mid-screen.
 TEST_F(Display, AVisitorsBubbleUnderTheDisplayIsParkedAndShowsAgainBelowIt) {
     engine::Camera* camera = engine::Camera::main();
@@ -263,6 +290,78 @@ TEST_F(Display, FullScreenPanelsFitEveryScreenWholeAfterPoppingIn) {
         }
         screenPanel->SetActive(false);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The shipped floating panels with buttons (a painting's, the office manager's, the bonus chest's, the
+// warehouse marker, a locked spot's) asked to stand in the display's areas come out clear of them,
+// still whole on screen: they are needed, so they move rather than hide.
+TEST_F(Display, FloatingPanelsAskedIntoItsAreasComeOutClearOfThem) {
+    MuseumUIController* host = MuseumUIController::Instance;
+    ASSERT_TRUE(host);
+    engine::GameObject* painting = world.CreateObject("Painting");
+    engine::GameObject* spot = world.CreateObject("Spot");
+    struct Case {
+        const char* what;
+        engine::Vec2 at;
+    };
+    const Case cases[] = {
+        {"painting", {150, 930}},         {"painting", {420, 800}},    {"painting", {270, 40}},
+        {"office manager", {150, 900}},   {"bonus chest", {400, 860}}, {"bonus chest", {270, 20}},
+        {"warehouse marker", {270, 940}}, {"locked spot", {100, 900}}, {"locked spot", {300, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " at " << c.at.x << "," << c.at.y);
+        engine::GameObject* shown = nullptr;
+        const std::string what = c.what;
+        if (what == "painting") {
+            host->UpdatePainting(painting, c.at, true, false, false, false, false);
+            host->LateUpdate();
+            shown = host->paintingControllers.begin()->second.get();
+        } else if (what == "office manager") {
+            host->ShowOfficeManager(c.at.x, c.at.y);
+            shown = &host->officeManagerUIController->gameObject();
+        } else if (what == "bonus chest") {
+            host->ShowBonusChest(c.at);
+            shown = &host->bonusChestUIController->gameObject();
+        } else if (what == "warehouse marker") {
+            host->ShowWarehouseDoor(c.at.x, c.at.y);
+            shown = host->unlockNewRoomTransform.get();
+        } else {
+            host->ShowLockedSpot(spot, c.at.x, c.at.y, "Reach level 3 to unlock Robot");
+            shown = host->lockedSpotControllers.begin()->second.get();
+        }
+        ASSERT_TRUE(shown && shown->activeInHierarchy());
+        const engine::Rect drawn = HudLayout::ShownExtent(*shown);
+        ASSERT_GT(drawn.width, 0);
+        EXPECT_FALSE(HudLayout::Current().Meets(drawn)) << "at " << drawn.x << "," << drawn.y;
+        EXPECT_TRUE(OnScreen(drawn, {540, 960})) << "at " << drawn.x << "," << drawn.y;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Off to the examination room or the workshop, the next-goal line and the pointers leave with the
+// museum in the same frame, not at their next look, and come back with it.
+TEST_F(Display, TheGoalLineAndThePointersLeaveWithTheMuseumAtOnce) {
+    auto* pointers = world.FindObjectsOfType<EdgePointersUIController>().front();
+    engine::GameObject* pointer = pointers->pointers[EdgePointersUIController::Garbage].get();
+    VisitorManager::Instance->ThrowGarbageItem(PlayerAt() + engine::Vec3(0, 0.3f, -60));
+    Run(0.5f);
+    ASSERT_TRUE(pointer->activeSelf() && GoalLine()->gameObject().activeSelf());
+    GameManager::Instance->gameState = GameState::ExaminationRoom;
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(GoalLine()->gameObject().activeSelf());
+    EXPECT_FALSE(pointer->activeSelf());
+    GameManager::Instance->gameState = GameState::Museum;
+    world.Frame(1.0f / 60);
+    EXPECT_TRUE(GoalLine()->gameObject().activeSelf());
+    EXPECT_TRUE(pointer->activeSelf());
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace curator;
 
@@ -205,7 +206,10 @@ struct FloatingPanels : ::testing::Test {
 
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("curator-panels-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+              // Tests of other processes run side by side, and under the sanitizers their fixtures
+              // can sit at the same address: the process id keeps the folders apart.
+              ("curator-panels-" + std::to_string(getpid()) + "-" +
+               std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(dir / "templates");
         std::ofstream(dir / "templates/test_painting_panel.json")
             << R"({"name": "PaintingPanel", "components": [{"type": "RectTransform", "sizeDelta": [120, 60]},
