@@ -21,4 +21,13 @@ bool Frustum::Sees(Vec3 c, float radius) const {
     return true;
 }
 
+bool Frustum::SeesBox(Vec3 lo, Vec3 hi) const {
+    for (const Vec4& p : planes_) {
+        // The corner furthest along the plane's normal.
+        const Vec3 far(p.x > 0 ? hi.x : lo.x, p.y > 0 ? hi.y : lo.y, p.z > 0 ? hi.z : lo.z);
+        if (glm::dot(Vec3(p), far) + p.w < 0) return false;
+    }
+    return true;
+}
+
 } // namespace engine::render

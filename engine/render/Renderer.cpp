@@ -148,7 +148,8 @@ void Renderer::ScanObject(const GameObject& o) {
         Component* p = c.get();
         // What kind a component is, once per type: four casts of each of thousands of components a
         // frame cost more than the rest of the walk.
-        auto [at, fresh] = kinds_.try_emplace(std::type_index(typeid(*p)), Found::kNone);
+        // By the address of the type's description: a type that had two would only be asked twice.
+        auto [at, fresh] = kinds_.try_emplace(&typeid(*p), Found::kNone);
         if (fresh)
             at->second = dynamic_cast<MeshRenderer*>(p)     ? Found::kRenderer
                          : dynamic_cast<Light*>(p)          ? Found::kLight
@@ -226,14 +227,26 @@ void Renderer::Gather() {
     for (MeshRenderer* mr : foundRenderers_) {
         if (!mr->isActiveAndEnabled()) continue;
         if (mr->material.alpha * mr->material.color.a <= 0.001f) continue;
-        const std::shared_ptr<Mesh> mesh = DrawnMesh(*mr);
+        const std::shared_ptr<Mesh> mesh = DrawnMesh(*mr, round_, options_.roundSegments);
         const GpuMesh* gpu = meshes_.Get(mesh);
         if (!gpu) continue;
         const Look look = LookOf(*mr);
         ++stats_.visibleRenderers;
         if (options_.batching && batches_.Offer(*mr, *mesh, look, frames_)) continue;
         const Mat4 model = mr->transform().localToWorld();
-        Item item{mr, gpu, model, look, Vec3(model * Vec4(gpu->center, 1)), gpu->radius * MaxScale(model), 0};
+        const GpuMesh* shadowGpu = gpu;
+        if (options_.batching && options_.shadows && mr->castShadows) {
+            const std::shared_ptr<Mesh> coarse = DrawnMesh(*mr, shadowRound_, options_.shadowRoundSegments);
+            if (coarse != mesh) shadowGpu = meshes_.Get(coarse);
+        }
+        Item item{mr,
+                  gpu,
+                  shadowGpu,
+                  model,
+                  look,
+                  Vec3(model * Vec4(gpu->center, 1)),
+                  gpu->radius * MaxScale(model),
+                  0};
         (look.transparent() ? blended_ : opaque_).push_back(item);
     }
     const int builds = batches_.rebuilds();
@@ -242,19 +255,26 @@ void Renderer::Gather() {
     stats_.staticBatches = static_cast<int>(batches_.size());
 }
 
-std::shared_ptr<Mesh> Renderer::DrawnMesh(MeshRenderer& mr) {
-    if (mr.sharedMesh || options_.roundSegments <= 0) return mr.ResolvedMesh();
-    for (auto& [name, mesh] : roundMeshes_)
-        if (mr.mesh == name) {
-            if (!mesh || roundMeshesSegments_ != options_.roundSegments) {
-                roundMeshesSegments_ = options_.roundSegments;
-                for (auto& [n, m] : roundMeshes_)
-                    m = n == std::string("sphere")    ? Mesh::Sphere(roundMeshesSegments_)
-                        : n == std::string("capsule") ? Mesh::Capsule(roundMeshesSegments_)
-                                                      : Mesh::Cylinder(roundMeshesSegments_);
-            }
-            return mesh;
-        }
+const std::shared_ptr<Mesh>* Renderer::RoundMeshes::Find(const std::string& name, int wanted) {
+    std::shared_ptr<Mesh>* slot = name == "sphere"     ? &sphere
+                                  : name == "capsule"  ? &capsule
+                                  : name == "cylinder" ? &cylinder
+                                                       : nullptr;
+    if (!slot) return nullptr;
+    if (segments != wanted) {
+        segments = wanted;
+        sphere = capsule = cylinder = nullptr;
+    }
+    if (!*slot)
+        *slot = slot == &sphere    ? Mesh::Sphere(segments)
+                : slot == &capsule ? Mesh::Capsule(segments)
+                                   : Mesh::Cylinder(segments);
+    return slot;
+}
+
+std::shared_ptr<Mesh> Renderer::DrawnMesh(MeshRenderer& mr, RoundMeshes& round, int segments) {
+    if (mr.sharedMesh || segments <= 0) return mr.ResolvedMesh();
+    if (const std::shared_ptr<Mesh>* m = round.Find(mr.mesh, segments)) return *m;
     return mr.ResolvedMesh();
 }
 
@@ -333,8 +353,7 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
         SetIdentityInstance();
         auto drawBatches = [&](bool moving) {
             batches_.ForEach([&](const StaticBatches::Batch& b) {
-                if (b.moves != moving || !b.look.castShadows || b.top <= kGround ||
-                    !seen.Sees(b.center, b.radius))
+                if (b.moves != moving || !b.look.castShadows || b.top <= kGround || !seen.SeesBox(b.lo, b.hi))
                     return;
                 stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]));
                 ++stats_.shadowDrawCalls;
@@ -343,7 +362,7 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
         // What never moved is drawn again only when the box moved or a patch of it in the box changed.
         uint64_t still = 0;
         batches_.ForEach([&](const StaticBatches::Batch& b) {
-            if (!b.moves && b.look.castShadows && b.top > kGround && seen.Sees(b.center, b.radius))
+            if (!b.moves && b.look.castShadows && b.top > kGround && seen.SeesBox(b.lo, b.hi))
                 still = still * 1000003u ^ b.build;
         });
         if (moved || !stillShadows_ || still != stillShadowKey_) {
@@ -462,13 +481,14 @@ GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
 
 int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
     if (items.empty()) return 0;
+    auto meshOf = [lit](const Item* i) { return lit ? i->mesh : i->shadowMesh; };
     auto sameRun = [&](const Item* a, const Item* b) {
-        return a->mesh == b->mesh &&
+        return meshOf(a) == meshOf(b) &&
                (!lit || (a->look.texture == b->look.texture && a->look.worldUv == b->look.worldUv));
     };
     // Alike items together, and among them the nearest first.
     std::sort(items.begin(), items.end(), [&](const Item* a, const Item* b) {
-        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (meshOf(a) != meshOf(b)) return meshOf(a) < meshOf(b);
         if (lit && a->look.texture != b->look.texture) return a->look.texture < b->look.texture;
         if (lit && a->look.worldUv != b->look.worldUv) return a->look.worldUv < b->look.worldUv;
         return a->depth < b->depth;
@@ -500,7 +520,8 @@ int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
     constexpr GLsizei stride = shaders::kInstanceFloats * sizeof(float);
     for (const Run& run : runs_) {
         const Item& first = *items[run.begin];
-        glBindVertexArray(InstancedVao(*first.mesh));
+        const GpuMesh& mesh = *meshOf(&first);
+        glBindVertexArray(InstancedVao(mesh));
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const size_t base = run.begin * stride;
         auto at = [base](size_t floats) { return reinterpret_cast<void*>(base + floats * sizeof(float)); };
@@ -524,10 +545,10 @@ int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
             // corners to carry the light: not a round figure.
             UseInstanced(first.look, lo, hi, largest > kFigureSize || first.mesh->indexCount <= kBoxIndices);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.end - run.begin));
         stats_.triangles +=
-            static_cast<int64_t>(first.mesh->indexCount / 3) * static_cast<int64_t>(run.end - run.begin);
+            static_cast<int64_t>(mesh.indexCount / 3) * static_cast<int64_t>(run.end - run.begin);
     }
     return static_cast<int>(runs_.size());
 }
@@ -606,7 +627,7 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         seenBatches_.clear();
         // Floors last of all: whatever stands on them then hides its part of the floor before it is shaded.
         batches_.ForEach([&](const StaticBatches::Batch& b) {
-            if (seen.Sees(b.center, b.radius))
+            if (seen.SeesBox(b.lo, b.hi))
                 seenBatches_.emplace_back(
                     b.top <= kGround ? 1e30f : glm::dot(b.center - eye, forward) - b.radius, &b);
         });

@@ -7,7 +7,10 @@
 // Two ways of drawing the same picture. The simple one draws every renderer by itself. The batched
 // one (the default) merges what stays still into one mesh per look and patch of floor, draws what
 // moves as one instanced draw per mesh and texture, and skips what neither the camera nor the shadow
-// map's light can see. The simple one stays for comparison and for tests of the batched one.
+// map's light can see. It lights the corners of its triangles and leaves a pixel only its texture, its
+// shadow and the gamma, except on large faces that a lamp reaches; it keeps the still things' shadows
+// from frame to frame. The simple one, lit per pixel, stays for comparison and for tests of the
+// batched one.
 #include "engine/Math.h"
 #include "engine/render/Look.h"
 #include "engine/render/MeshCache.h"
@@ -18,7 +21,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -43,6 +46,9 @@ struct RendererOptions {
     // pixels cost its many raster threads, and a figure a few dozen pixels tall looks as round with 10
     // (with 8 a cap's outline shows its corners).
     int roundSegments = 10;
+    // The same for what moves as it is drawn into the shadow map (the batched path): a shadow a few
+    // dozen texels wide, its edge softened by the filter, shows no corners at 6.
+    int shadowRoundSegments = 6;
 };
 
 struct RenderStats {
@@ -74,6 +80,7 @@ private:
     struct Item {
         MeshRenderer* renderer;
         const GpuMesh* mesh;
+        const GpuMesh* shadowMesh; // the same, or a coarser one for a round primitive
         Mat4 model;
         Look look;
         Vec3 center; // bounding sphere in world space
@@ -102,7 +109,14 @@ private:
     void Scan(World& world);
     void ScanObject(const GameObject& object);
     void GatherLights();
-    std::shared_ptr<Mesh> DrawnMesh(MeshRenderer& renderer);
+    // The round primitives at one number of segments, made when first asked for.
+    struct RoundMeshes {
+        int segments = 0;
+        std::shared_ptr<Mesh> sphere, capsule, cylinder;
+        // Null for a name that is not a round primitive.
+        const std::shared_ptr<Mesh>* Find(const std::string& name, int segments);
+    };
+    std::shared_ptr<Mesh> DrawnMesh(MeshRenderer& renderer, RoundMeshes& round, int segments);
     void Gather();
     Look LookOf(MeshRenderer& renderer);
     void ShadowPass(const Camera& camera, GLuint target);
@@ -130,9 +144,7 @@ private:
     LitProgram& UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large);
 
     RendererOptions options_;
-    std::pair<const char*, std::shared_ptr<Mesh>> roundMeshes_[3] = {
-        {"sphere", nullptr}, {"capsule", nullptr}, {"cylinder", nullptr}};
-    int roundMeshesSegments_ = 0;
+    RoundMeshes round_, shadowRound_;
     // Lit at every pixel, for the simple path and what is see-through. [0]: for surfaces without a
     // texture, [1]: for textured ones, whose clear texels are dropped.
     LitProgram lit_[2], litInstanced_[2];
@@ -158,7 +170,7 @@ private:
     LightBlock lights_;
     int lightIndex_[kMaxLights] = {};
     enum class Found { kNone, kRenderer, kLight, kParticles, kCamera };
-    std::unordered_map<std::type_index, Found> kinds_;
+    std::unordered_map<const std::type_info*, Found> kinds_;
     std::vector<Camera*> foundCameras_;
     std::vector<Light*> foundLights_;
     std::vector<MeshRenderer*> foundRenderers_;

@@ -1,8 +1,8 @@
 #pragma once
-// Sources of the lit mesh programs and of the shadow map's depth programs. Every vertex program comes
-// in two forms from one source: with the object's matrices and colours as uniforms (one draw per
-// object, or a merged mesh already in world space) and with them as per-instance attributes (one draw
-// for many copies of a mesh).
+// Sources of the lit mesh programs and of the shadow map's depth programs. The per-pixel and the depth
+// vertex programs come in two forms from one source: with the object's matrices and colours as
+// uniforms (one draw per object) and with them as per-instance attributes (one draw for many copies
+// of a mesh, or a merged mesh as one instance of itself); the corner-lit one only in the second.
 
 namespace engine::render::shaders {
 
@@ -163,9 +163,8 @@ void main() {
 // across them, so that a pixel costs a texture fetch (none without a texture), one shadow comparison
 // and the gamma. A flat face under the key light comes out exactly as lit per pixel, and a figure a
 // few dozen pixels tall shows no seam; a lamp's pool of light on a large face does not survive the
-// blend, so a merged patch that a lamp reaches is drawn with the per-pixel program instead. The
-// vertex program always takes its matrices and colours per instance (a merged mesh is one instance of
-// itself, at the identity).
+// blend, so large faces that a lamp reaches (a room's floor, a picture) are drawn with the per-pixel
+// program instead.
 inline constexpr const char* kCornerVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

@@ -8,10 +8,14 @@
 #include "engine/MeshRenderer.h"
 #include "engine/RenderSettings.h"
 #include "engine/World.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <cstdlib>
@@ -283,6 +287,36 @@ TEST_F(RendererTest, MergedMeshesShowEveryFaceTurnedToTheCamera) {
         }
         EXPECT_LT(differing, kSize * kSize / 400) << "pixels that differ visibly";
     }
+}
+
+TEST(FrustumTest, BoxesAreKeptWhenAnyPartCanBeSeen) {
+    // Looking along +z from the origin, 90 degrees wide and high, from 1 to 100 m.
+    const render::Frustum seen(glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, 1.0f, 100.0f) *
+                               glm::lookAtLH(Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0)));
+    struct Case {
+        const char* what;
+        Vec3 lo, hi;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"in front", {-1, -1, 9}, {1, 1, 11}, true},
+        {"straddling the left side", {-30, -1, 9}, {-5, 1, 11}, true},
+        {"wholly left of it", {-30, -1, 9}, {-12, 1, 11}, false},
+        {"behind the eye", {-1, -1, -5}, {1, 1, -2}, false},
+        {"beyond the far plane", {-1, -1, 120}, {1, 1, 130}, false},
+        // A long strip beside the view: its sphere reaches in, the box does not.
+        {"a long strip beside it", {-80, -30, 5}, {-62, -29.5f, 60}, false},
+        {"around the eye", {-5, -5, -5}, {5, 5, 5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(seen.SeesBox(c.lo, c.hi), c.seen);
+        if (c.seen) {
+            EXPECT_TRUE(seen.Sees((c.lo + c.hi) * 0.5f, glm::length(c.hi - c.lo) * 0.5f))
+                << "the sphere round a seen box is seen too";
+        }
+    }
+    EXPECT_TRUE(seen.Sees({-71, -29.75f, 32.5f}, 28.9f)) << "the strip's sphere, kept by the sphere test";
 }
 
 } // namespace
