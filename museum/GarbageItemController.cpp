@@ -85,6 +85,12 @@ void GarbageItemController::Update() {
     if (!hasBeenStopped && rb && grounded && glm::length(rb->velocity()) < REST_SPEED) StopItem();
 }
 
+bool GarbageItemController::RaisedAboveTheFloor() const {
+    engine::NavMeshHit hit;
+    const Vec3 at = transform().position();
+    return engine::NavMesh::SamplePosition(at, hit, PUT_BACK_REACH) && at.y - hit.position.y > RAISED_HEIGHT;
+}
+
 bool GarbageItemController::RestsWhereItMissed() const {
     if (!missedAt_ || !rb || !rb->IsSleeping()) return false;
     const engine::Transform& t = transform();
@@ -132,6 +138,9 @@ void GarbageItemController::ForceStopItem() {
 }
 
 void GarbageItemController::StopItem() {
+    // Come to rest on a desk, it would lie beyond the player's reach (and the tutorial would wait for
+    // it for ever): it is put down beside it, onto the floor people walk (PutBack stops it there).
+    if (RaisedAboveTheFloor() && PutBack()) return;
     hasBeenStopped = true;
     if (rb) {
         rb->isKinematic = true;

@@ -29,6 +29,9 @@ public:
     static constexpr float PUT_BACK_DELAY = 5;
     // How far from the item (or, failing that, from where it was thrown) the floor is looked for.
     static constexpr float PUT_BACK_REACH = 3;
+    // Resting this far above the nearest walkable floor, it lies on furniture (the entrance desk's top
+    // is 1 m up), out of the player's reach.
+    static constexpr float RAISED_HEIGHT = 0.5f;
 
     engine::Handle<engine::Rigidbody> rb;
     engine::Handle<engine::MeshCollider> meshCollider;
@@ -67,6 +70,7 @@ private:
     float settledAt_ = 0;
     std::optional<engine::Vec3> thrownFrom_;
     bool OutsideMuseum() const;
+    bool RaisedAboveTheFloor() const;
     void PlaceAt(engine::Vec3 floor);
 };
 
