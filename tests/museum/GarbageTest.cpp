@@ -223,6 +223,33 @@ TEST(Garbage, SlidingItemIsFrozenAFifthOfASecondAfterItFirstTouchesTheFloor) {
     EXPECT_NEAR(t, 0.2f, 0.05f);
 }
 
+// Litter that comes to rest on a desk would lie out of the player's reach for good; it is put down
+// beside the desk, on the walkable floor. Litter on the floor stays where it came to rest.
+TEST(Garbage, LitterComingToRestOnADeskIsPutDownBesideIt) {
+    struct Case {
+        const char* where;
+        Vec3 dropAt;
+        bool onDesk;
+    } cases[] = {{"on the desk", Vec3(0, 1.1f, 0), true}, {"on the floor", Vec3(6, 0.08f, 6), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        MuseumFixture f;
+        f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(30, 0.2f, 30));
+        f.MakeFloor(Vec3(0, 0.5f, 0), Vec3(2.2f, 1, 0.6f)); // a desk, as solid as the walls
+        f.BuildNavigation();
+        engine::GameObject* o = engine::SceneIO::Instantiate(f.world, engine::TemplateRef{"museum_garbage"});
+        o->transform().SetPosition(c.dropAt);
+        auto* item = o->GetComponent<GarbageItemController>();
+        ASSERT_TRUE(f.RunUntil([&] { return item->hasBeenStopped; }, 5));
+        const Vec3 at = item->transform().position();
+        EXPECT_LT(at.y, 0.3f) << "on the floor";
+        if (c.onDesk)
+            EXPECT_TRUE(std::abs(at.z) > 0.3f || std::abs(at.x) > 1.1f) << "beside the desk";
+        else
+            EXPECT_LT(glm::distance(Vec3(at.x, 0, at.z), Vec3(c.dropAt.x, 0, c.dropAt.z)), 0.2f);
+    }
+}
+
 TEST(Garbage, RobotPausesDuringANavigationRebuildAndDrivesOnToItsTarget) {
     MuseumFixture f;
     f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40));
