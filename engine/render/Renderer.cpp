@@ -92,7 +92,6 @@ void Renderer::SetOptions(const RendererOptions& options) {
     if (options.shadowMapSize != options_.shadowMapSize) {
         shadowReady_ = shadow_.Init(options.shadowMapSize);
         stillShadows_ = false;
-        aheadReady_ = false;
     }
     // Merged meshes hold the old round primitives' vertices: start them again.
     if (!options.batching || options.roundSegments != options_.roundSegments) batches_.Clear();
@@ -120,24 +119,9 @@ void Renderer::Render(World& world, int width, int height) {
     }
     GatherLights();
     Gather();
-    // With one camera the key light's map is drawn after the camera's picture, for the next frame: the
-    // camera then samples a map the driver finished long ago instead of waiting for this frame's, and
-    // the map's draws are handed over while the picture is rasterised. What moves casts the shadow of
-    // where it stood a frame before (a few centimetres at a walk).
-    const bool ahead = cameras.size() == 1 && options_.batching && options_.shadows && shadowLight_ >= 0;
-    const bool readyAhead = ahead && aheadReady_ && aheadCamera_ == cameras.front()->handleIndex() &&
-                            aheadLight_ == Vec3(lights_.direction[shadowLight_]);
-    aheadReady_ = false;
-    if (readyAhead && stillShadows_) shadow_.CopyStillAhead();
     for (size_t i = 0; i < cameras.size(); ++i) {
-        if (!readyAhead) ShadowPass(*cameras[i], static_cast<GLuint>(target));
+        ShadowPass(*cameras[i], static_cast<GLuint>(target));
         DrawCamera(*cameras[i], i == 0, width, height);
-    }
-    if (ahead) {
-        ShadowPass(*cameras.front(), static_cast<GLuint>(target));
-        aheadReady_ = shadowDrawn_;
-        aheadCamera_ = cameras.front()->handleIndex();
-        aheadLight_ = Vec3(lights_.direction[shadowLight_]);
     }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -243,6 +227,10 @@ void Renderer::Gather() {
     for (MeshRenderer* mr : foundRenderers_) {
         if (!mr->isActiveAndEnabled()) continue;
         if (mr->material.alpha * mr->material.color.a <= 0.001f) continue;
+        if (options_.batching && batches_.Keep(*mr, frames_)) {
+            ++stats_.visibleRenderers;
+            continue;
+        }
         const std::shared_ptr<Mesh> mesh = DrawnMesh(*mr, round_, options_.roundSegments);
         const GpuMesh* gpu = meshes_.Get(mesh);
         if (!gpu) continue;

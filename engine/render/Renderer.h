@@ -161,10 +161,6 @@ private:
     float keyShare_ = 0;
     Vec3 keyTint_{1, 1, 1};
     bool shadowDrawn_ = false;
-    // The map was drawn after the last frame's picture, for this one: by this camera, for this light.
-    bool aheadReady_ = false;
-    uint32_t aheadCamera_ = 0;
-    Vec3 aheadLight_{0, 0, 0};
     bool stillShadows_ = false;   // the still casters' map holds what the batches hold now
     uint64_t stillShadowKey_ = 0; // what the still casters' map was drawn from
     GLuint repeatSampler_ = 0;

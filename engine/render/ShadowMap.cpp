@@ -13,15 +13,11 @@ ShadowMap::~ShadowMap() {
 }
 
 void ShadowMap::Free() {
-    for (int i = 0; i < kMaps; ++i) {
-        if (framebuffer_[i]) glDeleteFramebuffers(1, &framebuffer_[i]);
-        if (depth_[i]) glDeleteTextures(1, &depth_[i]);
-        framebuffer_[i] = depth_[i] = 0;
-    }
-    if (stillFramebuffer_) glDeleteFramebuffers(1, &stillFramebuffer_);
-    if (still_) glDeleteTextures(1, &still_);
-    stillFramebuffer_ = still_ = 0;
-    nextHoldsStill_ = false;
+    for (GLuint* f : {&framebuffer_, &stillFramebuffer_})
+        if (*f) glDeleteFramebuffers(1, f);
+    for (GLuint* t : {&depth_, &still_})
+        if (*t) glDeleteTextures(1, t);
+    framebuffer_ = depth_ = stillFramebuffer_ = still_ = 0;
 }
 
 GLuint ShadowMap::MakeDepth(int size, GLuint& framebuffer) {
@@ -53,11 +49,8 @@ bool ShadowMap::Init(int size) {
     Free();
     size_ = size;
     placed_ = false;
-    bool ok = true;
-    for (int i = 0; i < kMaps; ++i) {
-        depth_[i] = MakeDepth(size, framebuffer_[i]);
-        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
+    depth_ = MakeDepth(size, framebuffer_);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     still_ = MakeDepth(size, stillFramebuffer_);
     ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -123,7 +116,6 @@ void ShadowMap::Place(Vec3 lo, Vec3 hi, float extent) {
 }
 
 void ShadowMap::BeginStill() {
-    nextHoldsStill_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
     glViewport(0, 0, size_, size_);
     glDisable(GL_SCISSOR_TEST);
@@ -131,27 +123,16 @@ void ShadowMap::BeginStill() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::CopyStill(int map) {
-    // A copy of equal formats and sizes: the driver moves the memory as it is, on the calling thread,
-    // once whatever is queued to touch either map is done.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_[map]);
-    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-}
-
-void ShadowMap::CopyStillAhead() {
-    glDisable(GL_SCISSOR_TEST);
-    CopyStill((current_ + 1) % kMaps);
-    nextHoldsStill_ = true;
-}
-
 void ShadowMap::BeginMoving(bool still) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    current_ = (current_ + 1) % kMaps;
-    if (still && !nextHoldsStill_) CopyStill(current_);
-    nextHoldsStill_ = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_[current_]);
+    if (still) {
+        // A copy of equal formats and sizes: the driver moves the memory as it is.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+        glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
     if (!still) glClear(GL_DEPTH_BUFFER_BIT);
 }

@@ -35,31 +35,21 @@ public:
     bool Fit(const Camera& camera, Vec3 lightDirection);
     // Binds the still casters' map with its viewport and clears it.
     void BeginStill();
-    // Binds the next map, the one that is then sampled, with its viewport, holding a copy of the still
-    // casters' map (or cleared, still: false), for the moving casters to be added.
+    // Binds the map that is sampled, with its viewport, holding a copy of the still casters' map (or
+    // cleared, still: false), for the moving casters to be added.
     void BeginMoving(bool still);
-    // Copies the still casters' map into the next map now, while nothing queued reads or writes it:
-    // done later, behind a picture that is still being drawn, the copy would wait for that picture.
-    // BeginMoving(true) then keeps it, unless BeginStill came between.
-    void CopyStillAhead();
-    const Mat4& matrix() const { return matrix_; }      // world to the light's clip space
-    float texel() const { return texel_; }              // world size of one texel
-    GLuint texture() const { return depth_[current_]; } // the map drawn last
+    const Mat4& matrix() const { return matrix_; } // world to the light's clip space
+    float texel() const { return texel_; }         // world size of one texel
+    GLuint texture() const { return depth_; }
     int size() const { return size_; }
 
 private:
     void Free();
     static GLuint MakeDepth(int size, GLuint& framebuffer);
     void Place(Vec3 lo, Vec3 hi, float extent);
-    void CopyStill(int map);
 
-    // Maps drawn in turn: the one a picture samples, the one the picture before it sampled (still
-    // drawing while the next frame is prepared), and the next, drawn without waiting for either.
-    static constexpr int kMaps = 3;
-    GLuint framebuffer_[kMaps] = {};
-    GLuint depth_[kMaps] = {};
-    int current_ = 0;
-    bool nextHoldsStill_ = false;
+    GLuint framebuffer_ = 0;
+    GLuint depth_ = 0;
     GLuint stillFramebuffer_ = 0;
     GLuint still_ = 0;
     bool placed_ = false;
