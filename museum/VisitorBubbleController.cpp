@@ -49,13 +49,16 @@ void VisitorBubbleController::LateUpdate() {
         SetEnabled(false);
         return;
     }
-    transform().SetRotation(engine::Quat(1, 0, 0, 0));
     auto point =
         engine::ScreenProjection::OfWorldPoint(head->transform().position() + engine::Vec3(0, height, 0));
+    // Out of view the canvas is not drawn, so it is not squared either: in a crowd most of those
+    // showing a reaction are out of view, and each write of the canvas's rotation moves every part
+    // of its panel.
     if (!point || !point->Visible()) {
-        place.SetPosition(kParked);
+        if (place.position() != kParked) place.SetPosition(kParked);
         return;
     }
+    transform().SetRotation(engine::Quat(1, 0, 0, 0));
     place.SetPosition(engine::Vec3(point->screen.x, point->screen.y, 0));
     // A head under the heads-up display would put its bar or heart in the display's way.
     if (HudLayout::Covers(*shown)) place.SetPosition(kParked);

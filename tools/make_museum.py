@@ -103,6 +103,12 @@ def wall_with_gap(prefix, fixed, axis, lo, hi, gap_centre=None, gap=DOOR_W):
     return pieces
 
 
+# The layers of what a volume the player steps into can meet: the player's (litter and the robot are on
+# it too). Visitors, on a layer of their own, never react to these, and a crowd standing and walking
+# in them cost a contact test per visitor and step.
+PLAYER_ONLY = ["Default"]
+
+
 TRIGGER_Y, TRIGGER_H = 0.6, 0.8  # centre and height of the volumes the player steps into
 
 
@@ -126,7 +132,7 @@ def queue(path, position, yaw, kind, line_start, line_yaw, spot_size=(1.4, 1.0, 
     line = [line_start[0], 0, line_start[1]]
     cash = [cash_at[0], 0.05, cash_at[1]] if cash_at else [position[0], 0.05, position[1]]
     comps = [
-        {"type": "BoxCollider", "isTrigger": True, "size": [spot_size[0], TRIGGER_H, spot_size[2]],
+        {"type": "BoxCollider", "isTrigger": True, "touchLayers": PLAYER_ONLY, "size": [spot_size[0], TRIGGER_H, spot_size[2]],
          "center": [trigger_centre[0], TRIGGER_Y - 0.5, trigger_centre[2]]},
         {"type": "WaitingQueueController", "waitingQueueType": kind, "spacing": spacing,
          "maxWaitingVisitors": max_visitors, "cashPrefab": "museum_cash", "cashTransform": path + "/Cash"},
@@ -666,12 +672,19 @@ def office_manager_panel():
     ], [content], active=False)
 
 
+# What litter meets: floors, walls and tables, other litter and the player's and the robot's volumes, but
+# not the visitors. Thrown from a visitor's hip into a packed crowd, an item pushed about by every
+# visitor near it cost a contact test with each of them each step (ten times as many at ten times the
+# crowd, and as many items), and was squeezed out of the building or wedged off the floor.
+GARBAGE_TOUCHES = ["Default", "NavMeshSurface", "ArtistTable"]
+
+
 def garbage_template():
     return obj("GarbageItem", (0, 0, 0), [
         renderer("box", colour(0.55, 0.5, 0.3)),
         {"type": "Rigidbody", "mass": 1, "drag": 0.5, "angularDrag": 0.5},
-        {"type": "MeshCollider"},
-        {"type": "SphereCollider", "enabled": False, "radius": 0.8},
+        {"type": "MeshCollider", "touchLayers": GARBAGE_TOUCHES},
+        {"type": "SphereCollider", "enabled": False, "radius": 0.8, "touchLayers": GARBAGE_TOUCHES},
         {"type": "GarbageItemController"},
     ], tag="Garbage", scale=[0.25, 0.1, 0.2])
 
@@ -730,7 +743,7 @@ def museum_template():
         wall("PassageEast", px + psx / 2, pz, WALL_T, psz),
         wall("PassageWest", px - psx / 2, pz, WALL_T, psz),
         obj("WarehouseDoor", (0, 1, 7.2), [
-            {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 1.6, 2.5]},
+            {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 1.6, 2.5], "touchLayers": PLAYER_ONLY},
             {"type": "WarehouseDoorController", "open": "Warehouse/WarehouseDoor/Open",
              "closed": "Warehouse/WarehouseDoor/Closed"},
         ], [
@@ -739,14 +752,15 @@ def museum_template():
         ]),
         # Inside the passage walls and short of the two walls it joins.
         obj("WarehousePassage", (px, 1, pz), [
-            {"type": "BoxCollider", "isTrigger": True, "size": [psx - 0.4, 1.6, psz - 0.4]},
+            {"type": "BoxCollider", "isTrigger": True, "size": [psx - 0.4, 1.6, psz - 0.4], "touchLayers": PLAYER_ONLY},
             {"type": "WarehouseTransitionController"},
         ]),
     ])
 
     bx, bz = BIN
     bin_obj = obj("GarbageBin", (bx, 0.5, bz), [
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, TRIGGER_H, 1.6], "center": [0, TRIGGER_Y - 0.5, 0]},
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, TRIGGER_H, 1.6], "center": [0, TRIGGER_Y - 0.5, 0],
+         "touchLayers": PLAYER_ONLY},
         {"type": "GarbageController", "garbageHoleTransform": "GarbageBin/Hole"},
     ], [
         obj("Can", (0.85, 0.1, -0.85), [renderer("cylinder", colour(0.25, 0.45, 0.3))], scale=[0.7, 0.6, 0.7]),
@@ -760,7 +774,7 @@ def museum_template():
         {"type": "NavMeshAgent", "speed": 2.5, "stoppingDistance": 0.1, "radius": 0.35},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         # Clear of the floor, low enough for garbage lying on it.
-        {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.65, 0], "radius": 0.55},
+        {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.65, 0], "radius": 0.55, "touchLayers": PLAYER_ONLY},
     ], [
         obj("Body", (0, 0.15, 0), [renderer("cylinder", colour(0.85, 0.85, 0.9))], scale=[0.7, 0.1, 0.7]),
         obj("Wheels", (0, 0.05, 0), [renderer("cylinder", colour(0.1, 0.1, 0.1))], rotation=[0, 0, 90],
@@ -779,7 +793,8 @@ def museum_template():
         # The hire spot shows the manager; its volume in front of the desk is where the player stands
         # to see the entrance price panel.
         obj("Manager", (ox + 1.2, 0.5, oz), [
-            {"type": "BoxCollider", "isTrigger": True, "size": [1.4, TRIGGER_H, 2.0], "center": [0, TRIGGER_Y - 0.5, 0]},
+            {"type": "BoxCollider", "isTrigger": True, "size": [1.4, TRIGGER_H, 2.0], "center": [0, TRIGGER_Y - 0.5, 0],
+             "touchLayers": PLAYER_ONLY},
             {"type": "OfficerManagerController"},
         ], [manager_figure], active=False),
     ])

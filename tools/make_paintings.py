@@ -25,6 +25,10 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 TEMPLATES = os.path.join(ROOT, "templates")
 RESOURCES = os.path.join(ROOT, "Resources")
 
+# The layer of what the player's volumes here can meet: the player's. Visitors, on a layer of their
+# own, never react to them, and a crowd standing in them cost a contact test per visitor and step.
+PLAYER_ONLY = ["Default"]
+
 # The side of a painting its picture faces: -1 its local -z, +1 its forward.
 FRONT = -1
 # A quad shows its face to -z; turned round it shows it to +z.
@@ -355,7 +359,8 @@ def painting(index, entry, position, yaw, prefix):
                [renderer("quad", [1, 1, 1, 1], texture=f"Paintings/{ident}_label")], scale=[lw, lh, 1],
                rotation=QUAD_TURN)
     comps = [
-        {"type": "SphereCollider", "isTrigger": True, "center": [0, -1.0, 1.0 * FRONT], "radius": 1.0},
+        {"type": "SphereCollider", "isTrigger": True, "center": [0, -1.0, 1.0 * FRONT], "radius": 1.0,
+         "touchLayers": PLAYER_ONLY},
         {"type": "PaintingController", "identifier": ident, "format": fmt, "rarity": rarity, "price": price,
          "offset": 1.0, "frame": f"{base}/Frame",
          "canvas": [f"{base}/Canvas0", f"{base}/Canvas1", f"{base}/Canvas2"],
@@ -685,7 +690,7 @@ def bonus_chest():
     display = obj("Paintings", [0, 2.1, 0], [display_animator])
     spot = obj("Spot", [0, 0.01, -1.2], [renderer("plane", [0.95, 0.75, 0.25, 1])], scale=[0.07, 1, 0.07])
     comps = [
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, -0.7], "size": [2.6, 2, 2.6]},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, -0.7], "size": [2.6, 2, 2.6], "touchLayers": PLAYER_ONLY},
         {"type": "BonusChestController", "effect": "BonusChest/Effect", "selectedEffect": "BonusChest/SelectedEffect",
          "chestAnimator": "BonusChest/Body", "chestTopAnimator": "BonusChest/Body/Lid",
          "paintingsTransform": "BonusChest/Paintings"},

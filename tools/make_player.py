@@ -13,6 +13,10 @@ import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
 
+# The layer of what the player's volumes here can meet: the player's. Visitors, on a layer of their
+# own, never react to them, and a crowd standing in them cost a contact test per visitor and step.
+PLAYER_ONLY = ["Default"]
+
 # Where the figure starts: room 1, a little in front of its centre, facing the warehouse.
 PLAYER_START = (0.0, 0.0, -1.0)
 # The rig looks down at the figure from the east; the view keeps this offset while following. At 50
@@ -277,7 +281,7 @@ def spot(name, position, price, level, kind_fields, kind):
     }
     fields.update(kind_fields)
     return obj(name, position, [
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.5, 0], "size": [1.6, 1, 1.6]},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.5, 0], "size": [1.6, 1, 1.6], "touchLayers": PLAYER_ONLY},
         fields,
     ], spot_floor(base))
 

@@ -247,9 +247,35 @@ void CrowdBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroa
     hi.setMax(to);
     lo += aabbMin;
     hi += aabbMax;
+    if (!CrowdOnAny(queryLayers_)) return;
     ForMembersIn(CellsOf(lo, hi), [&](Member& m) {
         if (TestAabbAgainstAabb2(lo, hi, m.m_aabbMin, m.m_aabbMax) && reaches(m, 0)) callback.process(&m);
     });
+}
+
+void CrowdBroadphase::CountLayers(uint32_t layers, int by) {
+    if (layers == ~0u) {
+        onEveryLayer_ += by;
+        return;
+    }
+    for (int i = 0; i < 32; ++i)
+        if (layers & (1u << i)) onLayer_[i] += by;
+}
+
+bool CrowdBroadphase::CrowdOnAny(uint32_t layers) const {
+    if (onEveryLayer_ > 0 || layers == ~0u) return true;
+    for (int i = 0; i < 32; ++i)
+        if ((layers & (1u << i)) && onLayer_[i] > 0) return true;
+    return false;
+}
+
+void CrowdBroadphase::SetLayers(btBroadphaseProxy* proxy, uint32_t layers) {
+    if (!proxy || !IsMember(proxy)) return;
+    auto& m = static_cast<Member&>(*proxy);
+    if (m.layers == layers) return;
+    CountLayers(m.layers, -1);
+    m.layers = layers;
+    CountLayers(m.layers, 1);
 }
 
 void CrowdBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
@@ -291,6 +317,7 @@ btBroadphaseProxy* CrowdBroadphase::AddMember(const btVector3& aabbMin, const bt
     auto& m = members_[static_cast<size_t>(slot)];
     m = std::make_unique<Member>(aabbMin, aabbMax, userPtr, group, mask);
     m->m_uniqueId = kFirstCrowdId + slot;
+    CountLayers(m->layers, 1);
     PlaceMember(*m, CellsOf(aabbMin, aabbMax));
     PairMember(*m, dispatcher);
     return m.get();
@@ -301,6 +328,7 @@ void CrowdBroadphase::RemoveMember(Member& m, btDispatcher* dispatcher) {
         pairs_.removeOverlappingPair(&m, q, dispatcher);
     m.partners.clear();
     PlaceMember(m, Cells{});
+    CountLayers(m.layers, -1);
     const int slot = m.m_uniqueId - kFirstCrowdId;
     members_[static_cast<size_t>(slot)].reset();
     freeMembers_.push_back(slot);

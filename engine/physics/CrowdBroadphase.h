@@ -58,6 +58,15 @@ public:
     // How many proxies are in the crowd's grid (for tests).
     size_t crowdCount() const { return members_.size() - freeMembers_.size(); }
 
+    // The layer of a proxy's owner, as ray callbacks test it (ignored for proxies outside the crowd). A
+    // crowd proxy whose layer was never given counts as on every layer.
+    void SetLayers(btBroadphaseProxy* proxy, uint32_t layers);
+    // The layers the next rays are asked on (every layer when not told): a ray on layers that no crowd
+    // proxy is on does not visit the crowd's cells at all. The litter's ground rays are on the floor's
+    // layer alone, and in a packed crowd each visited every visitor of the cells it crossed, to be told
+    // by its callback that none of them counts.
+    void SetQueryLayers(uint32_t layers) { queryLayers_ = layers; }
+
 private:
     struct Cells {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
@@ -73,6 +82,7 @@ private:
         std::vector<btBroadphaseProxy*> partners; // the partners it is paired with now
         uint64_t seen = 0;                        // the query that last visited it
         size_t bigIndex = 0;
+        uint32_t layers = ~0u; // never given: every layer
     };
     struct Partner {
         btBroadphaseProxy* proxy = nullptr; // null: the sweep's handle is not a partner
@@ -125,6 +135,12 @@ private:
     Grid<Member*> memberCells_;
     Grid<btBroadphaseProxy*> partnerCells_;
     uint64_t query_ = 0;
+    // Crowd proxies on each layer, and those on every layer (not told).
+    int onLayer_[32] = {};
+    int onEveryLayer_ = 0;
+    uint32_t queryLayers_ = ~0u;
+    void CountLayers(uint32_t layers, int by);
+    bool CrowdOnAny(uint32_t layers) const;
 };
 
 } // namespace engine

@@ -60,7 +60,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     impl_->Sync(false, layerMask);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     LayerRayCallback cb(*impl_, layerMask, triggers == QueryTriggerInteraction::Collide, from, to);
+    impl_->broadphase.SetQueryLayers(layerMask);
     impl_->world.rayTest(from, to, cb);
+    impl_->broadphase.SetQueryLayers(~0u);
     if (!cb.hit) return false;
     hit.distance = cb.m_closestHitFraction * dist;
     hit.point = origin + dir * hit.distance;

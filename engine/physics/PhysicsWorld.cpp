@@ -46,7 +46,9 @@ void PhysicsWorld::Impl::MasksOf(const btBroadphaseProxy* p, uint32_t& layer, ui
         layer = e.layerMask;
         touch = e.touchMask;
     } else if (o->getUserIndex2() >= 0) {
-        layer = bodies[static_cast<size_t>(o->getUserIndex2())].layerMask;
+        const BodyEntry& b = bodies[static_cast<size_t>(o->getUserIndex2())];
+        layer = b.layerMask;
+        touch = b.touchMask;
     }
 }
 
@@ -176,6 +178,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
     obj->setWorldTransform(MakeTransform(e.lastPosition, e.lastRotation) * e.built.offset);
     e.standalone = std::move(obj);
     world.addCollisionObject(e.standalone.get(), e.group, mask);
+    broadphase.SetLayers(e.standalone->getBroadphaseHandle(), e.layerMask);
     e.inWorld = true;
 }
 
@@ -189,15 +192,24 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
         triggers.Forget(&c);
         return;
     }
-    Vec3 scale = c.transform().lossyScale();
+    const Transform& t = c.transform();
+    const uint64_t stamp = t.worldStamp();
+    // Walls, floors and volumes that never move: each query on their layers syncs them all.
+    if (stamp == e.syncedStamp && e.built_ && c.isTrigger == e.trigger && c.Shape() == e.desc) return;
+    e.syncedStamp = 0;
+    Vec3 scale = t.lossyScale();
     if (!e.built_ || c.isTrigger != e.trigger || !(c.Shape() == e.desc) ||
         (scale != e.scale && !RescaleCollider(e, scale))) {
         BuildCollider(e);
         return;
     }
-    if (!e.standalone || !e.inWorld) return;
-    Vec3 p = c.transform().position();
-    Quat q = c.transform().rotation();
+    if (!e.standalone || !e.inWorld) {
+        e.syncedStamp = stamp;
+        return;
+    }
+    Vec3 p = t.position();
+    Quat q = t.rotation();
+    e.syncedStamp = stamp;
     if (SameTransform(p, q, e.lastPosition, e.lastRotation)) return;
     e.lastPosition = p;
     e.lastRotation = q;
@@ -247,12 +259,17 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.body.reset();
     b.compound = std::make_unique<btCompoundShape>();
     b.children.clear();
+    b.touchMask = 0;
     for (int i : b.members) {
         ColliderEntry& e = colliders[static_cast<size_t>(i)];
         if (!e.collider || e.built.empty()) continue;
         b.compound->addChildShape(e.built.offset, e.built.shape.get());
         b.children.push_back(i);
+        b.touchMask |= e.touchMask;
     }
+    // Read by the broadphase's filter when the body enters below, so a change of touchLayers needs
+    // a rebuild (as a change of shape does) to count.
+    if (b.children.empty()) b.touchMask = ~0u;
     b.kinematic = rb.isKinematic;
     b.mass = std::max(rb.mass, 1e-4f);
     float mass = b.kinematic ? 0.0f : b.mass;
@@ -300,6 +317,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
         mask = btBroadphaseProxy::AllFilter;
     }
     world.addRigidBody(b.body.get(), group, mask);
+    broadphase.SetLayers(b.body->getBroadphaseHandle(), b.layerMask);
     b.useGravity = rb.useGravity;
     b.body->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     b.inWorld = true;
@@ -535,11 +553,16 @@ void PhysicsWorld::OnLayerChanged(GameObject& o) {
     const uint32_t mask = Layers::Mask(o.layer());
     for (auto* c : o.GetComponents<Collider>())
         if (c->physicsSlot >= 0) {
-            impl_->colliders[static_cast<size_t>(c->physicsSlot)].layerMask = mask;
+            ColliderEntry& e = impl_->colliders[static_cast<size_t>(c->physicsSlot)];
+            e.layerMask = mask;
+            if (e.standalone && e.inWorld)
+                impl_->broadphase.SetLayers(e.standalone->getBroadphaseHandle(), mask);
             impl_->RefreshColliderDue(c->physicsSlot);
         }
     if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0) {
-        impl_->bodies[static_cast<size_t>(rb->physicsSlot)].layerMask = mask;
+        BodyEntry& b = impl_->bodies[static_cast<size_t>(rb->physicsSlot)];
+        b.layerMask = mask;
+        if (b.body && b.inWorld) impl_->broadphase.SetLayers(b.body->getBroadphaseHandle(), mask);
         impl_->RefreshBodyDue(rb->physicsSlot);
     }
 }

@@ -54,6 +54,10 @@ struct ColliderEntry {
     Vec3 scale{1, 1, 1};
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
+    // The collider's transform's world stamp when a sync last found the entry up to date: the same
+    // stamp again means the same place and scale, so only the collider's own settings are compared.
+    // 0: none (a rebuild starts over).
+    uint64_t syncedStamp = 0;
     uint32_t layerMask = ~0u; // the object's layer, kept here so a query's sync can skip it unread
     uint32_t touchMask = ~0u; // the layers it can meet (Collider::touchLayers)
     uint32_t order = 0;       // the collider's handle index: trigger pairs are ordered by it
@@ -80,6 +84,7 @@ struct BodyEntry {
     // instead of every collider of the world, and rising order keeps the compound's child order.
     std::vector<int> members;
     uint32_t layerMask = ~0u; // the object's layer (its colliders are on the same object)
+    uint32_t touchMask = ~0u; // the layers any of its colliders can meet, as of its last build
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
     float mass = -1, drag = -1, angularDrag = -1;
@@ -192,7 +197,7 @@ struct PhysicsWorld::Impl {
     // Only the object's scale changed: the shape takes its new size in place, keeping its proxy and
     // pairs. False when that cannot be done (the caller rebuilds).
     bool RescaleCollider(ColliderEntry& e, Vec3 scale);
-    // The layer and touch masks of a proxy's owner (a body meets every layer).
+    // The layer and touch masks of a proxy's owner (a body meets the layers any of its colliders meets).
     void MasksOf(const btBroadphaseProxy* p, uint32_t& layer, uint32_t& touch) const;
     void RemoveFromWorld(ColliderEntry& e);
     void RemoveFromWorld(BodyEntry& b);

@@ -1,8 +1,10 @@
 // The museum as the game ships it (assets/templates/museum.json, with the player's template whose
 // spots it lists), with paintings hung in code.
 #include "core/GameManager.h"
+#include "core/TagManager.h"
 #include "core/UserManager.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/Random.h"
 #include "engine/RenderSettings.h"
 #include "engine/SceneIO.h"
@@ -235,6 +237,34 @@ TEST(MuseumScene, ALongDayKeepsEveryVisitorInOneLineAndEveryoneLeavesInTheEnd) {
     EXPECT_TRUE(empty) << m.population->GetVisitorsCount() << " visitors never left";
     for (WaitingQueueController* q : queues)
         EXPECT_TRUE(q->waitingVisitors.empty()) << q->gameObject().name();
+}
+
+// Visitors react to the museum's volumes only (inside, they drop litter); every other volume reacts to
+// the player (or the litter the robot takes) alone, and is kept from the crowd by its layers: each
+// must still meet the player's layer, and the museum's volumes the visitors'.
+TEST(MuseumScene, VolumesMeetTheLayersOfWhatReactsToThem) {
+    ShippedMuseum m(3);
+    ASSERT_TRUE(engine::SceneIO::Instantiate(m.world, engine::TemplateRef{"paintings"}));
+    const uint32_t visitors = engine::Layers::Mask(engine::Layers::Define("Visitor"));
+    const uint32_t player = engine::Layers::Mask(engine::Layers::Default);
+    int museumVolumes = 0, playerVolumes = 0;
+    for (engine::Collider* c : m.world.FindObjectsOfType<engine::Collider>(true)) {
+        if (!c->isTrigger) continue;
+        const engine::GameObject& o = c->gameObject();
+        SCOPED_TRACE(o.name());
+        if (o.CompareTag(TagManager::INSIDE_MUSEUM) || o.CompareTag(TagManager::INSIDE_MUSEUM_TUTO)) {
+            ++museumVolumes;
+            EXPECT_TRUE(c->TouchMask() & visitors);
+        } else if (o.GetComponent<WaitingQueueController>() || o.GetComponent<SpotController>() ||
+                   o.GetComponent<PaintingController>() || o.GetComponent<GarbageController>() ||
+                   o.GetComponent<VacuumCleanerController>() || o.GetComponent<WarehouseDoorController>()) {
+            ++playerVolumes;
+            EXPECT_TRUE(c->TouchMask() & player);
+            EXPECT_FALSE(c->TouchMask() & visitors);
+        }
+    }
+    EXPECT_EQ(museumVolumes, 2);
+    EXPECT_GE(playerVolumes, 26 + 3 + 44 + 7) << "locations, the entrance and exits, paintings, spots";
 }
 
 // The game has one touch listener: a listener's volume that the player brushes on the way takes the

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace curator::test {
 namespace {
 
@@ -64,6 +66,14 @@ TEST(VisitorFigure, FacesAndTheProgressBarShowOverTheHeadAndAreParkedOffScreenOt
         visitor->StartReaction(true);
         f.world.Frame(0.02f);
         EXPECT_LT(panel->transform().position().x, -1000);
+        // Turned while out of view, then back in it: square to the screen again, over the head.
+        o->transform().SetEulerAngles({0, 45, 0});
+        f.world.Frame(0.02f);
+        o->transform().SetPosition({0, 0, 0});
+        f.world.Frame(0.02f);
+        EXPECT_NEAR(panel->transform().position().x, 270, 1);
+        const engine::Quat square = bubble->transform().rotation();
+        EXPECT_NEAR(std::abs(square.w), 1, 1e-4f) << "the canvas faces the screen";
         f.world.Destroy(o);
     }
 }

@@ -394,6 +394,95 @@ TEST(PhysicsTest, TriggerMeetsOnlyTheLayersItListsAndFormsNoOtherPairs) {
     }
 }
 
+// A ray on layers no member of the crowd's grid is on skips the grid; the layers it goes by must follow
+// every way a crowd proxy comes to be on a layer: made there, moved to it, and a character too.
+TEST(PhysicsTest, RaysFindCrowdMembersOnTheirLayersAsTheLayersChange) {
+    World world;
+    const int crowdLayer = Layers::Define("TestCrowd");
+    auto member = [&](float z, int layer, bool character) {
+        GameObject* o = world.CreateObject("Member");
+        o->SetLayer(layer);
+        o->transform().SetPosition({0, 0, z});
+        if (character) {
+            o->AddComponent<CharacterController>()->height = 1;
+        } else {
+            o->AddComponent<BoxCollider>();
+            o->AddComponent<Rigidbody>()->isKinematic = true;
+        }
+        return o;
+    };
+    for (int i = 0; i < 40; ++i)
+        member(-3 - 0.5f * static_cast<float>(i), crowdLayer, i % 2 == 0);
+    GameObject* body = member(4, crowdLayer, false);
+    GameObject* character = member(8, crowdLayer, true);
+    world.Frame(kStep);
+    const uint32_t artist = Layers::Mask(Layers::ArtistTable);
+    RaycastHit hit;
+    auto first = [&]() -> GameObject* {
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, artist) ? hit.gameObject : nullptr;
+    };
+    EXPECT_EQ(first(), nullptr) << "no member on the ray's layer";
+    character->SetLayer(Layers::ArtistTable);
+    EXPECT_EQ(first(), character) << "a character moved to the layer";
+    body->SetLayer(Layers::ArtistTable);
+    EXPECT_EQ(first(), body) << "a kinematic body moved to the layer, nearer";
+    body->GetComponent<Rigidbody>()->isKinematic = false; // rebuilt: leaves the grid and comes back
+    body->GetComponent<Rigidbody>()->useGravity = false;
+    world.Frame(kStep);
+    body->GetComponent<Rigidbody>()->isKinematic = true;
+    world.Frame(kStep);
+    EXPECT_EQ(first(), body) << "rebuilt on the layer";
+    body->SetLayer(crowdLayer);
+    character->SetLayer(crowdLayer);
+    EXPECT_EQ(first(), nullptr) << "both moved off the layer";
+    GameObject* made = member(6, Layers::ArtistTable, false);
+    EXPECT_EQ(first(), made) << "made on the layer";
+}
+
+// A body meets the layers its colliders list: litter that lists the floor's and the player's layers but
+// not the crowd's falls through a packed crowd's kinematic bodies to the floor, without a pair with any
+// of them, and still enters a volume on a listed layer.
+TEST(PhysicsTest, BodyMeetsOnlyTheLayersItsCollidersList) {
+    struct Case {
+        std::string name;
+        int layer;    // of the kinematic block under the falling body and of the volume around it
+        bool onBlock; // comes to rest on the block rather than on the floor
+        int enters;   // into the volume
+    };
+    const int crowdLayer = Layers::Define("TestCrowd");
+    const std::vector<Case> cases = {
+        {"on a listed layer", Layers::Default, true, 1},
+        {"on another layer", crowdLayer, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Floor(world)->SetLayer(Layers::NavMeshSurface);
+        GameObject* block = world.CreateObject("Block");
+        block->SetLayer(c.layer);
+        block->transform().SetPosition({0, 0.5f, 0});
+        block->AddComponent<BoxCollider>()->size = {2, 1, 2};
+        block->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* volume = world.CreateObject("Volume");
+        volume->SetLayer(c.layer);
+        volume->transform().SetPosition({0, 1.5f, 0});
+        auto* box = volume->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = {3, 0.5f, 3};
+        auto* counter = volume->AddComponent<TriggerCounter>();
+        GameObject* item = world.CreateObject("Item");
+        item->transform().SetPosition({0, 3, 0});
+        auto* shape = item->AddComponent<BoxCollider>();
+        shape->size = {0.2f, 0.2f, 0.2f};
+        shape->touchLayers = {"Default", "NavMeshSurface"};
+        item->AddComponent<Rigidbody>();
+        for (int i = 0; i < 150; ++i)
+            world.Frame(kStep);
+        EXPECT_NEAR(item->transform().position().y, c.onBlock ? 1.1f : 0.1f, 0.05f);
+        EXPECT_EQ(counter->enters, c.enters);
+    }
+}
+
 // A trigger whose object's scale changes (a pickup growing in, shrinking away) is as big as the new
 // scale says, for rays and for what it touches, through a vanishing scale and back.
 TEST(PhysicsTest, ScaledTriggerTakesItsNewSize) {
