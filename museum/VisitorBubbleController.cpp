@@ -1,5 +1,7 @@
 #include "museum/VisitorBubbleController.h"
 
+#include <algorithm>
+
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/widgets/ScreenProjection.h"
@@ -61,7 +63,20 @@ void VisitorBubbleController::LateUpdate() {
     transform().SetRotation(engine::Quat(1, 0, 0, 0));
     place.SetPosition(engine::Vec3(point->screen.x, point->screen.y, 0));
     // A head under the heads-up display would put its bar or heart in the display's way.
-    if (HudLayout::Covers(*shown)) place.SetPosition(kParked);
+    if (InHudsWay(point->screen)) place.SetPosition(kParked);
+}
+
+bool VisitorBubbleController::InHudsWay(engine::Vec2 head) {
+    const HudLayout::Areas& areas = HudLayout::Current();
+    if (areas.top.empty() && areas.bottom.empty()) return false;
+    if (reach_ >= 0 && !areas.Meets(engine::Rect{head.x - reach_, head.y - reach_, 2 * reach_, 2 * reach_}))
+        return false;
+    // Measured again whenever it might matter, so a part that draws larger than the last widens it.
+    const engine::Rect drawn = HudLayout::ShownExtent(*panel.get());
+    if (drawn.width <= 0) return false;
+    reach_ = std::max(
+        {reach_, head.x - drawn.xMin(), drawn.xMax() - head.x, head.y - drawn.yMin(), drawn.yMax() - head.y});
+    return areas.Meets(drawn);
 }
 
 } // namespace curator

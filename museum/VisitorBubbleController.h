@@ -2,6 +2,7 @@
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 
 namespace curator {
 
@@ -26,10 +27,16 @@ public:
 
 private:
     bool IsShowingAnything(const engine::GameObject& shown);
+    // Whether the panel, with the head at `head` on screen, reaches into the heads-up display's areas.
+    bool InHudsWay(engine::Vec2 head);
 
     // The part of the panel found showing last: asked first, it answers for most frames of a
     // reaction or a progress bar without a walk over the panel's parts.
     engine::Handle<engine::GameObject> shownPart_;
+    // How far from the head's screen point the panel has drawn at most, in pixels (negative: not yet
+    // measured). A head farther than that from every area of the heads-up display cannot put the
+    // panel in its way, which spares a walk over the panel's parts for most of a crowd.
+    float reach_ = -1;
 };
 
 } // namespace curator
