@@ -1,7 +1,5 @@
 #include "museum/VisitorBubbleController.h"
 
-#include <algorithm>
-
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/widgets/ScreenProjection.h"
@@ -69,14 +67,17 @@ void VisitorBubbleController::LateUpdate() {
 bool VisitorBubbleController::InHudsWay(engine::Vec2 head) {
     const HudLayout::Areas& areas = HudLayout::Current();
     if (areas.top.empty() && areas.bottom.empty()) return false;
-    if (reach_ >= 0 && !areas.Meets(engine::Rect{head.x - reach_, head.y - reach_, 2 * reach_, 2 * reach_}))
-        return false;
-    // Measured again whenever it might matter, so a part that draws larger than the last widens it.
-    const engine::Rect drawn = HudLayout::ShownExtent(*panel.get());
-    if (drawn.width <= 0) return false;
-    reach_ = std::max(
-        {reach_, head.x - drawn.xMin(), drawn.xMax() - head.x, head.y - drawn.yMin(), drawn.yMax() - head.y});
-    return areas.Meets(drawn);
+    if (!measured_ || shownPart_ != measuredPart_) {
+        const engine::Rect drawn = HudLayout::ShownExtent(*panel.get());
+        if (drawn.width <= 0) return false;
+        const engine::Rect offset{drawn.x - head.x, drawn.y - head.y, drawn.width, drawn.height};
+        reach_ = measured_ ? engine::Rect::MinMax(glm::min(reach_.min(), offset.min()),
+                                                  glm::max(reach_.max(), offset.max()))
+                           : offset;
+        measured_ = true;
+        measuredPart_ = shownPart_;
+    }
+    return areas.Meets(engine::Rect{reach_.x + head.x, reach_.y + head.y, reach_.width, reach_.height});
 }
 
 } // namespace curator

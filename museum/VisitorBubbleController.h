@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/widgets/Rect.h"
 
 namespace curator {
 
@@ -33,10 +34,13 @@ private:
     // The part of the panel found showing last: asked first, it answers for most frames of a
     // reaction or a progress bar without a walk over the panel's parts.
     engine::Handle<engine::GameObject> shownPart_;
-    // How far from the head's screen point the panel has drawn at most, in pixels (negative: not yet
-    // measured). A head farther than that from every area of the heads-up display cannot put the
-    // panel in its way, which spares a walk over the panel's parts for most of a crowd.
-    float reach_ = -1;
+    // Where the panel draws relative to the head's screen point, in pixels: the box round every part
+    // measured so far. The parts keep their shapes, so a part is measured once, the first time it
+    // shows, and after that the display's areas are asked with the box alone: the walk over a
+    // panel's parts for each visitor in view was a fifth of a crowded frame.
+    engine::Rect reach_;
+    bool measured_ = false;
+    engine::Handle<engine::GameObject> measuredPart_;
 };
 
 } // namespace curator
