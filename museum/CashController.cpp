@@ -1,5 +1,7 @@
 #include "museum/CashController.h"
 
+#include <algorithm>
+
 #include "core/TagManager.h"
 #include "core/UserManager.h"
 #include "engine/ComponentRegistry.h"
@@ -16,6 +18,19 @@ float Identity(float t) {
     return t;
 }
 } // namespace
+
+void CashController::Awake() {
+    live_.push_back(this);
+}
+
+void CashController::OnDestroy() {
+    // The last in the list takes the leaver's place: the order is not needed, and stacks of hundreds
+    // come and go.
+    auto it = std::find(live_.begin(), live_.end(), this);
+    if (it == live_.end()) return;
+    *it = live_.back();
+    live_.pop_back();
+}
 
 void CashController::OnTriggerEnter(engine::Collider& other) {
     if (!isActive || !other.gameObject().CompareTag(TagManager::PLAYER)) return;

@@ -61,7 +61,23 @@ void VisitorBubbleController::LateUpdate() {
     transform().SetRotation(engine::Quat(1, 0, 0, 0));
     place.SetPosition(engine::Vec3(point->screen.x, point->screen.y, 0));
     // A head under the heads-up display would put its bar or heart in the display's way.
-    if (HudLayout::Covers(*shown)) place.SetPosition(kParked);
+    if (InHudsWay(point->screen)) place.SetPosition(kParked);
+}
+
+bool VisitorBubbleController::InHudsWay(engine::Vec2 head) {
+    const HudLayout::Areas& areas = HudLayout::Current();
+    if (areas.top.empty() && areas.bottom.empty()) return false;
+    if (!measured_ || shownPart_ != measuredPart_) {
+        const engine::Rect drawn = HudLayout::ShownExtent(*panel.get());
+        if (drawn.width <= 0) return false;
+        const engine::Rect offset{drawn.x - head.x, drawn.y - head.y, drawn.width, drawn.height};
+        reach_ = measured_ ? engine::Rect::MinMax(glm::min(reach_.min(), offset.min()),
+                                                  glm::max(reach_.max(), offset.max()))
+                           : offset;
+        measured_ = true;
+        measuredPart_ = shownPart_;
+    }
+    return areas.Meets(engine::Rect{reach_.x + head.x, reach_.y + head.y, reach_.width, reach_.height});
 }
 
 } // namespace curator

@@ -2,6 +2,8 @@
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/widgets/Rect.h"
 
 namespace curator {
 
@@ -26,10 +28,19 @@ public:
 
 private:
     bool IsShowingAnything(const engine::GameObject& shown);
+    // Whether the panel, with the head at `head` on screen, reaches into the heads-up display's areas.
+    bool InHudsWay(engine::Vec2 head);
 
     // The part of the panel found showing last: asked first, it answers for most frames of a
     // reaction or a progress bar without a walk over the panel's parts.
     engine::Handle<engine::GameObject> shownPart_;
+    // Where the panel draws relative to the head's screen point, in pixels: the box round every part
+    // measured so far. The parts keep their shapes, so a part is measured once, the first time it
+    // shows, and after that the display's areas are asked with the box alone: the walk over a
+    // panel's parts for each visitor in view was a fifth of a crowded frame.
+    engine::Rect reach_;
+    bool measured_ = false;
+    engine::Handle<engine::GameObject> measuredPart_;
 };
 
 } // namespace curator

@@ -62,8 +62,10 @@ std::optional<EdgePointersUIController::Target> EdgePointersUIController::Find(K
     engine::World* world = engine::World::Current();
     if (kind == Cash && world) {
         // Every pickup is one note of cash; the count is what waits in the whole museum.
-        for (CashController* cash : world->FindObjectsOfType<CashController>())
-            if (cash->isActive) nearest.Offer(cash->transform().position(), 1);
+        for (CashController* cash : CashController::Live())
+            if (cash->isActive && &cash->gameObject().world() == world &&
+                cash->gameObject().activeInHierarchy())
+                nearest.Offer(cash->transform().position(), 1);
     } else if (kind == Garbage && VisitorManager::Instance) {
         for (auto& handle : VisitorManager::Instance->garbageItemControllers)
             if (GarbageItemController* item = handle.get(); item && !item->HasBeenGrabbed())

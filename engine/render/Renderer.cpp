@@ -227,6 +227,10 @@ void Renderer::Gather() {
     for (MeshRenderer* mr : foundRenderers_) {
         if (!mr->isActiveAndEnabled()) continue;
         if (mr->material.alpha * mr->material.color.a <= 0.001f) continue;
+        if (options_.batching && batches_.Keep(*mr, frames_)) {
+            ++stats_.visibleRenderers;
+            continue;
+        }
         const std::shared_ptr<Mesh> mesh = DrawnMesh(*mr, round_, options_.roundSegments);
         const GpuMesh* gpu = meshes_.Get(mesh);
         if (!gpu) continue;

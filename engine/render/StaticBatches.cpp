@@ -83,6 +83,7 @@ void StaticBatches::Clear() {
         Free(batch);
     batches_.clear();
     tracks_.clear();
+    byIndex_.clear();
 }
 
 bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& look, uint64_t frame) {
@@ -90,9 +91,16 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     Track& t = tracks_[id];
     const bool fresh = t.seen == 0;
     if (fresh) {
+        t.id = id;
         t.born = frame;
         t.moved = Moves(renderer);
+        if (byIndex_.size() <= renderer.handleIndex()) byIndex_.resize(renderer.handleIndex() + 1, nullptr);
+        byIndex_[renderer.handleIndex()] = &t;
     }
+    t.material = renderer.material;
+    t.meshName = renderer.mesh;
+    t.sharedMesh = renderer.sharedMesh.get();
+    t.castShadows = renderer.castShadows;
     t.seen = frame;
     t.renderer = &renderer;
     const uint64_t stamp = renderer.transform().worldStamp();
@@ -128,6 +136,24 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     return true;
 }
 
+bool StaticBatches::Keep(MeshRenderer& renderer, uint64_t frame) {
+    const uint32_t index = renderer.handleIndex();
+    if (index >= byIndex_.size() || !byIndex_[index]) return false;
+    Track& t = *byIndex_[index];
+    if (t.id != IdOf(renderer) || !t.inBatch || t.seen + 1 != frame) return false;
+    const Material& m = renderer.material;
+    const Material& was = t.material;
+    if (m.mainTexture || m.color != was.color || m.emissive != was.emissive || m.alpha != was.alpha ||
+        m.worldUv != was.worldUv || m.texture != was.texture || renderer.castShadows != t.castShadows ||
+        renderer.mesh != t.meshName || renderer.sharedMesh.get() != t.sharedMesh ||
+        (t.sharedMesh && t.sharedMesh->version != t.meshVersion) ||
+        renderer.transform().worldStamp() != t.stamp)
+        return false;
+    t.seen = frame;
+    t.renderer = &renderer;
+    return true;
+}
+
 void StaticBatches::Leave(uint64_t id, Track& t) {
     t.inBatch = false;
     auto it = batches_.find(t.key);
@@ -141,6 +167,8 @@ void StaticBatches::EndFrame(uint64_t frame) {
     for (auto it = tracks_.begin(); it != tracks_.end();) {
         if (it->second.seen != frame) {
             if (it->second.inBatch) Leave(it->first, it->second);
+            const auto index = static_cast<size_t>(it->first >> 32);
+            if (index < byIndex_.size() && byIndex_[index] == &it->second) byIndex_[index] = nullptr;
             it = tracks_.erase(it);
         } else {
             ++it;

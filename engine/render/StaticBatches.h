@@ -8,11 +8,13 @@
 // of something that walks or is animated, or that has moved once after it appeared) is merged apart
 // from what never has, so that the shadow map can keep the latter's shadows from frame to frame.
 #include "engine/Math.h"
+#include "engine/MeshRenderer.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Look.h"
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +67,11 @@ public:
 
     // Called once a frame for every renderer that is drawn; true when a batch draws it this frame.
     bool Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& look, uint64_t frame);
+    // The cheap way for a renderer that was in its batch last frame: true (and it stays in) when
+    // its place, mesh and material are as they were, told without looking up its mesh or textures;
+    // false: offer it. Most of a museum's thousands of renderers stand still, and offering each of
+    // them every frame cost the submitting thread most of a millisecond.
+    bool Keep(MeshRenderer& renderer, uint64_t frame);
     // Drops the renderers not offered this frame and builds the batches that changed.
     void EndFrame(uint64_t frame);
     void Clear();
@@ -88,7 +95,8 @@ private:
         }
     };
     struct Track {
-        MeshRenderer* renderer = nullptr; // valid in the frame it was last offered
+        uint64_t id = 0;
+        MeshRenderer* renderer = nullptr; // valid in the frame it was last offered or kept
         uint64_t stamp = 0;
         const Mesh* mesh = nullptr;
         uint64_t meshVersion = 0;
@@ -100,12 +108,19 @@ private:
         bool inBatch = false;
         bool moved = false;
         Key key{};
+        // What the look and the mesh were made from, for Keep: a painted canvas's texture (a
+        // mainTexture) can change inside, so a renderer with one is always offered.
+        Material material;
+        std::string meshName;
+        const Mesh* sharedMesh = nullptr;
+        bool castShadows = true;
     };
     void Leave(uint64_t id, Track& t);
     void Build(Batch& batch);
     void Free(Batch& batch);
 
     std::unordered_map<uint64_t, Track> tracks_;
+    std::vector<Track*> byIndex_; // by the renderer's handle index; the map's nodes stay put
     std::map<Key, Batch> batches_;
     int rebuilds_ = 0;
     uint64_t builds_ = 0;

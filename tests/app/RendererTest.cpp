@@ -289,6 +289,55 @@ TEST_F(RendererTest, MergedMeshesShowEveryFaceTurnedToTheCamera) {
     }
 }
 
+TEST_F(RendererTest, AMergedThingShowsEveryChangeTheFrameItHappens) {
+    // A still box sits in its merged patch and is kept there from frame to frame without being looked
+    // at again while nothing about it changes; each change must show in the very next picture.
+    MeshRenderer* box = Add("Crate", "box", {0, 0.5f, 0}, {1.5f, 1, 1.5f}, {0.8f, 0.3f, 0.2f, 1});
+    world.Frame(0.02f);
+    const Vec3 corner{0.65f, 1, -0.65f}; // on the box, off a sphere in its place
+    auto colour = [&](const std::vector<uint8_t>& pixels) {
+        const Vec3 s = camera->WorldToScreenPoint(corner);
+        const size_t i = (static_cast<size_t>(s.y) * kSize + static_cast<size_t>(s.x)) * 4;
+        return glm::ivec3(pixels[i], pixels[i + 1], pixels[i + 2]);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"its colour",
+         [&] {
+             box->material.color = {0.2f, 0.3f, 0.9f, 1};
+         }},
+        {"its glow",
+         [&] {
+             box->material.emissive = {0.6f, 0.6f, 0.0f, 1};
+         }},
+        {"its texture", [&] { box->material.texture = "Missing/none"; }},
+        {"its mesh", [&] { box->mesh = "sphere"; }},
+        {"its place",
+         [&] {
+             box->transform().SetPosition({3, 0.5f, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 40; ++i) // it joins its patch
+            Draw(true, false);
+        ASSERT_GT(renderer->stats().staticBatches, 0);
+        const glm::ivec3 before = colour(Draw(true, false));
+        c.change();
+        const glm::ivec3 after = colour(Draw(true, false));
+        const glm::ivec3 d = glm::abs(after - before);
+        EXPECT_GT(d.x + d.y + d.z, 40) << "the picture right after the change shows it";
+        // Back as it was for the next case.
+        box->material = Material{};
+        box->material.color = {0.8f, 0.3f, 0.2f, 1};
+        box->mesh = "box";
+        box->transform().SetPosition({0, 0.5f, 0});
+    }
+}
+
 TEST(FrustumTest, BoxesAreKeptWhenAnyPartCanBeSeen) {
     // Looking along +z from the origin, 90 degrees wide and high, from 1 to 100 m.
     const render::Frustum seen(glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, 1.0f, 100.0f) *
