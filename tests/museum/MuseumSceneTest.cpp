@@ -548,12 +548,13 @@ TEST(MuseumScene, DecorBoughtOnItsSpotStandsRaisesThePopularityAndComesBackAfter
 
         m.user->AddCash(1000, false);
         const int cash = m.user->GetCash();
+        const int price = spot->price; // the spot is gone once bought
         spot->OnTouchUp(first->transform().position());
         for (int i = 0; i < 400 && first; ++i)
             m.world.Frame(0.02f);
         m.world.Frame(0.02f); // the next spot starts
         EXPECT_FALSE(first) << "a bought spot goes";
-        EXPECT_EQ(m.user->GetCash(), cash - spot->price);
+        EXPECT_EQ(m.user->GetCash(), cash - price);
         EXPECT_EQ(m.user->GetHireCashleft("decor-2-garden-1"), 0);
         EXPECT_TRUE(palm->activeInHierarchy());
         const float share = palm->GetComponent<DecorController>()->popularityBonus;
