@@ -426,6 +426,15 @@ def fountain(basin, water_col=None, gilt=False):
     ] + ([part("Crown", "sphere", (0, 1.5, 0), (0.18, 0.18, 0.18), basin, gilt)] if gilt else [])
 
 
+# The finer pieces of each line differ only in material; the gilt ones wear a gold trim.
+FOUNTAIN_LOOKS = {"fountain": (STONE, False), "fountain_marble": (MARBLE, False), "fountain_gold": (GOLD, True),
+                  "fountain_jade": (JADE, True), "fountain_crystal": (CRYSTAL, True),
+                  "fountain_silver": (SILVER, True), "fountain_ruby": (RUBY, True)}
+STATUE_LOOKS = {"statue": (MARBLE, False), "statue_bronze": (BRONZE, False), "statue_gold": (GOLD, True),
+                "statue_jade": (JADE, True), "statue_crystal": (CRYSTAL, True), "statue_silver": (SILVER, True),
+                "statue_ruby": (RUBY, True)}
+
+
 def decor_parts(kind):
     """The look of each piece; none of it is solid, so it carves nothing out of the floor."""
     leaf = colour(0.22, 0.52, 0.26)
@@ -440,20 +449,9 @@ def decor_parts(kind):
         petals = [colour(0.9, 0.25, 0.3), colour(0.95, 0.8, 0.2), colour(0.75, 0.35, 0.85), colour(0.95, 0.55, 0.2)]
         return bed + [part(f"Bloom{i}", "sphere", (-0.45 + 0.3 * (i % 4), 0.6, -0.25 + 0.5 * (i // 4)),
                            (0.26, 0.26, 0.26), petals[i % 4]) for i in range(8)]
-    if kind == "fountain":
-        return fountain(STONE)
-    if kind == "fountain_marble":
-        return fountain(MARBLE)
-    if kind == "fountain_gold":
-        return fountain(GOLD, gilt=True)
-    if kind == "fountain_jade":
-        return fountain(JADE, gilt=True)
-    if kind == "fountain_crystal":
-        return fountain(CRYSTAL, gilt=True)
-    if kind == "fountain_silver":
-        return fountain(SILVER, gilt=True)
-    if kind == "fountain_ruby":
-        return fountain(RUBY, gilt=True)
+    if kind in FOUNTAIN_LOOKS:
+        material, gilt = FOUNTAIN_LOOKS[kind]
+        return fountain(material, gilt=gilt)
     if kind == "vase":
         return pedestal(STONE, 0.7) + [
             part("Vase", "sphere", (0, 1.05, 0), (0.45, 0.6, 0.45), colour(0.2, 0.35, 0.7)),
@@ -461,20 +459,9 @@ def decor_parts(kind):
     if kind == "bust":
         return pedestal(STONE) + [part("Shoulders", "box", (0, 1.12, 0), (0.6, 0.25, 0.3), STONE),
                                   part("Head", "sphere", (0, 1.45, 0), (0.32, 0.4, 0.32), STONE)]
-    if kind == "statue":
-        return figure(MARBLE)
-    if kind == "statue_bronze":
-        return figure(BRONZE)
-    if kind == "statue_gold":
-        return figure(GOLD, gilt=True)
-    if kind == "statue_jade":
-        return figure(JADE, gilt=True)
-    if kind == "statue_crystal":
-        return figure(CRYSTAL, gilt=True)
-    if kind == "statue_silver":
-        return figure(SILVER, gilt=True)
-    if kind == "statue_ruby":
-        return figure(RUBY, gilt=True)
+    if kind in STATUE_LOOKS:
+        material, gilt = STATUE_LOOKS[kind]
+        return figure(material, gilt=gilt)
     raise SystemExit(f"no look for decor {kind}")
 
 
