@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 #include "engine/widgets/Rect.h"
 #include "engine/widgets/Text.h"
+#include "ui/MuseumLookPace.h"
 
 #include <array>
 #include <optional>
@@ -55,8 +56,7 @@ private:
     // Where the pointer ends up drawn.
     engine::Rect MoveApart(engine::GameObject& pointer, const std::vector<engine::Rect>& placed);
     void Hide(Kind kind);
-    float nextLook_ = 0;
-    bool sawMuseum_ = false;
+    MuseumLookPace pace_;
 };
 
 } // namespace curator

@@ -89,13 +89,7 @@ std::optional<NextGoalUIController::Goal> NextGoalUIController::Choose() {
 }
 
 void NextGoalUIController::Update() {
-    // Leaving the museum (the workshop, the examination room) hides it at once, not at the next look.
-    const bool museum = GameManager::Instance && GameManager::Instance->IsMuseumOpen();
-    if (museum != sawMuseum_) nextLook_ = 0;
-    sawMuseum_ = museum;
-    if (engine::Time::time() < nextLook_) return;
-    nextLook_ = engine::Time::time() + lookInterval;
-    Refresh();
+    if (pace_.Due(lookInterval)) Refresh();
 }
 
 void NextGoalUIController::Refresh() {

@@ -2,6 +2,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/widgets/Text.h"
+#include "ui/MuseumLookPace.h"
 
 #include <optional>
 #include <string>
@@ -37,8 +38,7 @@ public:
 
 private:
     std::optional<Goal> current_;
-    float nextLook_ = 0;
-    bool sawMuseum_ = false;
+    MuseumLookPace pace_;
 };
 
 } // namespace curator
