@@ -9,8 +9,13 @@
 //   RENDER_BENCH_SHOT=dir keeps a picture of the last frame of each path; RENDER_BENCH_ALL=1 adds the
 //   batched path without shadows and the simple one with them; RENDER_BENCH_ONLY=label runs one;
 //   RENDER_BENCH_SAMPLES=n sets the window's multisampling (default 4); RENDER_BENCH_SEGMENTS=n the
-//   batched paths' segments of round primitives (default the renderer's).
+//   batched paths' segments of round primitives (default the renderer's). RENDER_BENCH_HIDE=list
+//   (cash, visitors, particles, blended, comma-separated) leaves those out of every path, to see
+//   what each costs the picture.
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
 #include "engine/SettingsStore.h"
@@ -22,6 +27,8 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/EventSystem.h"
+#include "museum/CashController.h"
+#include "museum/VisitorController.h"
 #include "museum/VisitorManager.h"
 
 #include <algorithm>
@@ -63,11 +70,52 @@ struct PathFigures {
     double mainMs = 0;       // processor time of the thread that submits (llvmpipe's vertex work included)
 };
 
+// What RENDER_BENCH_HIDE leaves out of the picture.
+struct Hidden {
+    bool cash = false, visitors = false, particles = false, blended = false;
+    bool any() const { return cash || visitors || particles || blended; }
+};
+
+Hidden HiddenFromEnvironment() {
+    Hidden h;
+    const char* list = std::getenv("RENDER_BENCH_HIDE");
+    if (!list) return h;
+    const std::string s(list);
+    h.cash = s.find("cash") != std::string::npos;
+    h.visitors = s.find("visitors") != std::string::npos;
+    h.particles = s.find("particles") != std::string::npos;
+    h.blended = s.find("blended") != std::string::npos;
+    return h;
+}
+
+void Hide(const GameObject& o, const Hidden& h, bool inside) {
+    inside = inside || (h.cash && o.GetComponent<curator::CashController>()) ||
+             (h.visitors && o.GetComponent<curator::VisitorController>());
+    for (const auto& c : o.components()) {
+        if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+            const bool seeThrough = mr->material.alpha * mr->material.color.a < 0.999f;
+            if (mr->enabled() && (inside || (h.blended && seeThrough))) mr->SetEnabled(false);
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && h.particles && ps->enabled()) {
+            ps->SetEnabled(false);
+        }
+    }
+    for (const GameObject* child : o.children())
+        Hide(*child, h, inside);
+}
+
+void Hide(World& world, const Hidden& h) {
+    if (!h.any()) return;
+    for (const GameObject* root : world.roots())
+        Hide(*root, h, false);
+}
+
 PathFigures Measure(World& world, render::Renderer& renderer, const render::RendererOptions& options,
                     int frames, const char* label) {
     renderer.SetOptions(options);
+    const Hidden hidden = HiddenFromEnvironment();
     for (int i = 0; i < 60; ++i) { // settles the batches and warms the caches
         world.Frame(1.0f / 60);
+        Hide(world, hidden);
         renderer.Render(world, kWidth, kHeight);
         glFinish();
     }
@@ -76,6 +124,7 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
     double calls = 0, shadowCalls = 0, submit = 0, cpu = 0, triangles = 0, builds = 0;
     for (int i = 0; i < frames; ++i) {
         world.Frame(1.0f / 60);
+        Hide(world, hidden);
         const double c0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         const double m0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         const auto t0 = std::chrono::steady_clock::now();
