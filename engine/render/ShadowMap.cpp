@@ -24,8 +24,7 @@ GLuint ShadowMap::MakeDepth(int size, GLuint& framebuffer) {
     GLuint depth = 0;
     glGenTextures(1, &depth);
     glBindTexture(GL_TEXTURE_2D, depth);
-    // 16 bits tell depths about a millimetre apart over the box's 60 m, and halve the memory that is
-    // copied each frame.
+    // 16 bits tell depths about a millimetre apart over the box's 60 m, at half the memory of 32.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -123,18 +122,12 @@ void ShadowMap::BeginStill() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::BeginMoving(bool still) {
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    if (still) {
-        // A copy of equal formats and sizes: the driver moves the memory as it is.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-        glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
+void ShadowMap::BeginAll() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
-    if (!still) glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 } // namespace engine::render

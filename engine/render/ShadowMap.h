@@ -4,8 +4,8 @@
 // centimetres wide wherever the player walks; casters up to kReach metres towards the light from that
 // stretch still land in it. The box stays where it is while the view stays inside it, and is fitted
 // again (in whole texels, so edges do not crawl) when the view leaves it: until then what stands still
-// is drawn once into a map of its own, and each frame starts from a copy of that and adds only what
-// moves.
+// is drawn once into a map of its own, which the batched path reads from frame to frame (what moves
+// casts its shadow by other means there). The simple path draws every caster each frame into the other.
 #include "engine/Math.h"
 #include "engine/render/Gl.h"
 
@@ -35,12 +35,12 @@ public:
     bool Fit(const Camera& camera, Vec3 lightDirection);
     // Binds the still casters' map with its viewport and clears it.
     void BeginStill();
-    // Binds the map that is sampled, with its viewport, holding a copy of the still casters' map (or
-    // cleared, still: false), for the moving casters to be added.
-    void BeginMoving(bool still);
+    // Binds the map of every caster with its viewport, cleared.
+    void BeginAll();
     const Mat4& matrix() const { return matrix_; } // world to the light's clip space
     float texel() const { return texel_; }         // world size of one texel
-    GLuint texture() const { return depth_; }
+    GLuint texture() const { return depth_; }      // every caster's
+    GLuint stillTexture() const { return still_; } // the still casters' alone
     int size() const { return size_; }
 
 private:
