@@ -11,7 +11,9 @@
 //   RENDER_BENCH_SAMPLES=n sets the window's multisampling (default 4); RENDER_BENCH_SEGMENTS=n the
 //   batched paths' segments of round primitives (default the renderer's). RENDER_BENCH_HIDE=list
 //   (cash, visitors, particles, blended, comma-separated) leaves those out of every path, to see
-//   what each costs the picture.
+//   what each costs the picture. RENDER_BENCH_RESOLVE=1 resolves each multisampled frame into a plain
+//   picture before it is finished, as presenting it does in a window (the offscreen driver's own swap
+//   does not).
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
@@ -113,6 +115,16 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
                     int frames, const char* label) {
     renderer.SetOptions(options);
     const Hidden hidden = HiddenFromEnvironment();
+    GLuint resolved = 0, resolvedColour = 0;
+    if (std::getenv("RENDER_BENCH_RESOLVE")) {
+        glGenRenderbuffers(1, &resolvedColour);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolvedColour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glGenFramebuffers(1, &resolved);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColour);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     for (int i = 0; i < 60; ++i) { // settles the batches and warms the caches
         world.Frame(1.0f / 60);
         Hide(world, hidden);
@@ -131,6 +143,12 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         renderer.Render(world, kWidth, kHeight);
         submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         f.mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
+        if (resolved) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+            glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         glFinish();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -140,6 +158,10 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         builds += renderer.stats().batchBuilds;
         f.stillShadows += renderer.stats().stillShadowDraws;
         shadowCalls += renderer.stats().shadowDrawCalls;
+    }
+    if (resolved) {
+        glDeleteFramebuffers(1, &resolved);
+        glDeleteRenderbuffers(1, &resolvedColour);
     }
     if (const char* dir = std::getenv("RENDER_BENCH_SHOT")) {
         std::string error;
