@@ -122,6 +122,7 @@ void Renderer::Render(World& world, int width, int height) {
     }
     GatherLights();
     Gather();
+    shadow_.NextFrame();
     for (size_t i = 0; i < cameras.size(); ++i) {
         ShadowPass(*cameras[i], static_cast<GLuint>(target));
         DrawCamera(*cameras[i], i == 0, width, height);
@@ -363,6 +364,8 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
                 still = still * 1000003u ^ b.build;
         });
         if (moved || !stillShadows_ || still != stillShadowKey_) {
+            // A map from before the simple path ran, or from another size, is no stand-in for a frame.
+            if (!stillShadows_) shadow_.ForgetRead();
             shadow_.BeginStill();
             depthInstanced_.Use();
             depthInstanced_.Set("uViewProjection", lightMatrix);
@@ -377,11 +380,15 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
             ++stats_.stillShadowDraws;
         }
         shadowTexture_ = shadow_.stillTexture();
+        shadowMatrix_ = shadow_.stillMatrix();
+        shadowTexel_ = shadow_.stillTexel();
     } else {
         // The simple path draws everything every frame and leaves the still casters' map alone.
         stillShadows_ = false;
         shadow_.BeginAll();
         shadowTexture_ = shadow_.texture();
+        shadowMatrix_ = shadow_.matrix();
+        shadowTexel_ = shadow_.texel();
         depth_.Use();
         depth_.Set("uViewProjection", lightMatrix);
         for (const Item& item : opaque_) {
@@ -427,10 +434,10 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
     flatShadow_.Set("uViewProjection", viewProjection);
     flatShadow_.Set("uToLight", along);
     flatShadow_.Set("uPlane", kFlatShadowPlane);
-    flatShadow_.Set("uShadowMatrix", shadow_.matrix());
+    flatShadow_.Set("uShadowMatrix", shadowMatrix_);
     // As the floor's own lookup: pushed up by a texel, more where the light grazes it.
     const float grazing = 1.0f - std::max(toLight.y, 0.0f);
-    flatShadow_.Set("uShadowBias", shadow_.texel() * (1.0f + 2.0f * grazing));
+    flatShadow_.Set("uShadowBias", shadowTexel_ * (1.0f + 2.0f * grazing));
     flatShadow_.Set("uShadowMap", kShadowUnit);
     const float onFloor = std::min(std::max(toLight.y, 0.0f) / std::max(toLight.y, 0.2f), 1.5f);
     flatShadow_.Set("uShade", Vec3(1.0f - keyShare_));
@@ -471,8 +478,8 @@ void Renderer::BeginLit(LitProgram& p, const Mat4& viewProjection) {
         s.Set("uKeyShare", keyShare_);
         s.Set("uKeyTint", keyTint_);
     }
-    s.Set("uShadowMatrix", shadow_.matrix());
-    s.Set("uShadowTexel", shadow_.texel());
+    s.Set("uShadowMatrix", shadowMatrix_);
+    s.Set("uShadowTexel", shadowTexel_);
     if (lights_.count > 0) {
         glUniform4fv(s.Location("uLightPosition"), lights_.count, glm::value_ptr(lights_.position[0]));
         glUniform4fv(s.Location("uLightColor"), lights_.count, glm::value_ptr(lights_.color[0]));

@@ -164,7 +164,9 @@ private:
     float keyShare_ = 0;
     Vec3 keyTint_{1, 1, 1};
     bool shadowDrawn_ = false;
-    GLuint shadowTexture_ = 0;    // the map the camera reads: the still casters' one on the batched path
+    GLuint shadowTexture_ = 0; // the map the camera reads: the still casters' one on the batched path
+    Mat4 shadowMatrix_{1};     // and the box it was drawn for
+    float shadowTexel_ = 0;
     bool stillShadows_ = false;   // the still casters' map holds what the batches hold now
     uint64_t stillShadowKey_ = 0; // what the still casters' map was drawn from
     GLuint repeatSampler_ = 0;

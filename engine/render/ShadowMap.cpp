@@ -13,11 +13,14 @@ ShadowMap::~ShadowMap() {
 }
 
 void ShadowMap::Free() {
-    for (GLuint* f : {&framebuffer_, &stillFramebuffer_})
+    for (GLuint* f : {&framebuffer_, &stillFramebuffer_[0], &stillFramebuffer_[1]})
         if (*f) glDeleteFramebuffers(1, f);
-    for (GLuint* t : {&depth_, &still_})
+    for (GLuint* t : {&depth_, &still_[0], &still_[1]})
         if (*t) glDeleteTextures(1, t);
-    framebuffer_ = depth_ = stillFramebuffer_ = still_ = 0;
+    framebuffer_ = depth_ = 0;
+    for (int i = 0; i < 2; ++i)
+        stillFramebuffer_[i] = still_[i] = 0;
+    ready_ = drawn_ = -1;
 }
 
 GLuint ShadowMap::MakeDepth(int size, GLuint& framebuffer) {
@@ -50,8 +53,10 @@ bool ShadowMap::Init(int size) {
     placed_ = false;
     depth_ = MakeDepth(size, framebuffer_);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    still_ = MakeDepth(size, stillFramebuffer_);
-    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    for (int i = 0; i < 2; ++i) {
+        still_[i] = MakeDepth(size, stillFramebuffer_[i]);
+        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;
 }
@@ -114,8 +119,17 @@ void ShadowMap::Place(Vec3 lo, Vec3 hi, float extent) {
     matrix_ = ortho * view;
 }
 
+void ShadowMap::NextFrame() {
+    if (drawn_ < 0) return;
+    ready_ = drawn_;
+    drawn_ = -1;
+}
+
 void ShadowMap::BeginStill() {
-    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+    drawn_ = ready_ == 0 ? 1 : 0;
+    stillMatrix_[drawn_] = matrix_;
+    stillTexel_[drawn_] = texel_;
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_[drawn_]);
     glViewport(0, 0, size_, size_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
