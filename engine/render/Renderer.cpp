@@ -95,6 +95,11 @@ void Renderer::SetOptions(const RendererOptions& options) {
     }
     // Merged meshes hold the old round primitives' vertices: start them again.
     if (!options.batching || options.roundSegments != options_.roundSegments) batches_.Clear();
+    // Resolved meshes depend on the segments and, for the shadow's coarser one, on both switches.
+    if (options.batching != options_.batching || options.shadows != options_.shadows ||
+        options.roundSegments != options_.roundSegments ||
+        options.shadowRoundSegments != options_.shadowRoundSegments)
+        resolved_.clear();
     options_ = options;
 }
 
@@ -127,12 +132,19 @@ void Renderer::Render(World& world, int width, int height) {
     glViewport(0, 0, width, height);
     // Freed meshes and textures leave the GPU every few seconds rather than every frame.
     if (frames_ % 300 == 0) {
+        resolved_.clear(); // holds the meshes of renderers that may be gone
         meshes_.Sweep();
         textures_.Sweep();
     }
 }
 
 void Renderer::Scan(World& world) {
+    // The walk's findings hold while nothing was made, destroyed, switched or moved in the hierarchy:
+    // in a settled museum most frames, and the walk over thousands of objects costs most of half a
+    // millisecond.
+    if (world.structureStamp() == scannedStamp_) return;
+    scannedStamp_ = world.structureStamp();
+    stats_.scanned = true;
     foundCameras_.clear();
     foundLights_.clear();
     foundRenderers_.clear();
@@ -221,37 +233,84 @@ Look Renderer::LookOf(MeshRenderer& mr) {
     return look;
 }
 
+bool Renderer::Resolved::Matches(const MeshRenderer& mr, uint64_t handle) const {
+    const Material& m = mr.material;
+    return id == handle && !m.mainTexture && m.color == material.color && m.emissive == material.emissive &&
+           m.alpha == material.alpha && m.worldUv == material.worldUv && mr.castShadows == castShadows &&
+           mr.sharedMesh.get() == sharedMesh && (!sharedMesh || sharedMesh->version == meshVersion) &&
+           m.texture == material.texture && mr.mesh == meshName;
+}
+
+const Renderer::Resolved& Renderer::Resolve(MeshRenderer& mr) {
+    const uint32_t index = mr.handleIndex();
+    const uint64_t handle = static_cast<uint64_t>(index) << 32 | mr.handleGeneration();
+    if (resolved_.size() <= index) resolved_.resize(index + 1);
+    Resolved& r = resolved_[index];
+    if (r.Matches(mr, handle)) return r;
+    r.mesh = DrawnMesh(mr, round_, options_.roundSegments);
+    r.gpu = meshes_.Get(r.mesh);
+    r.look = LookOf(mr);
+    r.shadowGpu = r.gpu;
+    if (r.gpu && options_.batching && options_.shadows && mr.castShadows) {
+        const std::shared_ptr<Mesh> coarse = DrawnMesh(mr, shadowRound_, options_.shadowRoundSegments);
+        if (coarse != r.mesh) r.shadowGpu = meshes_.Get(coarse);
+    }
+    // A run-time texture is never taken as unchanged (Matches), so it need not be held.
+    r.id = mr.material.mainTexture ? 0 : handle;
+    r.material = mr.material;
+    r.material.mainTexture = nullptr;
+    r.meshName = mr.mesh;
+    r.sharedMesh = mr.sharedMesh.get();
+    r.meshVersion = r.sharedMesh ? r.sharedMesh->version : 0;
+    r.castShadows = mr.castShadows;
+    return r;
+}
+
 void Renderer::Gather() {
     opaque_.clear();
     blended_.clear();
-    for (MeshRenderer* mr : foundRenderers_) {
+    const size_t count = foundRenderers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Thousands of renderers, their objects and their batch records lie all over the heap, and a
+        // settled museum reads each of them every frame only to find it unchanged: asked for a few
+        // steps ahead, the reads no longer wait for memory one after the other (the renderer first,
+        // then what it points to once it came).
+        if (i + 12 < count) {
+            const char* ahead = reinterpret_cast<const char*>(foundRenderers_[i + 12]);
+            for (int line = 0; line < 4; ++line)
+                __builtin_prefetch(ahead + line * 64);
+        }
+        if (i + 6 < count) {
+            const MeshRenderer& ahead = *foundRenderers_[i + 6];
+            ahead.gameObject().PrefetchActive();
+            __builtin_prefetch(&ahead.gameObject().transform());
+            if (options_.batching) batches_.Prefetch(ahead);
+        }
+        MeshRenderer* mr = foundRenderers_[i];
         if (!mr->isActiveAndEnabled()) continue;
         if (mr->material.alpha * mr->material.color.a <= 0.001f) continue;
         if (options_.batching && batches_.Keep(*mr, frames_)) {
             ++stats_.visibleRenderers;
+            ++stats_.mergedRenderers;
             continue;
         }
-        const std::shared_ptr<Mesh> mesh = DrawnMesh(*mr, round_, options_.roundSegments);
-        const GpuMesh* gpu = meshes_.Get(mesh);
-        if (!gpu) continue;
-        const Look look = LookOf(*mr);
+        const Resolved& r = Resolve(*mr);
+        if (!r.gpu) continue;
         ++stats_.visibleRenderers;
-        if (options_.batching && batches_.Offer(*mr, *mesh, look, frames_)) continue;
-        const Mat4 model = mr->transform().localToWorld();
-        const GpuMesh* shadowGpu = gpu;
-        if (options_.batching && options_.shadows && mr->castShadows) {
-            const std::shared_ptr<Mesh> coarse = DrawnMesh(*mr, shadowRound_, options_.shadowRoundSegments);
-            if (coarse != mesh) shadowGpu = meshes_.Get(coarse);
+        if (options_.batching && batches_.Offer(*mr, *r.mesh, r.look, frames_)) {
+            ++stats_.mergedRenderers;
+            continue;
         }
+        const Mat4 model = mr->transform().localToWorld();
         Item item{mr,
-                  gpu,
-                  shadowGpu,
+                  r.gpu,
+                  r.shadowGpu,
                   model,
-                  look,
-                  Vec3(model * Vec4(gpu->center, 1)),
-                  gpu->radius * MaxScale(model),
+                  r.look,
+                  Vec3(model * Vec4(r.gpu->center, 1)),
+                  r.gpu->radius * MaxScale(model),
                   0};
-        (look.transparent() ? blended_ : opaque_).push_back(item);
+        (r.look.transparent() ? blended_ : opaque_).push_back(item);
     }
     const int builds = batches_.rebuilds();
     if (options_.batching) batches_.EndFrame(frames_);

@@ -83,24 +83,31 @@ void StaticBatches::Clear() {
         Free(batch);
     batches_.clear();
     tracks_.clear();
+    touched_ = 0;
     byIndex_.clear();
+}
+
+StaticBatches::Track& StaticBatches::TrackOf(const MeshRenderer& renderer, uint64_t id) {
+    const uint32_t index = renderer.handleIndex();
+    if (index < byIndex_.size() && byIndex_[index] && byIndex_[index]->id == id) return *byIndex_[index];
+    Track& t = tracks_[id];
+    if (t.seen == 0) {
+        t.id = id;
+        if (byIndex_.size() <= index) byIndex_.resize(index + 1, nullptr);
+        byIndex_[index] = &t;
+    }
+    return t;
 }
 
 bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& look, uint64_t frame) {
     const uint64_t id = IdOf(renderer);
-    Track& t = tracks_[id];
+    Track& t = TrackOf(renderer, id);
     const bool fresh = t.seen == 0;
+    if (t.seen != frame) ++touched_;
     if (fresh) {
-        t.id = id;
         t.born = frame;
         t.moved = Moves(renderer);
-        if (byIndex_.size() <= renderer.handleIndex()) byIndex_.resize(renderer.handleIndex() + 1, nullptr);
-        byIndex_[renderer.handleIndex()] = &t;
     }
-    t.material = renderer.material;
-    t.meshName = renderer.mesh;
-    t.sharedMesh = renderer.sharedMesh.get();
-    t.castShadows = renderer.castShadows;
     t.seen = frame;
     t.renderer = &renderer;
     const uint64_t stamp = renderer.transform().worldStamp();
@@ -118,7 +125,10 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
         t.stableSince = frame;
         return false;
     }
-    if (t.inBatch) return true;
+    if (t.inBatch) {
+        Remember(t, renderer);
+        return true;
+    }
     if (look.transparent() || frame - t.stableSince < t.settle) return false;
     const Vec3 p = renderer.transform().position();
     t.key = Key{static_cast<int>(std::floor(p.x / kCell)),
@@ -133,6 +143,7 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     b.members.push_back(id);
     b.dirty = true;
     t.inBatch = true;
+    Remember(t, renderer);
     return true;
 }
 
@@ -150,8 +161,18 @@ bool StaticBatches::Keep(MeshRenderer& renderer, uint64_t frame) {
         renderer.transform().worldStamp() != t.stamp)
         return false;
     t.seen = frame;
+    ++touched_;
     t.renderer = &renderer;
     return true;
+}
+
+void StaticBatches::Remember(Track& t, const MeshRenderer& renderer) {
+    // Only for a renderer in its batch: what moves leaves before this, and copying a material's
+    // strings each frame for each of them was most of what offering one cost.
+    t.material = renderer.material;
+    t.meshName = renderer.mesh;
+    t.sharedMesh = renderer.sharedMesh.get();
+    t.castShadows = renderer.castShadows;
 }
 
 void StaticBatches::Leave(uint64_t id, Track& t) {
@@ -164,7 +185,9 @@ void StaticBatches::Leave(uint64_t id, Track& t) {
 }
 
 void StaticBatches::EndFrame(uint64_t frame) {
-    for (auto it = tracks_.begin(); it != tracks_.end();) {
+    const bool allTouched = touched_ == tracks_.size();
+    touched_ = 0;
+    for (auto it = tracks_.begin(); !allTouched && it != tracks_.end();) {
         if (it->second.seen != frame) {
             if (it->second.inBatch) Leave(it->first, it->second);
             const auto index = static_cast<size_t>(it->first >> 32);

@@ -72,6 +72,14 @@ public:
     // false: offer it. Most of a museum's thousands of renderers stand still, and offering each of
     // them every frame cost the submitting thread most of a millisecond.
     bool Keep(MeshRenderer& renderer, uint64_t frame);
+    // Asks for the memory Keep or Offer will read for the renderer; changes nothing.
+    void Prefetch(const MeshRenderer& renderer) const {
+        const uint32_t index = renderer.handleIndex();
+        if (index >= byIndex_.size() || !byIndex_[index]) return;
+        const char* t = reinterpret_cast<const char*>(byIndex_[index]);
+        for (int line = 0; line < 3; ++line)
+            __builtin_prefetch(t + line * 64);
+    }
     // Drops the renderers not offered this frame and builds the batches that changed.
     void EndFrame(uint64_t frame);
     void Clear();
@@ -115,6 +123,9 @@ private:
         const Mesh* sharedMesh = nullptr;
         bool castShadows = true;
     };
+    Track& TrackOf(const MeshRenderer& renderer, uint64_t id);
+    // What the look and the mesh were made from, for Keep.
+    static void Remember(Track& t, const MeshRenderer& renderer);
     void Leave(uint64_t id, Track& t);
     void Build(Batch& batch);
     void Free(Batch& batch);
@@ -122,6 +133,9 @@ private:
     std::unordered_map<uint64_t, Track> tracks_;
     std::vector<Track*> byIndex_; // by the renderer's handle index; the map's nodes stay put
     std::map<Key, Batch> batches_;
+    // Tracks offered or kept this frame: when it is all of them, none has to be dropped, and the
+    // walk over thousands of them to find none is left out.
+    size_t touched_ = 0;
     int rebuilds_ = 0;
     uint64_t builds_ = 0;
 };
