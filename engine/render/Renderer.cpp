@@ -543,7 +543,13 @@ GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
 }
 
 int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
-    if (items.empty()) return 0;
+    PrepareInstanced(items, lit);
+    return DrawPrepared(items, lit);
+}
+
+void Renderer::PrepareInstanced(std::vector<const Item*>& items, bool lit) {
+    runs_.clear();
+    if (items.empty()) return;
     auto meshOf = [lit](const Item* i) { return lit ? i->mesh : i->shadowMesh; };
     auto sameRun = [&](const Item* a, const Item* b) {
         return meshOf(a) == meshOf(b) &&
@@ -559,7 +565,8 @@ int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
     instanceData_.resize(items.size() * shaders::kInstanceFloats);
     float* out = instanceData_.data();
     for (const Item* item : items) {
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item->model)));
+        // The depth program reads only the matrix; the rest of the layout stays for the arrays' sake.
+        const glm::mat3 normal = lit ? glm::transpose(glm::inverse(glm::mat3(item->model))) : glm::mat3(1);
         out = std::copy_n(glm::value_ptr(item->model), 16, out);
         out = std::copy_n(glm::value_ptr(normal), 9, out);
         out = std::copy_n(glm::value_ptr(item->look.color), 4, out);
@@ -580,6 +587,10 @@ int Renderer::DrawInstanced(std::vector<const Item*>& items, bool lit) {
         begin = end;
     }
     std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+}
+
+int Renderer::DrawPrepared(const std::vector<const Item*>& items, bool lit) {
+    auto meshOf = [lit](const Item* i) { return lit ? i->mesh : i->shadowMesh; };
     constexpr GLsizei stride = shaders::kInstanceFloats * sizeof(float);
     for (const Run& run : runs_) {
         const Item& first = *items[run.begin];
@@ -701,13 +712,17 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
             stats_.triangles += DrawFacing(b, &eye, forward);
             ++stats_.meshDrawCalls;
         };
-        size_t floors = 0;
-        for (; floors < seenBatches_.size() && seenBatches_[floors].first < 1e29f; ++floors)
-            drawBatch(*seenBatches_[floors].second);
+        // What moves is sorted and its instances handed over before the first draw that reads the
+        // shadow map: on a software renderer that draw waits for the map's raster threads, and this
+        // work fills some of the wait instead of following it.
         visible_.clear();
         for (const Item& item : opaque_)
             if (seen.Sees(item.center, item.radius)) visible_.push_back(&item);
-        stats_.meshDrawCalls += DrawInstanced(visible_, true);
+        PrepareInstanced(visible_, true);
+        size_t floors = 0;
+        for (; floors < seenBatches_.size() && seenBatches_[floors].first < 1e29f; ++floors)
+            drawBatch(*seenBatches_[floors].second);
+        stats_.meshDrawCalls += DrawPrepared(visible_, true);
         SetIdentityInstance(); // the instanced runs left their own arrays bound, not these values
         for (size_t i = floors; i < seenBatches_.size(); ++i)
             drawBatch(*seenBatches_[i].second);

@@ -148,6 +148,9 @@ private:
     void DrawSingle(LitProgram& p, const Item& item);
     // Draws the items as instanced runs of one mesh and texture; lit: with the lit program, else depth.
     int DrawInstanced(std::vector<const Item*>& items, bool lit);
+    // The two halves of it: sorts the items into runs and hands their instances over; draws the runs.
+    void PrepareInstanced(std::vector<const Item*>& items, bool lit);
+    int DrawPrepared(const std::vector<const Item*>& items, bool lit);
     GLuint InstancedVao(const GpuMesh& mesh);
     // Draws what of a merged mesh can face a viewer at eye (or, without one, a light shining along
     // direction); returns the triangles drawn.
