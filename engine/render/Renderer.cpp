@@ -353,17 +353,17 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
     if (n > 0) glUniform1iv(p.lightIndex, n, lightIndex_);
 }
 
-int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction) {
-    GLsizei counts[StaticBatches::kFacings];
-    const void* offsets[StaticBatches::kFacings];
-    const int ranges = b.Facing(eye, direction, counts, offsets);
-    if (ranges == 0) return 0;
+int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction,
+                             const Frustum& seen) {
+    b.Facing(eye, direction, seen, facingCounts_, facingOffsets_);
+    if (facingCounts_.empty()) return 0;
     glBindVertexArray(b.vao);
     // One call for the ranges, as for one draw.
-    glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, ranges);
+    glMultiDrawElements(GL_TRIANGLES, facingCounts_.data(), GL_UNSIGNED_INT, facingOffsets_.data(),
+                        static_cast<GLsizei>(facingCounts_.size()));
     int64_t triangles = 0;
-    for (int i = 0; i < ranges; ++i)
-        triangles += counts[i] / 3;
+    for (GLsizei c : facingCounts_)
+        triangles += c / 3;
     return triangles;
 }
 
@@ -418,7 +418,7 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
             batches_.ForEach([&](const StaticBatches::Batch& b) {
                 if (b.moves != moving || !b.look.castShadows || b.top <= kGround || !seen.SeesBox(b.lo, b.hi))
                     return;
-                stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]));
+                stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]), seen);
                 ++stats_.shadowDrawCalls;
             });
         };
@@ -709,7 +709,7 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         auto drawBatch = [&](const StaticBatches::Batch& b) {
             UseInstanced(b.look, b.lo, b.hi, true);
-            stats_.triangles += DrawFacing(b, &eye, forward);
+            stats_.triangles += DrawFacing(b, &eye, forward, seen);
             ++stats_.meshDrawCalls;
         };
         // What moves is sorted and its instances handed over before the first draw that reads the

@@ -12,6 +12,7 @@
 // from frame to frame. The simple one, lit per pixel, stays for comparison and for tests of the
 // batched one.
 #include "engine/Math.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Look.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/ParticleRenderer.h"
@@ -154,7 +155,8 @@ private:
     GLuint InstancedVao(const GpuMesh& mesh);
     // Draws what of a merged mesh can face a viewer at eye (or, without one, a light shining along
     // direction); returns the triangles drawn.
-    int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction);
+    int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction,
+                       const Frustum& seen);
     void SetIdentityInstance();
     LitProgram& Use(LitProgram& p);
     LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use
@@ -211,6 +213,8 @@ private:
     };
     std::vector<Run> runs_;
     std::vector<std::pair<float, const StaticBatches::Batch*>> seenBatches_;
+    std::vector<GLsizei> facingCounts_;
+    std::vector<const void*> facingOffsets_;
     LitProgram* current_ = nullptr;
     RenderStats stats_;
     uint64_t frames_ = 0;

@@ -9,6 +9,7 @@
 // from what never has, so that the shadow map can keep the latter's shadows from frame to frame.
 #include "engine/Math.h"
 #include "engine/MeshRenderer.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Look.h"
 
@@ -38,6 +39,15 @@ public:
     // faces are turned away from a viewpoint: a draw can leave those out before the driver shades
     // their corners only to find them facing away.
     static constexpr int kFacings = 7;
+    // Within a facing, the triangles come in squares of this many metres (by their middles), each
+    // with its own box: a patch the view's edge cuts through hands the driver only the squares the
+    // view can hold, and a software renderer shades the corners of everything it is handed.
+    static constexpr float kPiece = 1;
+
+    struct Piece {
+        GLsizei start = 0, count = 0; // in indices
+        Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+    };
 
     struct Batch {
         Look look; // texture, worldUv and castShadows; the colours are in the vertices
@@ -52,12 +62,15 @@ public:
         std::vector<uint64_t> members;
         bool dirty = true;
         GLsizei facingStart[kFacings + 1] = {}; // in indices
+        std::vector<Piece> pieces;              // by facing, then by square
+        size_t facingPiece[kFacings + 1] = {};  // the first piece of each facing
         // For each axis facing: the plane nearest a viewpoint behind all its faces (for +x the least
         // x of their corners, for -x the greatest).
         float facingPlane[kFacings - 1] = {};
         // The index ranges of the facings that can face a viewer at eye (perspective) or looking
-        // along direction (eye unused); adjacent ones merged. Returns how many ranges.
-        int Facing(const Vec3* eye, Vec3 direction, GLsizei* counts, const void** offsets) const;
+        // along direction (eye unused), of their pieces the frustum can see; adjacent ones merged.
+        void Facing(const Vec3* eye, Vec3 direction, const Frustum& seen, std::vector<GLsizei>& counts,
+                    std::vector<const void*>& offsets) const;
     };
 
     StaticBatches() = default;

@@ -291,6 +291,42 @@ TEST_F(RendererTest, MergedMeshesShowEveryFaceTurnedToTheCamera) {
     }
 }
 
+TEST_F(RendererTest, APatchTheViewCutsHandsOverOnlyThePiecesInView) {
+    // A row of still crates merged into one patch, seen whole and then with most of the row beyond
+    // the view's edge: the pieces out of view are left out, and the picture is the simple path's.
+    for (int i = 0; i < 8; ++i)
+        Add("Crate", "box", {0.5f + static_cast<float>(i), 0.5f, 0.5f}, {0.6f, 1, 0.6f},
+            {0.3f + 0.08f * static_cast<float>(i), 0.4f, 0.7f, 1});
+    world.Frame(0.02f);
+    for (int i = 0; i < 40; ++i)
+        Draw(true, false);
+    struct View {
+        const char* what;
+        float yaw;
+    };
+    const View views[] = {{"whole", 0}, {"cut by the right edge", -40}};
+    int64_t triangles[2] = {};
+    for (size_t v = 0; v < 2; ++v) {
+        SCOPED_TRACE(views[v].what);
+        camera->transform().SetEulerAngles({45, views[v].yaw, 0});
+        const auto batched = Draw(true, false);
+        triangles[v] = renderer->stats().triangles;
+        EXPECT_EQ(renderer->stats().mergedRenderers, 9) << "the floor and the crates, in their patch";
+        const auto simple = Draw(false, false);
+        for (int i = 0; i < 40; ++i)
+            Draw(true, false);
+        int differing = 0;
+        for (size_t i = 0; i < simple.size(); i += 4) {
+            int worst = 0;
+            for (size_t c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(simple[i + c] - batched[i + c]));
+            if (worst > 24) ++differing;
+        }
+        EXPECT_LT(differing, kSize * kSize / 400) << "pixels that differ visibly";
+    }
+    EXPECT_LT(triangles[1], triangles[0] * 3 / 4) << "the crates out of view are not handed over";
+}
+
 TEST_F(RendererTest, AStillOrMovingThingShowsEveryChangeTheFrameItHappens) {
     // A still box sits in its merged patch and is kept there from frame to frame without being looked
     // at again while nothing about it changes; a moving one is drawn from what its mesh and material
@@ -445,21 +481,23 @@ TEST(FrustumTest, BoxesAreKeptWhenAnyPartCanBeSeen) {
     struct Case {
         const char* what;
         Vec3 lo, hi;
-        bool seen;
+        bool seen, held; // held: wholly inside
     };
     const Case cases[] = {
-        {"in front", {-1, -1, 9}, {1, 1, 11}, true},
-        {"straddling the left side", {-30, -1, 9}, {-5, 1, 11}, true},
-        {"wholly left of it", {-30, -1, 9}, {-12, 1, 11}, false},
-        {"behind the eye", {-1, -1, -5}, {1, 1, -2}, false},
-        {"beyond the far plane", {-1, -1, 120}, {1, 1, 130}, false},
+        {"in front", {-1, -1, 9}, {1, 1, 11}, true, true},
+        {"straddling the left side", {-30, -1, 9}, {-5, 1, 11}, true, false},
+        {"wholly left of it", {-30, -1, 9}, {-12, 1, 11}, false, false},
+        {"behind the eye", {-1, -1, -5}, {1, 1, -2}, false, false},
+        {"beyond the far plane", {-1, -1, 120}, {1, 1, 130}, false, false},
+        {"reaching past the far plane", {-1, -1, 90}, {1, 1, 110}, true, false},
         // A long strip beside the view: its sphere reaches in, the box does not.
-        {"a long strip beside it", {-80, -30, 5}, {-62, -29.5f, 60}, false},
-        {"around the eye", {-5, -5, -5}, {5, 5, 5}, true},
+        {"a long strip beside it", {-80, -30, 5}, {-62, -29.5f, 60}, false, false},
+        {"around the eye", {-5, -5, -5}, {5, 5, 5}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(seen.SeesBox(c.lo, c.hi), c.seen);
+        EXPECT_EQ(seen.HoldsBox(c.lo, c.hi), c.held);
         if (c.seen) {
             EXPECT_TRUE(seen.Sees((c.lo + c.hi) * 0.5f, glm::length(c.hi - c.lo) * 0.5f))
                 << "the sphere round a seen box is seen too";
