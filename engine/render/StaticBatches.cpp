@@ -63,8 +63,11 @@ void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum
             // behind.
             if (!(eye ? sign * ((*eye)[axis] - facingPlane[f]) > 0 : sign * -direction[axis] > 0)) continue;
         }
+        const int axis = f / 2;
+        const float sign = f % 2 == 0 ? 1.0f : -1.0f;
         for (size_t i = facingPiece[f]; i < facingPiece[f + 1]; ++i) {
             const Piece& p = pieces[i];
+            if (eye && f < kFacings - 1 && sign * ((*eye)[axis] - p.plane) <= 0) continue;
             if (!whole && !seen.SeesBox(p.lo, p.hi)) continue;
             if (p.start == end) {
                 counts.back() += p.count;
@@ -278,14 +281,18 @@ void StaticBatches::Build(Batch& b) {
                 p.start = static_cast<GLsizei>(indices.size());
                 p.lo = Vec3(1e30f);
                 p.hi = Vec3(-1e30f);
+                p.plane = f % 2 == 0 ? 1e30f : -1e30f;
                 b.pieces.push_back(p);
             }
             Piece& p = b.pieces.back();
             for (uint32_t k = 0; k < 3; ++k) {
                 const uint32_t v = tris[order[i].second + k];
                 indices.push_back(v);
-                p.lo = glm::min(p.lo, Corner(data, v));
-                p.hi = glm::max(p.hi, Corner(data, v));
+                const Vec3 c = Corner(data, v);
+                p.lo = glm::min(p.lo, c);
+                p.hi = glm::max(p.hi, c);
+                if (f < kFacings - 1)
+                    p.plane = f % 2 == 0 ? std::min(p.plane, c[f / 2]) : std::max(p.plane, c[f / 2]);
             }
             p.count += 3;
         }

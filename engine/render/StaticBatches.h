@@ -47,6 +47,9 @@ public:
     struct Piece {
         GLsizei start = 0, count = 0; // in indices
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+        // For an axis facing, as the batch's facingPlane but of this piece's faces alone: a viewer
+        // in the middle of a room has the faces of one side turned away on the far side of it.
+        float plane = 0;
     };
 
     struct Batch {
