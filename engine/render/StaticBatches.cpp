@@ -56,18 +56,15 @@ void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum
     const bool whole = seen.HoldsBox(lo, hi);
     GLsizei end = -1; // where the last range handed over ends, to extend it
     for (int f = 0; f < kFacings; ++f) {
-        if (f < kFacings - 1) {
-            const int axis = f / 2;
-            const float sign = f % 2 == 0 ? 1.0f : -1.0f;
-            // Turned away when every face's plane has the viewer behind it, or the light comes from
-            // behind.
-            if (!(eye ? sign * ((*eye)[axis] - facingPlane[f]) > 0 : sign * -direction[axis] > 0)) continue;
-        }
+        const bool onAxis = f < kFacings - 1;
         const int axis = f / 2;
         const float sign = f % 2 == 0 ? 1.0f : -1.0f;
+        // Turned away when every face's plane has the viewer behind it, or the light comes from behind.
+        if (onAxis && !(eye ? sign * ((*eye)[axis] - facingPlane[f]) > 0 : sign * -direction[axis] > 0))
+            continue;
         for (size_t i = facingPiece[f]; i < facingPiece[f + 1]; ++i) {
             const Piece& p = pieces[i];
-            if (eye && f < kFacings - 1 && sign * ((*eye)[axis] - p.plane) <= 0) continue;
+            if (onAxis && eye && sign * ((*eye)[axis] - p.plane) <= 0) continue;
             if (!whole && !seen.SeesBox(p.lo, p.hi)) continue;
             if (p.start == end) {
                 counts.back() += p.count;
