@@ -5,6 +5,7 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScreenProjection.h"
 #include "ui/HudLayout.h"
@@ -35,11 +36,24 @@ void SpotLooksController::PlaceBadges(engine::GameObject* spot) {
     std::optional<engine::ScreenProjection> at;
     if (show) at = engine::ScreenProjection::OfWorldPoint(spot->transform().position());
     show = show && at && at->Visible();
-    if (show) badges->transform().SetPosition({at->screen.x, at->screen.y, 0});
-    // A price under the heads-up display would be read as one of its counters: it waits until the
-    // spot comes out from under it.
-    show = show && !HudLayout::Covers(*badges);
+    if (show) {
+        badges->transform().SetPosition({at->screen.x, at->screen.y, 0});
+        SlideInside(*badges);
+    }
+    // A price under the heads-up display would be read as one of its counters, and one cut by the
+    // screen's top or foot as a smaller price: it waits until the spot comes out from under it, or in.
+    show = show && !HudLayout::Covers(*badges) && !HudLayout::CutOff(*badges);
     if (badges->activeSelf() != show) badges->SetActive(show);
+}
+
+// A spot at a side of the screen keeps its badges whole: they slide in along the row, still over it.
+void SpotLooksController::SlideInside(engine::GameObject& badges) {
+    const engine::Rect drawn = HudLayout::ShownExtent(badges);
+    if (drawn.width <= 0) return;
+    const float dx = HudLayout::InsideScreen(drawn, 4 * engine::Canvas::ScaleFactor()).x - drawn.x;
+    if (dx == 0) return;
+    const engine::Vec3 p = badges.transform().position();
+    badges.transform().SetPosition({p.x + dx, p.y, p.z});
 }
 
 void SpotLooksController::FollowInnerSprite() {

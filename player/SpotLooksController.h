@@ -27,6 +27,7 @@ public:
 private:
     void PlaceBadges(engine::GameObject* spot);
     void FollowInnerSprite();
+    static void SlideInside(engine::GameObject& badges);
 };
 
 } // namespace curator

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/widgets/Canvas.h"
 #include "museum/CashController.h"
 #include "museum/GarbageItemController.h"
 #include "museum/MuseumManager.h"
@@ -127,7 +128,7 @@ void EdgePointersUIController::Refresh() {
 // the screen's middle, until it meets none placed before it. n is three at most.
 engine::Rect EdgePointersUIController::MoveApart(engine::GameObject& pointer,
                                                  const std::vector<engine::Rect>& placed) {
-    constexpr float kGap = 6;
+    const float kGap = 6 * engine::Canvas::ScaleFactor();
     const engine::Vec2 middle = engine::Camera::ScreenSize() * 0.5f;
     engine::Rect drawn = HudLayout::ShownExtent(pointer);
     for (int tries = 0; tries < 4; ++tries) {
@@ -155,9 +156,10 @@ engine::Rect EdgePointersUIController::MoveApart(engine::GameObject& pointer,
 
 void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& target) {
     engine::Camera* camera = engine::Camera::main();
+    const float scale = engine::Canvas::ScaleFactor();
     auto place = target && camera
                      ? Place(camera->WorldToViewportPoint(target->position), engine::Camera::ScreenSize(),
-                             {margin, margin, bottomMargin, topMargin})
+                             engine::Vec4(margin, margin, bottomMargin, topMargin) * scale)
                      : std::nullopt;
     size_t k = static_cast<size_t>(kind);
     engine::GameObject* pointer = k < pointers.size() ? pointers[k].get() : nullptr;

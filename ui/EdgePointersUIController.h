@@ -24,8 +24,8 @@ public:
     std::vector<engine::Handle<engine::GameObject>> pointers;
     std::vector<engine::Handle<engine::GameObject>> arrows;
     std::vector<engine::Handle<engine::Text>> countTexts;
-    // Pixels from the screen's edges to a pointer's centre: the sides, the foot (the count plate hangs
-    // below the arrow) and the top. The display's own rows and the next-goal line are kept clear of
+    // Interface units from the screen's edges to a pointer's centre: the sides, the foot (the count plate
+    // hangs below the arrow) and the top. The display's own rows and the next-goal line are kept clear of
     // besides, wherever they stand (HudLayout).
     float margin = 44;
     float bottomMargin = 64;
