@@ -8,6 +8,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScreenProjection.h"
+#include "ui/EdgePointersUIController.h"
 #include "ui/HudLayout.h"
 
 namespace curator {
@@ -43,6 +44,8 @@ void SpotLooksController::PlaceBadges(engine::GameObject* spot) {
     // A price under the heads-up display would be read as one of its counters, and one cut by the
     // screen's top or foot as a smaller price: it waits until the spot comes out from under it, or in.
     show = show && !HudLayout::Covers(*badges) && !HudLayout::CutOff(*badges);
+    // Nor does one show under an edge pointer, which would hide its figure.
+    show = show && !EdgePointersUIController::Meets(HudLayout::ShownExtent(*badges));
     if (badges->activeSelf() != show) badges->SetActive(show);
 }
 

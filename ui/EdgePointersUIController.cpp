@@ -1,6 +1,7 @@
 #include "ui/EdgePointersUIController.h"
 
 #include "core/GameManager.h"
+#include "core/Singleton.h"
 #include "core/UserManager.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -47,6 +48,22 @@ struct Nearest {
 };
 
 } // namespace
+
+void EdgePointersUIController::Awake() {
+    Singleton::Claim(Instance, this);
+}
+
+void EdgePointersUIController::OnDestroy() {
+    Singleton::Release(Instance, this);
+}
+
+bool EdgePointersUIController::Meets(const engine::Rect& r) {
+    if (!Instance || !Instance->isActiveAndEnabled() || Instance->placedOn_ != engine::Camera::ScreenSize())
+        return false;
+    return std::any_of(Instance->placed_.begin(), Instance->placed_.end(), [&r](const engine::Rect& p) {
+        return r.xMin() < p.xMax() && p.xMin() < r.xMax() && r.yMin() < p.yMax() && p.yMin() < r.yMax();
+    });
+}
 
 void EdgePointersUIController::Describe(engine::FieldVisitor& v) {
     v.Field("pointers", pointers);
@@ -122,6 +139,8 @@ void EdgePointersUIController::Refresh() {
         engine::GameObject* pointer = static_cast<size_t>(k) < pointers.size() ? pointers[k].get() : nullptr;
         if (pointer && pointer->activeSelf()) placed.push_back(MoveApart(*pointer, placed));
     }
+    placed_ = std::move(placed);
+    placedOn_ = engine::Camera::ScreenSize();
 }
 
 // Two kinds off the same way would stand on one spot: the later one slides along its edge, towards
