@@ -71,7 +71,9 @@ void ImGuiLayer::LoadFont(float pixels) {
 void ImGuiLayer::FitFontTo(float scale) {
     if (!started_) return;
     // Whole steps of an eighth: a window dragged wider makes the atlas again a few times, not every frame.
-    const float pixels = kFontPixels * std::ceil(std::max(scale, 1.0f) * 8) / 8;
+    // Past three times (a 4K window upright) glyphs grow from the atlas, which would otherwise outgrow
+    // the texture sizes every driver takes.
+    const float pixels = kFontPixels * std::ceil(std::clamp(scale, 1.0f, 3.0f) * 8) / 8;
     if (pixels == fontPixels_) return;
     LoadFont(pixels);
     // The next frame's start makes the device objects again, the font's texture from the new atlas
