@@ -177,7 +177,9 @@ TEST_F(WindowSize, APaintingsPanelAtTheScreensEdgeStaysWholeOnIt) {
             world.Frame(1.0f / 60);
             host->UpdatePainting(painting, e.at * w.screen, true, false, false, false, false);
             host->LateUpdate();
-            engine::GameObject* panel = host->paintingControllers.begin()->second.get();
+            // The museum's own paintings in view have panels too.
+            engine::GameObject* panel =
+                host->paintingControllers[MuseumUIController::Identity(*painting)].get();
             ASSERT_TRUE(panel && panel->activeInHierarchy());
             const engine::Rect drawn = HudLayout::ShownExtent(*panel);
             EXPECT_TRUE(OnScreen(drawn, w.screen)) << drawn.x << "," << drawn.y << " " << drawn.width;
