@@ -293,7 +293,7 @@ void MuseumUIController::KeepOnScreen(engine::GameObject& box) const {
 
 float MuseumUIController::ScreenTop() const {
     auto* own = gameObject().GetComponent<engine::RectTransform>();
-    return own ? own->ScreenRect().yMax() - topMargin : 1e9f;
+    return own ? own->ScreenRect().yMax() - topMargin * engine::Canvas::ScaleFactor() : 1e9f;
 }
 
 void MuseumUIController::HideLockedSpot(const engine::GameObject* spot) {
