@@ -535,13 +535,13 @@ def preview(directory, sub):
             if panel == "Keyboard" and name == "Keyboard":
                 child["components"][0]["anchoredPosition"] = [0, 0]
                 for c in child["children"]:
-                    if c["name"] == "Infos":
+                    if c.get("name") == "Infos":
                         c["components"][1]["text"] = "Type a name for your museum"
             if panel == "Tutorial" and name == "Tutorial":
                 child["children"][1].pop("active", None)
             if panel == "HUD" and name == "HUD":
                 for c in child["children"]:
-                    if c["name"] == "Toast":
+                    if c.get("name") == "Toast":
                         c.pop("active", None)
                         c["children"][0]["components"][1]["text"] = "200 cashs have been added"
         write(os.path.join(TEMPLATES, "preview_%s.json" % panel), tree)
