@@ -37,26 +37,29 @@ void SpotLooksController::PlaceBadges(engine::GameObject* spot) {
     std::optional<engine::ScreenProjection> at;
     if (show) at = engine::ScreenProjection::OfWorldPoint(spot->transform().position());
     show = show && at && at->Visible();
+    engine::Rect drawn;
     if (show) {
         badges->transform().SetPosition({at->screen.x, at->screen.y, 0});
-        SlideInside(*badges);
+        drawn = SlideInside(*badges);
     }
     // A price under the heads-up display would be read as one of its counters, and one cut by the
     // screen's top or foot as a smaller price: it waits until the spot comes out from under it, or in.
-    show = show && !HudLayout::Covers(*badges) && !HudLayout::CutOff(*badges);
     // Nor does one show under an edge pointer, which would hide its figure.
-    show = show && !EdgePointersUIController::Meets(HudLayout::ShownExtent(*badges));
+    show = show && !HudLayout::Current().Meets(drawn) && !HudLayout::CutOff(drawn) &&
+           !EdgePointersUIController::Meets(drawn);
     if (badges->activeSelf() != show) badges->SetActive(show);
 }
 
 // A spot at a side of the screen keeps its badges whole: they slide in along the row, still over it.
-void SpotLooksController::SlideInside(engine::GameObject& badges) {
-    const engine::Rect drawn = HudLayout::ShownExtent(badges);
-    if (drawn.width <= 0) return;
+engine::Rect SpotLooksController::SlideInside(engine::GameObject& badges) {
+    engine::Rect drawn = HudLayout::ShownExtent(badges);
+    if (drawn.width <= 0) return drawn;
     const float dx = HudLayout::InsideScreen(drawn, 4 * engine::Canvas::ScaleFactor()).x - drawn.x;
-    if (dx == 0) return;
+    if (dx == 0) return drawn;
     const engine::Vec3 p = badges.transform().position();
     badges.transform().SetPosition({p.x + dx, p.y, p.z});
+    drawn.x += dx;
+    return drawn;
 }
 
 void SpotLooksController::FollowInnerSprite() {

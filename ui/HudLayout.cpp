@@ -136,8 +136,7 @@ void HudLayout::MoveClear(engine::GameObject& panel) {
     panel.transform().SetPosition({p.x + d.x, p.y + d.y, p.z});
 }
 
-bool HudLayout::CutOff(const engine::GameObject& panel) {
-    const engine::Rect drawn = ShownExtent(panel);
+bool HudLayout::CutOff(const engine::Rect& drawn) {
     if (drawn.width <= 0) return false;
     const engine::Vec2 screen = engine::Camera::ScreenSize();
     return drawn.xMin() < 0 || drawn.yMin() < 0 || drawn.xMax() > screen.x || drawn.yMax() > screen.y;

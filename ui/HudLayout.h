@@ -58,8 +58,8 @@ public:
     static void MoveClear(engine::GameObject& panel);
     // Whether what the panel draws, where it stands now, lies in one of the display's areas.
     static bool Covers(const engine::GameObject& panel);
-    // Whether what the panel draws, where it stands now, reaches past an edge of the screen.
-    static bool CutOff(const engine::GameObject& panel);
+    // Whether a drawn extent (ShownExtent) reaches past an edge of the screen.
+    static bool CutOff(const engine::Rect& drawn);
 
 private:
     struct Cache {

@@ -232,7 +232,7 @@ TEST(WindowScale, ABadgePastAnEdgeIsCutOff) {
                    Case{{270, 10}, true}, Case{{48, 22}, false}}) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
         badge->transform().SetPosition({c.at, 0});
-        EXPECT_EQ(HudLayout::CutOff(*badge), c.cut);
+        EXPECT_EQ(HudLayout::CutOff(HudLayout::ShownExtent(*badge)), c.cut);
     }
 }
 
