@@ -126,6 +126,17 @@ engine::Rect HudLayout::InsideScreen(engine::Rect r, float margin) {
 }
 
 void HudLayout::MoveClear(engine::GameObject& panel) {
+    const Areas& areas = Current();
+    if (areas.top.empty() && areas.bottom.empty()) return;
+    const engine::Rect drawn = ShownExtent(panel);
+    if (drawn.width <= 0) return;
+    const float dy = areas.Clear(drawn).y - drawn.y;
+    if (dy == 0) return;
+    const engine::Vec3 p = panel.transform().position();
+    panel.transform().SetPosition({p.x, p.y + dy, p.z});
+}
+
+void HudLayout::MoveInsideAndClear(engine::GameObject& panel) {
     const engine::Rect drawn = ShownExtent(panel);
     if (drawn.width <= 0) return;
     const engine::Rect inside = InsideScreen(drawn, kEdgeMargin * engine::Canvas::ScaleFactor());

@@ -53,9 +53,10 @@ public:
     // `r` moved the least that puts it inside the screen, `margin` pixels from each edge; one wider or
     // taller than the room keeps its left or lower edge at the margin.
     static engine::Rect InsideScreen(engine::Rect r, float margin);
-    // The panel moved by as much as its drawn extent has to move to lie inside the screen, then to
-    // clear the display's areas.
+    // The panel moved by as much as its drawn extent has to move to clear the display's areas.
     static void MoveClear(engine::GameObject& panel);
+    // The same, after moving it whole onto the screen first (a panel with buttons over the museum).
+    static void MoveInsideAndClear(engine::GameObject& panel);
     // Whether what the panel draws, where it stands now, lies in one of the display's areas.
     static bool Covers(const engine::GameObject& panel);
     // Whether a drawn extent (ShownExtent) reaches past an edge of the screen.

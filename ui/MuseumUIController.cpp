@@ -249,7 +249,7 @@ void MuseumUIController::ShowWarehouseDoor(float x, float y) {
     if (!marker) return;
     PlaceParents(*marker);
     marker->transform().SetPosition({x, y, 0});
-    HudLayout::MoveClear(*marker);
+    HudLayout::MoveInsideAndClear(*marker);
     marker->SetActive(true);
 }
 
@@ -288,7 +288,7 @@ void MuseumUIController::KeepOnScreen(engine::GameObject& box) const {
     const float x = std::clamp(p.x, screen.xMin() + half + margin, screen.xMax() - rest - margin);
     const float y = std::min(p.y, ScreenTop() - (drawn.yMax() - p.y));
     if (x != p.x || y != p.y) box.transform().SetPosition({x, y, p.z});
-    HudLayout::MoveClear(box);
+    HudLayout::MoveInsideAndClear(box);
 }
 
 float MuseumUIController::ScreenTop() const {
@@ -305,7 +305,7 @@ void MuseumUIController::ShowOfficeManager(float x, float y) {
     if (!panel) return;
     PlaceParents(panel->gameObject());
     panel->UpdateUI(x, y);
-    HudLayout::MoveClear(panel->gameObject());
+    HudLayout::MoveInsideAndClear(panel->gameObject());
     panel->gameObject().SetActive(true);
 }
 
@@ -321,7 +321,7 @@ void MuseumUIController::ShowBonusChest(float x, float y) {
     if (!panel) return;
     PlaceParents(panel->gameObject());
     panel->UpdateUI({x, y});
-    HudLayout::MoveClear(panel->gameObject());
+    HudLayout::MoveInsideAndClear(panel->gameObject());
     panel->gameObject().SetActive(true);
 }
 
