@@ -12,8 +12,10 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "paintings/ExaminationRoomUIController.h"
+#include "paintings/WorkshopUIController.h"
 #include "tests/support/TempSettingsStore.h"
 #include "ui/HudLayout.h"
+#include "ui/LandscapeLayout.h"
 #include "ui/MuseumUIController.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +194,65 @@ TEST_F(WindowSize, APaintingsPanelAtTheScreensEdgeStaysWholeOnIt) {
                 EXPECT_TRUE(Within(events.RaycastTop(r.center()), b->gameObject())) << b->gameObject().name();
             }
         }
+}
+
+// In a landscape window the workshop's painting fills the middle: the titles, the bar and the
+// rewards stand beside it, whole on screen; upright they are back over it as laid out.
+TEST_F(WindowSize, TheWorkshopLeavesTheMiddleOfALandscapeWindowToThePainting) {
+    WorkshopUIController* workshop = MainUIController::Instance->workshopUIController.get();
+    ASSERT_TRUE(workshop);
+    workshop->gameObject().SetActive(true);
+    std::vector<engine::GameObject*> parts{workshop->suctionTitle.get(),
+                                           workshop->gameObject().Find("ProgressBar")};
+    ASSERT_FALSE(workshop->rewards.empty());
+    engine::GameObject* reward = workshop->rewards[0].get();
+    parts.push_back(reward);
+    for (const Window& w : kWindows) {
+        SCOPED_TRACE(testing::Message() << w.screen.x << " x " << w.screen.y);
+        engine::Camera::SetScreenSize(w.screen);
+        reward->SetActive(false);
+        reward->SetActive(true);
+        Run(0.5f); // popped in, not yet gone
+        ASSERT_TRUE(reward->activeSelf());
+        for (engine::GameObject* part : parts) {
+            ASSERT_TRUE(part);
+            const engine::Rect r = HudLayout::ShownExtent(*part);
+            EXPECT_TRUE(OnScreen(r, w.screen)) << part->name() << " at " << r.x << "," << r.y;
+            // The painting's frame spans about 0.37 to 0.63 of a landscape window's width.
+            const bool beside = r.xMax() < w.screen.x * 0.36f || r.xMin() > w.screen.x * 0.64f;
+            EXPECT_EQ(beside, w.screen.x > w.screen.y)
+                << part->name() << " from " << r.xMin() << " to " << r.xMax();
+        }
+    }
+}
+
+// The landscape scale multiplies what the animations set, and goes when the window turns upright.
+TEST(WindowScale, ALandscapeScaleMultipliesTheAnimationsOwn) {
+    engine::World world;
+    engine::GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* o = world.CreateObject("Reward", canvas);
+    o->AddComponent<engine::RectTransform>();
+    o->AddComponent<LandscapeLayout>()->scale = 0.5f;
+    struct Step {
+        engine::Vec2 screen;
+        float animated; // what an animation writes this frame; 0: nothing
+        float want;
+    };
+    const Step steps[] = {
+        {{540, 960}, 0, 1},     {{1280, 720}, 0, 0.5f}, {{1280, 720}, 1.2f, 0.6f}, {{1280, 720}, 0, 0.6f},
+        {{1280, 720}, 1, 0.5f}, {{540, 960}, 0, 1},     {{540, 960}, 1.2f, 1.2f},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.screen.x << " x " << s.screen.y << ", animated " << s.animated);
+        engine::Camera::SetScreenSize(s.screen);
+        if (s.animated > 0) o->transform().SetLocalScale({s.animated, s.animated, 1});
+        world.Frame(1.0f / 60);
+        EXPECT_FLOAT_EQ(o->transform().localScale().x, s.want);
+        EXPECT_FLOAT_EQ(o->transform().localScale().z, 1);
+    }
+    engine::Camera::SetScreenSize({540, 960});
 }
 
 // What moves a panel onto the screen, and what tells that a badge would be cut by its edge.
