@@ -161,8 +161,8 @@ void main() {
 
 // The batched path's programs: every light is worked out at the corners of the triangles and blended
 // across them, so that a pixel costs a texture fetch (none without a texture), one shadow comparison
-// and the gamma. A flat face under the key light comes out exactly as lit per pixel, and a figure a
-// few dozen pixels tall shows no seam; a lamp's pool of light on a large face does not survive the
+// and a blend of two colours. A flat face under the key light comes out exactly as lit per pixel, and a
+// figure a few dozen pixels tall shows no seam; a lamp's pool of light on a large face does not survive the
 // blend, so large faces that a lamp reaches (a room's floor, a picture) are drawn with the per-pixel
 // program instead.
 inline constexpr const char* kCornerVertex = R"(
@@ -184,16 +184,19 @@ uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;
 out vec2 vUv;
 out vec3 vShadow; // where the point lies in the shadow map, and its depth there
-out vec3 vLit;    // the light that no shadow takes away (linear)
-out vec3 vKey;    // the key light's share, that its shadow takes away
-flat out vec4 vColor;
-flat out vec3 vGlow; // emissive, squared (linear)
+// The finished colour (gamma applied) in the key light's shadow and out of it; a pixel blends the two
+// by its one shadow comparison and multiplies by its texel, so it takes no square or root of its own.
+// Exact where the comparison is 0 or 1, as nearly every pixel's is; a texel soft edge comes out a
+// shade darker than a root of the blended light would make it. An emissive surface's glow is scaled by
+// its texture with the rest (only untextured ones glow).
+out vec3 vLow;
+out vec3 vHigh;
+flat out float vAlpha;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec3 n = normalize(iNormal * aNormal);
     gl_Position = uViewProjection * world;
-    vColor = iColor;
-    vGlow = iEmissive * iEmissive;
+    vAlpha = iColor.a;
     if (uWorldUv > 0.0) {
         // By the face's main direction: a flat face's corners all choose the same one.
         vec3 a = abs(n);
@@ -201,14 +204,14 @@ void main() {
     } else {
         vUv = aUv;
     }
-    vLit = uAmbient;
-    vKey = vec3(0.0);
+    vec3 lit = uAmbient;
+    vec3 key = vec3(0.0);
     vShadow = vec3(0.5, 0.5, 0.0);
     if (uKeyLight >= 0) {
         vec3 toLight = -uLightDirection[uKeyLight].xyz;
         float d = min(max(dot(n, toLight), 0.0) / max(toLight.y, 0.2), 1.5);
-        vLit = uAmbient * (1.0 - uKeyShare);
-        vKey = uAmbient * uKeyShare * uKeyTint * d;
+        lit = uAmbient * (1.0 - uKeyShare);
+        key = uAmbient * uKeyShare * uKeyTint * d;
         if (uShadowOn == 1) {
             float grazing = 1.0 - max(dot(n, toLight), 0.0);
             vec3 p = world.xyz + n * uShadowTexel * (1.0 + 2.0 * grazing);
@@ -219,7 +222,11 @@ void main() {
         }
     }
     for (int i = 0; i < uLightCount; ++i)
-        if (uLightIndex[i] != uKeyLight) vLit += Light(uLightIndex[i], n, world.xyz);
+        if (uLightIndex[i] != uKeyLight) lit += Light(uLightIndex[i], n, world.xyz);
+    vec3 albedo = iColor.rgb * iColor.rgb;
+    vec3 glow = iEmissive * iEmissive;
+    vLow = sqrt(albedo * lit + glow);
+    vHigh = sqrt(albedo * (lit + key) + glow);
 }
 )";
 
@@ -227,25 +234,25 @@ void main() {
 inline constexpr const char* kCornerFragment = R"(
 in vec2 vUv;
 in vec3 vShadow;
-in vec3 vLit;
-in vec3 vKey;
-flat in vec4 vColor;
-flat in vec3 vGlow;
+in vec3 vLow;
+in vec3 vHigh;
+flat in float vAlpha;
 uniform sampler2D uTexture;
 uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 void main() {
 #if TEXTURED
-    vec4 albedo = vColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
 #else
-    vec4 albedo = vColor;
+    vec4 texel = vec4(1.0);
 #endif
+    float alpha = vAlpha * texel.a;
 #if ALPHA_CUT
-    if (albedo.a < 0.01) discard;
+    if (alpha < 0.01) discard;
 #endif
-    vec3 light = vLit + vKey * (uShadowOn == 1 ? texture(uShadowMap, vShadow) : 1.0);
-    fragColor = vec4(sqrt(albedo.rgb * albedo.rgb * light + vGlow), albedo.a);
+    float lit = uShadowOn == 1 ? texture(uShadowMap, vShadow) : 1.0;
+    fragColor = vec4(texel.rgb * mix(vLow, vHigh, lit), alpha);
 }
 )";
 
