@@ -53,13 +53,15 @@ bool Renderer::LitProgram::Build(const std::string& vertex, const std::string& f
 }
 
 bool Renderer::Init(std::string& error) {
-    const std::string pixelVertex = std::string(shaders::kUniformPrefix) + shaders::kLitVertex;
+    const std::string pixelVertex =
+        std::string(shaders::kUniformPrefix) + shaders::kLights + shaders::kLitVertex;
     for (int cut = 0; cut < 2; ++cut)
         if (!lit_[cut].Build(pixelVertex,
                              std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
                                  shaders::kLights + shaders::kLitFragment,
                              error) ||
-            !litInstanced_[cut].Build(std::string(shaders::kInstancedPrefix) + shaders::kLitVertex,
+            !litInstanced_[cut].Build(std::string(shaders::kInstancedPrefix) + shaders::kLights +
+                                          shaders::kLitVertex,
                                       std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
                                           shaders::kLights + shaders::kLitFragment,
                                       error))

@@ -37,9 +37,16 @@ uniform vec4 uColor;
 uniform vec3 uEmissive;
 #endif
 uniform mat4 uViewProjection;
+// Metres per repeat of the texture laid in world space by the face's main direction; 0: the mesh's uvs.
+uniform float uWorldUv;
+uniform int uKeyLight;
+uniform int uShadowOn;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vShadow; // as in the corner-lit program
 flat out vec4 vColor;
 flat out vec3 vEmissive;
 void main() {
@@ -56,8 +63,26 @@ void main() {
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vUv = aUv;
     gl_Position = uViewProjection * world;
+    // The texture's place and the shadow map's are worked out at the corners: on a flat face they are
+    // the same as per pixel, and on a curved one the face's own direction chooses as well as a pixel's.
+    vec3 n = normalize(vNormal);
+    if (uWorldUv > 0.0) {
+        vec3 a = abs(n);
+        vUv = (a.y >= a.x && a.y >= a.z ? world.xz : a.x >= a.z ? world.zy : world.xy) / uWorldUv;
+    } else {
+        vUv = aUv;
+    }
+    vShadow = vec3(0.5, 0.5, 0.0);
+    if (uKeyLight >= 0 && uShadowOn == 1) {
+        // Pushed off the surface by about a texel, more where the light grazes it, so that a surface
+        // does not shadow itself; beyond the map's far side nothing was drawn that could shade it.
+        vec3 toLight = -uLightDirection[uKeyLight].xyz;
+        float grazing = 1.0 - max(dot(n, toLight), 0.0);
+        vec3 p = world.xyz + n * uShadowTexel * (1.0 + 2.0 * grazing);
+        vec3 c = (uShadowMatrix * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+        vShadow = vec3(c.xy, min(c.z, 1.0));
+    }
 }
 )";
 
@@ -100,11 +125,10 @@ inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vShadow;
 flat in vec4 vColor;
 flat in vec3 vEmissive;
 uniform sampler2D uTexture;
-// Metres per repeat of the texture laid in world space by the face's main direction; 0: the mesh's uvs.
-uniform float uWorldUv;
 uniform vec3 uAmbient; // linear
 // The key light (-1: none) takes uKeyShare of the ambient light and sends it from its direction,
 // tinted: open floor in the sun keeps the ambient's brightness, what is in its shadow or turned away
@@ -114,32 +138,11 @@ uniform float uKeyShare;
 uniform vec3 uKeyTint;
 uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform float uShadowTexel; // world size of a texel of the map
 out vec4 fragColor;
-
-float Shadow(vec3 n, vec3 toLight) {
-    // Pushed off the surface by about a texel, more where the light grazes it, so that a surface does
-    // not shadow itself.
-    float grazing = 1.0 - max(dot(n, toLight), 0.0);
-    vec3 p = vWorld + n * uShadowTexel * (1.0 + 2.0 * grazing);
-    vec4 s = uShadowMatrix * vec4(p, 1.0);
-    vec3 c = s.xyz / s.w * 0.5 + 0.5;
-    if (c.z >= 1.0) return 1.0;
-    // One filtered comparison: the four texels round the point, each compared and then weighted, give
-    // an edge a texel soft. Four of them (three texels) cost a software renderer more than they show.
-    return texture(uShadowMap, c);
-}
-
-vec2 WorldUv(vec3 n) {
-    vec3 a = abs(n);
-    vec2 uv = a.y >= a.x && a.y >= a.z ? vWorld.xz : a.x >= a.z ? vWorld.zy : vWorld.xy;
-    return uv / uWorldUv;
-}
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 texel = texture(uTexture, uWorldUv > 0.0 ? WorldUv(n) : vUv);
+    vec4 texel = texture(uTexture, vUv);
     vec4 albedo = vColor * texel;
 #if ALPHA_CUT
     if (albedo.a < 0.01) discard; // see-through parts of a picture leave no mark, not even in depth
@@ -149,7 +152,10 @@ void main() {
         vec3 toLight = -uLightDirection[uKeyLight].xyz;
         // Relative to what the floor receives, so that the floor in the sun is where it was.
         float d = min(max(dot(n, toLight), 0.0) / max(toLight.y, 0.2), 1.5);
-        if (uShadowOn == 1 && d > 0.0) d *= Shadow(n, toLight);
+        // One filtered comparison: the four texels round the point, each compared and then weighted,
+        // give an edge a texel soft. Four of them (three texels) cost a software renderer more than
+        // they show.
+        if (uShadowOn == 1 && d > 0.0) d *= texture(uShadowMap, vShadow);
         light = uAmbient * ((1.0 - uKeyShare) + uKeyShare * uKeyTint * d);
     }
     for (int i = 0; i < uLightCount; ++i)
