@@ -541,15 +541,18 @@ TEST(PhysicsTest, ScaledTriggerTakesItsNewSize) {
 // Two boxes are told apart or overlapping without GJK when that is clear; the answer must be GJK's
 // in every case, near the touching distance above all. Boxes standing upright and turned about the
 // vertical only (the crowd and the volumes) have parallel edges, which the quick test must survive.
+namespace {
+bool GjkTouch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r))
+        return r.status == btGjkEpaSolver2::sResults::Penetrating ||
+               r.status == btGjkEpaSolver2::sResults::GJK_Failed;
+    return r.distance <= a->getMargin() + b->getMargin();
+}
+} // namespace
+
 TEST(PhysicsTest, BoxPairsGetTheContactTestsAnswer) {
-    auto gjk = [](const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-                  const btTransform& tb) {
-        btGjkEpaSolver2::sResults r;
-        if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r))
-            return r.status == btGjkEpaSolver2::sResults::Penetrating ||
-                   r.status == btGjkEpaSolver2::sResults::GJK_Failed;
-        return r.distance <= a->getMargin() + b->getMargin();
-    };
+    auto gjk = GjkTouch;
     auto turn = [](bool upright) {
         if (upright) return math::AngleAxis(Random::Range(0.0f, 360.0f), {0, 1, 0});
         Vec3 axis{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
@@ -582,6 +585,66 @@ TEST(PhysicsTest, BoxPairsGetTheContactTestsAnswer) {
     }
     EXPECT_GT(touching, 1000);
     EXPECT_LT(touching, 3000);
+}
+
+// A visitor's box inside one of the museum's large volumes is told touching from the volume's three
+// faces alone; near a face, across it and outside, with either box turned any way, the answer must
+// still be GJK's.
+TEST(PhysicsTest, SmallBoxesInALargeVolumeGetTheContactTestsAnswer) {
+    struct Case {
+        const char* name;
+        float from, to; // where the small box's centre lies, as a fraction of the volume's half-size
+        bool upright;   // both turned about the vertical only (the crowd and the volumes)
+    };
+    const Case cases[] = {
+        {"deep inside, upright", 0.0f, 0.8f, true},
+        {"deep inside, turned", 0.0f, 0.8f, false},
+        {"about a face, upright", 0.9f, 1.1f, true},
+        {"about a face, turned", 0.9f, 1.1f, false},
+        {"outside", 1.2f, 1.5f, false},
+    };
+    Random::Seed(12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int touching = 0;
+        for (int i = 0; i < 500; ++i) {
+            SCOPED_TRACE(i);
+            ColliderShape small, large;
+            small.size = {Random::Range(0.05f, 1.0f), Random::Range(0.5f, 2.0f), Random::Range(0.05f, 1.0f)};
+            large.size = {Random::Range(8.0f, 40.0f), Random::Range(3.0f, 8.0f), Random::Range(8.0f, 40.0f)};
+            BuiltShape a = BuildShape(small, Vec3(1), false), b = BuildShape(large, Vec3(1), false);
+            auto turn = [&] {
+                if (c.upright) return math::AngleAxis(Random::Range(0.0f, 360.0f), {0, 1, 0});
+                return math::AngleAxis(
+                    Random::Range(0.0f, 360.0f),
+                    glm::normalize(Vec3(Random::Range(0.1f, 1.0f), Random::Range(-1.0f, 1.0f),
+                                        Random::Range(-1.0f, 1.0f))));
+            };
+            const Quat volumeTurn = turn();
+            const btTransform tb(ToBt(volumeTurn), btVector3(3, 1, -2));
+            // Along one of the volume's own axes, at the case's fraction of its half-size there, with
+            // some way along the other two.
+            const int axis = static_cast<int>(Random::Range(0, 3));
+            Vec3 local{Random::Range(-0.5f, 0.5f) * large.size.x, Random::Range(-0.5f, 0.5f) * large.size.y,
+                       Random::Range(-0.5f, 0.5f) * large.size.z};
+            local *= Random::Range(0.0f, 0.8f);
+            local[axis] =
+                0.5f * large.size[axis] * Random::Range(c.from, c.to) * (Random::Value() < 0.5f ? -1 : 1);
+            const btTransform ta(ToBt(turn()), tb * ToBt(local));
+            auto* ca = static_cast<const btConvexShape*>(a.shape.get());
+            auto* cb = static_cast<const btConvexShape*>(b.shape.get());
+            const bool expected = GjkTouch(ca, ta, cb, tb);
+            touching += expected;
+            ASSERT_EQ(ShapesTouch(ca, ta, cb, tb), expected);
+            ASSERT_EQ(ShapesTouch(cb, tb, ca, ta), expected);
+        }
+        if (c.to <= 0.8f) {
+            EXPECT_EQ(touching, 500) << "a centre inside always touches";
+        }
+        if (c.from >= 1.2f) {
+            EXPECT_LT(touching, 500);
+        }
+    }
 }
 
 // A ray is handed only what it comes near, but a simulated body's box is made before the step moves
