@@ -68,11 +68,13 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(ColliderEntry& e) {
+    if (e.inWorld) Changed(e.layerMask);
     if (e.standalone && e.inWorld) world.removeCollisionObject(e.standalone.get());
     e.inWorld = false;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(BodyEntry& b) {
+    if (b.inWorld) Changed(b.layerMask);
     if (b.body && b.inWorld) world.removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -127,6 +129,7 @@ void PhysicsWorld::Impl::SetColliderBody(int slot, int body) {
 }
 
 void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
+    Changed(e.layerMask);
     RemoveFromWorld(e);
     e.standalone.reset();
     e.built = BuiltShape();
@@ -215,6 +218,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
     e.lastRotation = q;
     e.standalone->setWorldTransform(MakeTransform(p, q) * e.built.offset);
     world.updateSingleAabb(e.standalone.get());
+    Changed(e.layerMask);
 }
 
 bool PhysicsWorld::Impl::RescaleCollider(ColliderEntry& e, Vec3 scale) {
@@ -243,6 +247,7 @@ bool PhysicsWorld::Impl::RescaleCollider(ColliderEntry& e, Vec3 scale) {
     e.built.offset = fresh.offset;
     e.scale = scale;
     e.seen.reshaped = true;
+    Changed(e.layerMask);
     e.lastPosition = e.collider->transform().position();
     e.lastRotation = e.collider->transform().rotation();
     e.standalone->setWorldTransform(MakeTransform(e.lastPosition, e.lastRotation) * e.built.offset);
@@ -322,6 +327,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.body->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     b.inWorld = true;
     b.dirty = false;
+    Changed(b.layerMask);
     RefreshBodyDue(slot);
 }
 
@@ -350,6 +356,7 @@ void PhysicsWorld::Impl::SyncBody(int slot, bool stepping) {
         body.setWorldTransform(MakeTransform(p, q));
         if (!b.kinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
         body.activate(true);
+        Changed(b.layerMask);
         if (!stepping) world.updateSingleAabb(&body);
     }
     if (!b.pendingForce.isZero() || !b.pendingTorque.isZero() || !b.pendingImpulse.isZero() ||
@@ -423,6 +430,7 @@ void PhysicsWorld::Impl::WriteBack() {
         // Read back what the transform holds so rounding through a parent is not taken for a teleport.
         b.lastPosition = tr.position();
         b.lastRotation = tr.rotation();
+        Changed(b.layerMask);
     }
     // Triggers and other standalone shapes on moving bodies follow them.
     for (size_t i = 0; i < colliders.size(); ++i) {
@@ -436,6 +444,7 @@ void PhysicsWorld::Impl::WriteBack() {
         e.lastRotation = q;
         e.standalone->setWorldTransform(MakeTransform(p, q) * e.built.offset);
         world.updateSingleAabb(e.standalone.get());
+        Changed(e.layerMask);
     }
 }
 
@@ -554,6 +563,7 @@ void PhysicsWorld::OnLayerChanged(GameObject& o) {
     for (auto* c : o.GetComponents<Collider>())
         if (c->physicsSlot >= 0) {
             ColliderEntry& e = impl_->colliders[static_cast<size_t>(c->physicsSlot)];
+            impl_->Changed(e.layerMask | mask);
             e.layerMask = mask;
             if (e.standalone && e.inWorld)
                 impl_->broadphase.SetLayers(e.standalone->getBroadphaseHandle(), mask);
@@ -561,6 +571,7 @@ void PhysicsWorld::OnLayerChanged(GameObject& o) {
         }
     if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0) {
         BodyEntry& b = impl_->bodies[static_cast<size_t>(rb->physicsSlot)];
+        impl_->Changed(b.layerMask | mask);
         b.layerMask = mask;
         if (b.body && b.inWorld) impl_->broadphase.SetLayers(b.body->getBroadphaseHandle(), mask);
         impl_->RefreshBodyDue(rb->physicsSlot);

@@ -647,6 +647,64 @@ TEST(PhysicsTest, SmallBoxesInALargeVolumeGetTheContactTestsAnswer) {
     }
 }
 
+// A count of changes on a layer lets an asker keep a ray's answer while the count stands: whatever
+// could change what a ray on the layer sees must move it, and what happens on other layers must not.
+TEST(PhysicsTest, LayerChangesCountWhatARayOnTheLayerCouldSee) {
+    struct Case {
+        std::string name;
+        std::function<void(World&, GameObject& floor, GameObject& other)> change;
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](World&, GameObject&, GameObject&) {}, false},
+        {"the floor moved",
+         [](World&, GameObject& f, GameObject&) {
+             f.transform().SetPosition({0, -2, 0});
+         },
+         true},
+        {"the floor resized",
+         [](World&, GameObject& f, GameObject&) { f.GetComponent<BoxCollider>()->size.x = 3; }, true},
+        {"the floor switched off",
+         [](World&, GameObject& f, GameObject&) { f.GetComponent<BoxCollider>()->SetEnabled(false); }, true},
+        {"the floor destroyed", [](World& w, GameObject& f, GameObject&) { w.Destroy(&f); }, true},
+        {"the floor taken off the layer",
+         [](World&, GameObject& f, GameObject&) { f.SetLayer(Layers::Default); }, true},
+        {"another object brought onto the layer",
+         [](World&, GameObject&, GameObject& o) { o.SetLayer(Layers::NavMeshSurface); }, true},
+        {"a new floor",
+         [](World& w, GameObject&, GameObject&) {
+             GameObject* more = w.CreateObject("More");
+             more->SetLayer(Layers::NavMeshSurface);
+             more->AddComponent<BoxCollider>();
+         },
+         true},
+        {"something on another layer moved",
+         [](World&, GameObject&, GameObject& o) {
+             o.transform().SetPosition({5, 3, 5});
+         },
+         false},
+        {"a body on another layer falling",
+         [](World&, GameObject&, GameObject& o) { o.AddComponent<Rigidbody>(); }, false},
+    };
+    const uint32_t floors = Layers::Mask(Layers::NavMeshSurface);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        GameObject* floor = Floor(world);
+        floor->SetLayer(Layers::NavMeshSurface);
+        GameObject* other = world.CreateObject("Other");
+        other->transform().SetPosition({2, 3, 2});
+        other->AddComponent<BoxCollider>();
+        world.Frame(kStep);
+        const uint64_t before = Physics::LayerChanges(floors);
+        EXPECT_EQ(Physics::LayerChanges(floors), before) << "asking changes nothing";
+        c.change(world, *floor, *other);
+        for (int i = 0; i < 3; ++i)
+            world.Frame(kStep);
+        EXPECT_EQ(Physics::LayerChanges(floors) != before, c.counts);
+    }
+}
+
 // A ray is handed only what it comes near, but a simulated body's box is made before the step moves
 // it: a fast body must still be hit where it is, between two steps.
 TEST(PhysicsTest, RayFindsAFastBodyWhereTheStepLeftIt) {
