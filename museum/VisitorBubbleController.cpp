@@ -33,14 +33,18 @@ void VisitorBubbleController::PrefetchPhase(int stage) const {
         __builtin_prefetch(line);
         if (const auto* shown = static_cast<const engine::GameObject*>(panel.identity()))
             __builtin_prefetch(&shown->transform());
+        // The part found showing last answers whether anything shows: its flags, with its parent link
+        // a few bytes on.
+        if (const auto* part = static_cast<const engine::GameObject*>(shownPart_.identity()))
+            part->PrefetchActive();
         return;
     }
-    // The head's parent link came with the stage before; the figure's world matrix is what the
-    // head's point is made of.
+    // The head's parent link came with the stage before; the figure's world values are what the
+    // head's point is made of, and the walk left them to be made again (all three of its lines).
     if (const engine::Transform* figure = head->transform().parent()) {
         const auto* lines = reinterpret_cast<const char*>(figure);
-        __builtin_prefetch(lines);
-        __builtin_prefetch(lines + 64);
+        for (size_t k = 0; k < sizeof(engine::Transform); k += 64)
+            __builtin_prefetch(lines + k);
     }
 }
 
