@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -448,10 +449,68 @@ void PhysicsWorld::Impl::WriteBack() {
     }
 }
 
+void PhysicsWorld::Impl::PrefetchPairs(const btBroadphasePairArray& pairs, int i) const {
+    // A crowd inside the museum's volumes is a pair a visitor, and the proxies, objects, shapes and
+    // entries of ten thousand of them lie far apart: each is asked for a few pairs ahead, one hop a
+    // stage, so that it has come by the stage that reads it.
+    constexpr int kProxies = 18, kObjects = 14, kShapes = 10, kLists = 6, kChildren = 3;
+    const int n = pairs.size();
+    auto objectsOf = [&pairs](int k) {
+        return std::array<const btCollisionObject*, 2>{
+            static_cast<const btCollisionObject*>(pairs[k].m_pProxy0->m_clientObject),
+            static_cast<const btCollisionObject*>(pairs[k].m_pProxy1->m_clientObject)};
+    };
+    if (i + kProxies < n) {
+        __builtin_prefetch(pairs[i + kProxies].m_pProxy0);
+        __builtin_prefetch(pairs[i + kProxies].m_pProxy1);
+    }
+    if (i + kObjects < n)
+        for (const btCollisionObject* o : objectsOf(i + kObjects)) {
+            // The world transform at the front, the shape and flags about 200 bytes in, the entry's
+            // index about 290 (Bullet 3.24's layout; a wrong guess costs only a wasted ask).
+            for (int line : {0, 64, 192, 256})
+                __builtin_prefetch(reinterpret_cast<const char*>(o) + line);
+        }
+    if (i + kShapes < n)
+        for (const btCollisionObject* o : objectsOf(i + kShapes)) {
+            __builtin_prefetch(o->getCollisionShape());
+            __builtin_prefetch(reinterpret_cast<const char*>(o->getCollisionShape()) + 64);
+            if (o->getUserIndex() >= 0) {
+                __builtin_prefetch(&colliders[static_cast<size_t>(o->getUserIndex())]);
+                __builtin_prefetch(&colliders[static_cast<size_t>(o->getUserIndex())].seen);
+            } else if (o->getUserIndex2() >= 0) {
+                __builtin_prefetch(&bodies[static_cast<size_t>(o->getUserIndex2())]);
+                __builtin_prefetch(&bodies[static_cast<size_t>(o->getUserIndex2())].seen);
+            }
+        }
+    // A body's colliders: its compound's list of children and its own list of entries, then the
+    // first child's shape and entry they name.
+    auto bodyOf = [this](const btCollisionObject* o) -> const BodyEntry* {
+        if (!o->getCollisionShape()->isCompound() || o->getUserIndex2() < 0) return nullptr;
+        return &bodies[static_cast<size_t>(o->getUserIndex2())];
+    };
+    if (i + kLists < n)
+        for (const btCollisionObject* o : objectsOf(i + kLists))
+            if (const BodyEntry* body = bodyOf(o)) {
+                const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+                if (compound->getNumChildShapes() > 0) __builtin_prefetch(&compound->getChildTransform(0));
+                __builtin_prefetch(body->children.data());
+            }
+    if (i + kChildren < n)
+        for (const btCollisionObject* o : objectsOf(i + kChildren))
+            if (const BodyEntry* body = bodyOf(o)) {
+                const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+                if (compound->getNumChildShapes() > 0) __builtin_prefetch(compound->getChildShape(0));
+                if (!body->children.empty())
+                    __builtin_prefetch(&colliders[static_cast<size_t>(body->children[0])]);
+            }
+}
+
 void PhysicsWorld::Impl::GatherTriggers() {
     triggers.BeginStep();
     btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
+        PrefetchPairs(pairs, i);
         auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)

@@ -212,6 +212,8 @@ struct PhysicsWorld::Impl {
     void RebuildBody(int slot);
     void WriteBack();
     void GatherTriggers();
+    // Asks for the memory the trigger tests of the pairs after pair i will read.
+    void PrefetchPairs(const btBroadphasePairArray& pairs, int i) const;
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
     const ColliderEntry* EntryOf(const btCollisionObject* o, int childIndex) const;
     void TestTriggerPair(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b);
