@@ -593,8 +593,9 @@ TEST(PhysicsTest, BoxPairsGetTheContactTestsAnswer) {
 TEST(PhysicsTest, SmallBoxesInALargeVolumeGetTheContactTestsAnswer) {
     struct Case {
         const char* name;
-        float from, to; // where the small box's centre lies, as a fraction of the volume's half-size
-        bool upright;   // both turned about the vertical only (the crowd and the volumes)
+        float from, to;    // where the small box's centre lies, as a fraction of the volume's half-size
+        bool upright;      // both turned about the vertical only (the crowd and the volumes)
+        bool slab = false; // the volume a slab at chest height that the small box stands through
     };
     const Case cases[] = {
         {"deep inside, upright", 0.0f, 0.8f, true},
@@ -602,6 +603,9 @@ TEST(PhysicsTest, SmallBoxesInALargeVolumeGetTheContactTestsAnswer) {
         {"about a face, upright", 0.9f, 1.1f, true},
         {"about a face, turned", 0.9f, 1.1f, false},
         {"outside", 1.2f, 1.5f, false},
+        {"standing through a slab, inside", 0.0f, 0.8f, true, true},
+        {"standing through a slab, about its edge", 0.9f, 1.1f, true, true},
+        {"standing through a slab, turned", 0.0f, 1.1f, false, true},
     };
     Random::Seed(12);
     for (const Case& c : cases) {
@@ -612,6 +616,10 @@ TEST(PhysicsTest, SmallBoxesInALargeVolumeGetTheContactTestsAnswer) {
             ColliderShape small, large;
             small.size = {Random::Range(0.05f, 1.0f), Random::Range(0.5f, 2.0f), Random::Range(0.05f, 1.0f)};
             large.size = {Random::Range(8.0f, 40.0f), Random::Range(3.0f, 8.0f), Random::Range(8.0f, 40.0f)};
+            if (c.slab) {
+                small.size.y = 1.8f;
+                large.size.y = 0.6f;
+            }
             BuiltShape a = BuildShape(small, Vec3(1), false), b = BuildShape(large, Vec3(1), false);
             auto turn = [&] {
                 if (c.upright) return math::AngleAxis(Random::Range(0.0f, 360.0f), {0, 1, 0});
@@ -624,12 +632,14 @@ TEST(PhysicsTest, SmallBoxesInALargeVolumeGetTheContactTestsAnswer) {
             const btTransform tb(ToBt(volumeTurn), btVector3(3, 1, -2));
             // Along one of the volume's own axes, at the case's fraction of its half-size there, with
             // some way along the other two.
-            const int axis = static_cast<int>(Random::Range(0, 3));
+            const int axis =
+                c.slab ? 2 * static_cast<int>(Random::Range(0, 2)) : static_cast<int>(Random::Range(0, 3));
             Vec3 local{Random::Range(-0.5f, 0.5f) * large.size.x, Random::Range(-0.5f, 0.5f) * large.size.y,
                        Random::Range(-0.5f, 0.5f) * large.size.z};
             local *= Random::Range(0.0f, 0.8f);
             local[axis] =
                 0.5f * large.size[axis] * Random::Range(c.from, c.to) * (Random::Value() < 0.5f ? -1 : 1);
+            if (c.slab) local.y = -0.6f;
             const btTransform ta(ToBt(turn()), tb * ToBt(local));
             auto* ca = static_cast<const btConvexShape*>(a.shape.get());
             auto* cb = static_cast<const btConvexShape*>(b.shape.get());
