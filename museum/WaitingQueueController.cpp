@@ -116,7 +116,10 @@ void WaitingQueueController::PrefetchAhead(size_t i) const {
         __builtin_prefetch(waitingVisitors[i + kFar].identity());
     }
     if (i + kNear < n)
-        if (const VisitorController* v = waitingVisitors[i + kNear].get()) v->PrefetchPhase(0);
+        if (const VisitorController* v = waitingVisitors[i + kNear].get()) {
+            v->PrefetchPhase(0);
+            v->gameObject().PrefetchActive(); // its agent's isActiveAndEnabled reads the object's flag
+        }
     if (i + kClose < n)
         if (const VisitorController* v = waitingVisitors[i + kClose].get()) v->PrefetchPhase(1);
 }
