@@ -15,6 +15,7 @@
 #include "engine/SceneIO.h"
 #include "engine/Time.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/EventSystem.h"
 #include "museum/MuseumManager.h"
@@ -134,7 +135,11 @@ bool Game::OpenDisplay(bool hidden) {
 
 bool Game::TakeScreenshot() {
     if (options_.screenshot.empty() || !display_) return true;
-    display_->Draw(*world_);
+    // The picture a player sees: drawn until what stands still has settled into the renderer's
+    // merged meshes, whose shadows come from the key light's map (until then everything counts as
+    // moving, and moving things' shadows fall on the floor alone).
+    for (uint64_t i = 0; i < engine::render::StaticBatches::kSettleFrames + 2; ++i)
+        display_->Draw(*world_);
     std::string error;
     if (!display_->Screenshot(options_.screenshot, error)) {
         std::cerr << "curator: screenshot: " << error << "\n";

@@ -9,8 +9,15 @@
 //   RENDER_BENCH_SHOT=dir keeps a picture of the last frame of each path; RENDER_BENCH_ALL=1 adds the
 //   batched path without shadows and the simple one with them; RENDER_BENCH_ONLY=label runs one;
 //   RENDER_BENCH_SAMPLES=n sets the window's multisampling (default 4); RENDER_BENCH_SEGMENTS=n the
-//   batched paths' segments of round primitives (default the renderer's).
+//   batched paths' segments of round primitives (default the renderer's). RENDER_BENCH_HIDE=list
+//   (cash, visitors, particles, blended, comma-separated) leaves those out of every path, to see
+//   what each costs the picture. RENDER_BENCH_RESOLVE=1 resolves each multisampled frame into a plain
+//   picture before it is finished, as presenting it does in a window (the offscreen driver's own swap
+//   does not).
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/SceneIO.h"
 #include "engine/SettingsStore.h"
@@ -22,6 +29,8 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/EventSystem.h"
+#include "museum/CashController.h"
+#include "museum/VisitorController.h"
 #include "museum/VisitorManager.h"
 
 #include <algorithm>
@@ -59,16 +68,68 @@ struct PathFigures {
     double triangles = 0;
     double builds = 0;       // merged meshes built again a frame
     double stillShadows = 0; // share of frames that drew the still casters' shadows again
+    double stillMs = 0;      // mean time of those frames
     double scans = 0;        // share of frames that walked the scene again (its structure changed)
     double cpuMs = 0;        // processor time of all the process's threads (llvmpipe's included)
     double mainMs = 0;       // processor time of the thread that submits (llvmpipe's vertex work included)
 };
 
+// What RENDER_BENCH_HIDE leaves out of the picture.
+struct Hidden {
+    bool cash = false, visitors = false, particles = false, blended = false;
+    bool any() const { return cash || visitors || particles || blended; }
+};
+
+Hidden HiddenFromEnvironment() {
+    Hidden h;
+    const char* list = std::getenv("RENDER_BENCH_HIDE");
+    if (!list) return h;
+    const std::string s(list);
+    h.cash = s.find("cash") != std::string::npos;
+    h.visitors = s.find("visitors") != std::string::npos;
+    h.particles = s.find("particles") != std::string::npos;
+    h.blended = s.find("blended") != std::string::npos;
+    return h;
+}
+
+void Hide(const GameObject& o, const Hidden& h, bool inside) {
+    inside = inside || (h.cash && o.GetComponent<curator::CashController>()) ||
+             (h.visitors && o.GetComponent<curator::VisitorController>());
+    for (const auto& c : o.components()) {
+        if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+            const bool seeThrough = mr->material.alpha * mr->material.color.a < 0.999f;
+            if (mr->enabled() && (inside || (h.blended && seeThrough))) mr->SetEnabled(false);
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && h.particles && ps->enabled()) {
+            ps->SetEnabled(false);
+        }
+    }
+    for (const GameObject* child : o.children())
+        Hide(*child, h, inside);
+}
+
+void Hide(World& world, const Hidden& h) {
+    if (!h.any()) return;
+    for (const GameObject* root : world.roots())
+        Hide(*root, h, false);
+}
+
 PathFigures Measure(World& world, render::Renderer& renderer, const render::RendererOptions& options,
                     int frames, const char* label) {
     renderer.SetOptions(options);
+    const Hidden hidden = HiddenFromEnvironment();
+    GLuint resolved = 0, resolvedColour = 0;
+    if (std::getenv("RENDER_BENCH_RESOLVE")) {
+        glGenRenderbuffers(1, &resolvedColour);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolvedColour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glGenFramebuffers(1, &resolved);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColour);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     for (int i = 0; i < 60; ++i) { // settles the batches and warms the caches
         world.Frame(1.0f / 60);
+        Hide(world, hidden);
         renderer.Render(world, kWidth, kHeight);
         glFinish();
     }
@@ -77,12 +138,19 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
     double calls = 0, shadowCalls = 0, submit = 0, cpu = 0, triangles = 0, builds = 0;
     for (int i = 0; i < frames; ++i) {
         world.Frame(1.0f / 60);
+        Hide(world, hidden);
         const double c0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         const double m0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         const auto t0 = std::chrono::steady_clock::now();
         renderer.Render(world, kWidth, kHeight);
         submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         f.mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
+        if (resolved) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+            glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         glFinish();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -91,8 +159,13 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         triangles += static_cast<double>(renderer.stats().triangles);
         builds += renderer.stats().batchBuilds;
         f.stillShadows += renderer.stats().stillShadowDraws;
+        if (renderer.stats().stillShadowDraws > 0) f.stillMs += ms.back();
         f.scans += renderer.stats().scanned ? 1 : 0;
         shadowCalls += renderer.stats().shadowDrawCalls;
+    }
+    if (resolved) {
+        glDeleteFramebuffers(1, &resolved);
+        glDeleteRenderbuffers(1, &resolvedColour);
     }
     if (const char* dir = std::getenv("RENDER_BENCH_SHOT")) {
         std::string error;
@@ -109,6 +182,7 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
     f.cpuMs = cpu / frames;
     f.triangles = triangles / frames;
     f.builds = builds / frames;
+    if (f.stillShadows > 0) f.stillMs /= f.stillShadows;
     f.stillShadows /= frames;
     f.scans /= frames;
     f.mainMs /= frames;
@@ -175,9 +249,9 @@ int main(int argc, char** argv) {
                               {"batched_unshadowed", "batched, no shadows", true, false},
                               {"simple_shadowed", "simple with shadows", false, true}};
         const bool all = std::getenv("RENDER_BENCH_ALL") != nullptr;
-        std::printf("%-38s %8s %8s %10s %8s %8s %11s %14s %10s %7s %7s %7s\n", "path", "mean ms", "p99 ms",
-                    "submit ms", "main ms", "cpu ms", "draw calls", "of them shadow", "triangles", "builds",
-                    "still", "walks");
+        std::printf("%-38s %8s %8s %10s %8s %8s %11s %14s %10s %7s %7s %8s %7s\n", "path", "mean ms",
+                    "p99 ms", "submit ms", "main ms", "cpu ms", "draw calls", "of them shadow", "triangles",
+                    "builds", "still", "still ms", "walks");
         for (const Path& p : paths) {
             if (!all && &p - paths >= 2) break;
             if (const char* only = std::getenv("RENDER_BENCH_ONLY"); only && std::string(only) != p.label)
@@ -189,9 +263,9 @@ int main(int argc, char** argv) {
             if (const char* seg = std::getenv("RENDER_BENCH_SEGMENTS"); seg && p.batching)
                 o.roundSegments = std::atoi(seg);
             const PathFigures f = Measure(world, renderer, o, frames, p.label);
-            std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %8.2f %11.0f %14.0f %10.0f %7.2f %7.2f %7.2f\n",
+            std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %8.2f %11.0f %14.0f %10.0f %7.2f %7.2f %8.2f %7.2f\n",
                         p.name, f.meanMs, f.p99Ms, f.submitMs, f.mainMs, f.cpuMs, f.drawCalls,
-                        f.shadowDrawCalls, f.triangles, f.builds, f.stillShadows, f.scans);
+                        f.shadowDrawCalls, f.triangles, f.builds, f.stillShadows, f.stillMs, f.scans);
         }
         world.DestroyAllNow();
     }

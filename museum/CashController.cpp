@@ -6,7 +6,9 @@
 #include "core/UserManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 #include "engine/physics/Collider.h"
+#include "museum/BanknoteMesh.h"
 #include "services/AnimationManager.h"
 
 namespace curator {
@@ -21,6 +23,9 @@ float Identity(float t) {
 
 void CashController::Awake() {
     live_.push_back(this);
+    // The note and its band as one shape: a stack is a few hundred of them on screen.
+    if (auto* note = gameObject().GetComponent<engine::MeshRenderer>())
+        note->sharedMesh = BanknoteMesh::Shared();
 }
 
 void CashController::OnDestroy() {

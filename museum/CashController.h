@@ -6,7 +6,8 @@
 
 namespace curator {
 
-// A cash pickup left at a queue: the player collects it by walking over it, once.
+// A cash pickup left at a queue: the player collects it by walking over it, once. Its renderer draws
+// the banded note shape (BanknoteMesh) whatever mesh the template names.
 class CashController : public engine::Component {
     ENGINE_COMPONENT(CashController)
 public:

@@ -845,13 +845,16 @@ def cash_template():
     clear of the floor) stay inside one place, so neighbouring pickups never touch. Only the player
     collects one: on a layer of their own, the pickups meet only the player's layer, so a stack, whose
     boxes overlap within the physics' margins, and the floor and crowd around it form no pairs at all."""
+    note = renderer("box", colour(1, 1, 1))
+    # The green note and its paper band are in the texture; the controller gives the renderer the
+    # note's own shape, whose texture coordinates lay the band across the middle quarter.
+    note["material"]["texture"] = "Museum/banknote"
     return obj("Cash", (0, 0, 0), [
-        renderer("box", colour(0.2, 0.75, 0.3)),
+        note,
         {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.6, 1.05], "center": [0, 1.0, 0],
          "touchLayers": ["Default"]},
         {"type": "CashController"},
-    ], children=[obj("Band", (0, 0, 0), [renderer("box", colour(0.95, 0.9, 0.6))], scale=[1.05, 1.1, 0.25])],
-        scale=[0.2, 0.06, 0.34], layer="Pickup")
+    ], scale=[0.2, 0.06, 0.34], layer="Pickup")
 
 
 def museum_template():

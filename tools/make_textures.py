@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the museum's tileable surface textures under assets/Resources/Museum/.
+"""Writes the museum's tileable surface textures, and the cash stack's note, under
+assets/Resources/Museum/.
 
 Every texture repeats seamlessly (noise is made on a torus, patterns fit the size exactly) and stays
 light and low in contrast: the material colour multiplies it, so a wall keeps its room's colour and
@@ -138,12 +139,24 @@ def ground(rng):
     return np.where(joint[..., None], grass, stone)
 
 
+def banknote():
+    """The cash stack's note: plain green with the pale paper band across the middle quarter of its
+    length (u runs along the note, see museum/BanknoteMesh). The note's own colours, so the material
+    stays white; not tileable, and small: a note is a few dozen pixels on screen."""
+    w, h = 64, 8
+    rgb = np.empty((h, w, 3))
+    rgb[:] = (0.2, 0.75, 0.3)
+    rgb[:, w * 3 // 8:w * 5 // 8] = (0.95, 0.9, 0.6)
+    return rgb
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     makers = [("parquet", parquet), ("plaster", plaster), ("skirting", skirting), ("marble", marble),
               ("carpet", carpet), ("ground", ground)]
     for i, (name, make) in enumerate(makers):
         save(name, make(np.random.default_rng(1000 + i)))
+    save("banknote", banknote())
 
 
 if __name__ == "__main__":

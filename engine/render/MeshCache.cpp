@@ -82,6 +82,7 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     mesh.Bounds(lo, hi);
     gpu.center = (lo + hi) * 0.5f;
     gpu.radius = glm::length(hi - lo) * 0.5f;
+    gpu.halfSize = (hi - lo) * 0.5f;
     gpu.version = mesh.version;
 }
 

@@ -19,6 +19,7 @@ struct GpuMesh {
     // A sphere around the vertices, in the mesh's own space, for choosing the lights that reach it.
     Vec3 center{0, 0, 0};
     float radius = 0;
+    Vec3 halfSize{0, 0, 0}; // of the box round the vertices, about center
     // The same buffers with the renderer's per-instance attributes added; made on first instanced use.
     mutable GLuint instancedVao = 0;
 };

@@ -22,6 +22,8 @@ constexpr int kShadowUnit = 1;
 // camera could see: the batched path leaves it out of the shadow map, where it would fill every texel.
 constexpr float kGround = 0.05f;
 constexpr float kNoRange = 0.01f;
+// The height of the floors' tops (0) and a little: what moves throws its shadow onto this plane.
+constexpr float kFlatShadowPlane = 0.01f;
 constexpr float kRoomSize = 40;
 constexpr float kFigureSize = 2;
 constexpr GLsizei kBoxIndices = 36;
@@ -76,6 +78,7 @@ bool Renderer::Init(std::string& error) {
         !depthInstanced_.Build(depthInstanced.c_str(), shaders::kDepthFragment, error))
         return false;
     depthModel_ = depth_.Location("uModel");
+    if (!flatShadow_.Build(shaders::kFlatShadowVertex, shaders::kFlatShadowFragment, error)) return false;
     textures_.Init();
     glGenBuffers(1, &instanceBuffer_);
     // Textures laid in world space repeat and are seen from far off: they tile and use their mipmaps.
@@ -124,6 +127,7 @@ void Renderer::Render(World& world, int width, int height) {
     }
     GatherLights();
     Gather();
+    shadow_.NextFrame();
     for (size_t i = 0; i < cameras.size(); ++i) {
         ShadowPass(*cameras[i], static_cast<GLuint>(target));
         DrawCamera(*cameras[i], i == 0, width, height);
@@ -410,52 +414,40 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     if (options_.batching) {
+        // Only what never moved goes into the map, drawn again only when the box moved or a patch of
+        // it in the box changed; what moves throws its shadow onto the floor in the camera's picture.
         const Frustum seen(lightMatrix);
-        depthInstanced_.Use();
-        depthInstanced_.Set("uViewProjection", lightMatrix);
-        SetIdentityInstance();
-        auto drawBatches = [&](bool moving) {
-            batches_.ForEach([&](const StaticBatches::Batch& b) {
-                if (b.moves != moving || !b.look.castShadows || b.top <= kGround || !seen.SeesBox(b.lo, b.hi))
-                    return;
-                stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]), seen);
-                ++stats_.shadowDrawCalls;
-            });
-        };
-        // What never moved is drawn again only when the box moved or a patch of it in the box changed.
         uint64_t still = 0;
         batches_.ForEach([&](const StaticBatches::Batch& b) {
             if (!b.moves && b.look.castShadows && b.top > kGround && seen.SeesBox(b.lo, b.hi))
                 still = still * 1000003u ^ b.build;
         });
         if (moved || !stillShadows_ || still != stillShadowKey_) {
+            // A map from before the simple path ran, or from another size, is no stand-in for a frame.
+            if (!stillShadows_) shadow_.ForgetRead();
             shadow_.BeginStill();
-            drawBatches(false);
+            depthInstanced_.Use();
+            depthInstanced_.Set("uViewProjection", lightMatrix);
+            SetIdentityInstance();
+            batches_.ForEach([&](const StaticBatches::Batch& b) {
+                if (b.moves || !b.look.castShadows || b.top <= kGround || !seen.SeesBox(b.lo, b.hi)) return;
+                stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]), seen);
+                ++stats_.shadowDrawCalls;
+            });
             stillShadowKey_ = still;
             stillShadows_ = true;
             ++stats_.stillShadowDraws;
         }
-        shadow_.BeginMoving(true);
-        drawBatches(true);
-        // What moves is small: only what can throw a shadow into the camera's view, the sphere round
-        // the thing and its shadow on the floor.
-        const Frustum viewed(camera.ProjectionMatrix() * camera.ViewMatrix());
-        const Vec3 toLight = -Vec3(lights_.direction[shadowLight_]);
-        const float run = 1.0f / std::max(toLight.y, 0.2f);
-        visible_.clear();
-        for (const Item& item : opaque_) {
-            if (!item.look.castShadows || item.center.y + item.radius <= kGround) continue;
-            const Vec3 floor = item.center - toLight * (std::max(item.center.y, 0.0f) * run);
-            if (viewed.Sees((item.center + floor) * 0.5f,
-                            glm::length(item.center - floor) * 0.5f + item.radius) &&
-                seen.Sees(item.center, item.radius))
-                visible_.push_back(&item);
-        }
-        stats_.shadowDrawCalls += DrawInstanced(visible_, false);
+        shadowTexture_ = shadow_.stillTexture();
+        shadowMatrix_ = shadow_.stillMatrix();
+        shadowTexel_ = shadow_.stillTexel();
     } else {
         // The simple path draws everything every frame and leaves the still casters' map alone.
         stillShadows_ = false;
-        shadow_.BeginMoving(false);
+        shadow_.BeginAll();
+        shadowTexture_ = shadow_.texture();
+        shadowMatrix_ = shadow_.matrix();
+        shadowTexel_ = shadow_.texel();
         depth_.Use();
         depth_.Set("uViewProjection", lightMatrix);
         for (const Item& item : opaque_) {
@@ -473,6 +465,67 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
     shadowDrawn_ = true;
 }
 
+void Renderer::DrawFlatShadows(const Camera& camera) {
+    const Vec3 toLight = -Vec3(lights_.direction[shadowLight_]);
+    // Light that grazes the floor would stretch the shadows without end; the floor's own lighting
+    // takes the same floor of a fifth for its height.
+    const Vec3 along = glm::normalize(Vec3(toLight.x, std::max(toLight.y, 0.2f), toLight.z));
+    const float run = 1.0f / along.y;
+    const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    const Frustum viewed(viewProjection);
+    // What can throw a shadow into the view: the box or sphere round the thing and its shadow.
+    visible_.clear();
+    for (const Item& item : opaque_) {
+        if (!item.look.castShadows) continue;
+        // By the top of its box, not of the sphere round it: a floor not yet merged, pressed onto
+        // itself, would darken all of itself.
+        const Vec3 mid(item.model * Vec4(item.mesh->center, 1));
+        const Vec3 half = item.mesh->halfSize;
+        const float top = mid.y + std::abs(item.model[0][1]) * half.x + std::abs(item.model[1][1]) * half.y +
+                          std::abs(item.model[2][1]) * half.z;
+        if (top <= kGround) continue;
+        const Vec3 floor = item.center - along * (std::max(item.center.y, 0.0f) * run);
+        if (viewed.Sees((item.center + floor) * 0.5f, glm::length(item.center - floor) * 0.5f + item.radius))
+            visible_.push_back(&item);
+    }
+    flatShadow_.Use();
+    current_ = nullptr;
+    flatShadow_.Set("uViewProjection", viewProjection);
+    flatShadow_.Set("uToLight", along);
+    flatShadow_.Set("uPlane", kFlatShadowPlane);
+    flatShadow_.Set("uShadowMatrix", shadowMatrix_);
+    // As the floor's own lookup: pushed up by a texel, more where the light grazes it.
+    const float grazing = 1.0f - std::max(toLight.y, 0.0f);
+    flatShadow_.Set("uShadowBias", shadowTexel_ * (1.0f + 2.0f * grazing));
+    flatShadow_.Set("uShadowMap", kShadowUnit);
+    const float onFloor = std::min(std::max(toLight.y, 0.0f) / std::max(toLight.y, 0.2f), 1.5f);
+    flatShadow_.Set("uShade", Vec3(1.0f - keyShare_));
+    flatShadow_.Set("uKeyLit", keyTint_ * (keyShare_ * onFloor));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    // Faces turned to the light keep their winding when pressed flat, seen from above; the others
+    // turn over and are culled. The pieces of a merged mesh that matter are those the light's box
+    // holds: it reaches from the view's stretch of floor towards the light.
+    const Frustum reaching(shadow_.matrix());
+    SetIdentityInstance();
+    batches_.ForEach([&](const StaticBatches::Batch& b) {
+        if (!b.moves || !b.look.castShadows || b.top <= kGround) return;
+        const Vec3 reach = along * (std::max(b.top, 0.0f) * run);
+        if (!viewed.SeesBox(glm::min(b.lo, b.lo - reach), glm::max(b.hi, b.hi - reach))) return;
+        stats_.triangles += DrawFacing(b, nullptr, -toLight, reaching);
+        ++stats_.shadowDrawCalls;
+    });
+    stats_.shadowDrawCalls += DrawInstanced(visible_, false);
+    SetIdentityInstance();
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
 void Renderer::BeginLit(LitProgram& p, const Mat4& viewProjection) {
     ShaderProgram& s = p.program;
     s.Use();
@@ -486,8 +539,8 @@ void Renderer::BeginLit(LitProgram& p, const Mat4& viewProjection) {
         s.Set("uKeyShare", keyShare_);
         s.Set("uKeyTint", keyTint_);
     }
-    s.Set("uShadowMatrix", shadow_.matrix());
-    s.Set("uShadowTexel", shadow_.texel());
+    s.Set("uShadowMatrix", shadowMatrix_);
+    s.Set("uShadowTexel", shadowTexel_);
     if (lights_.count > 0) {
         glUniform4fv(s.Location("uLightPosition"), lights_.count, glm::value_ptr(lights_.position[0]));
         glUniform4fv(s.Location("uLightColor"), lights_.count, glm::value_ptr(lights_.color[0]));
@@ -664,7 +717,8 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         const Color bg = camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
     }
-    glClear(clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    // The stencil marks the pixels a flat shadow has darkened.
+    glClear((clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     const Frustum seen(viewProjection);
@@ -675,7 +729,7 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
     for (Item& item : blended_)
         item.depth = glm::dot(item.center - eye, forward);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadowDrawn_ ? shadow_.texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowDrawn_ ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -713,8 +767,8 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
             ++stats_.meshDrawCalls;
         };
         // What moves is sorted and its instances handed over before the first draw that reads the
-        // shadow map: on a software renderer that draw waits for the map's raster threads, and this
-        // work fills some of the wait instead of following it.
+        // shadow map: on a software renderer that draw waits for the map's raster threads when the map
+        // was drawn in this frame (the first one), and this work fills some of the wait.
         visible_.clear();
         for (const Item& item : opaque_)
             if (seen.Sees(item.center, item.radius)) visible_.push_back(&item);
@@ -726,6 +780,7 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         SetIdentityInstance(); // the instanced runs left their own arrays bound, not these values
         for (size_t i = floors; i < seenBatches_.size(); ++i)
             drawBatch(*seenBatches_[i].second);
+        if (shadowDrawn_) DrawFlatShadows(camera);
     } else {
         // Fewer buffer switches when alike objects are drawn together, and among those the nearest
         // first: what they hide then fails the depth test before it is shaded, which on a software

@@ -9,8 +9,8 @@
 // moves as one instanced draw per mesh and texture, and skips what neither the camera nor the shadow
 // map's light can see. It lights the corners of its triangles and leaves a pixel only its texture, its
 // shadow and the gamma, except on large faces that a lamp reaches; it keeps the still things' shadows
-// from frame to frame. The simple one, lit per pixel, stays for comparison and for tests of the
-// batched one.
+// from frame to frame in the map, and presses what moves flat onto the floor as its shadow. The simple one,
+// lit per pixel, stays for comparison and for tests of the batched one.
 #include "engine/Math.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Look.h"
@@ -47,8 +47,8 @@ struct RendererOptions {
     // pixels cost its many raster threads, and a figure a few dozen pixels tall looks as round with 10
     // (with 8 a cap's outline shows its corners).
     int roundSegments = 10;
-    // The same for what moves as it is drawn into the shadow map (the batched path): a shadow a few
-    // dozen texels wide, its edge softened by the filter, shows no corners at 6.
+    // The same for what moves as its shadow is drawn (the batched path presses it onto the floor): a
+    // shadow a few dozen pixels long, drawn at an angle to the figure, shows no corners at 6.
     int shadowRoundSegments = 6;
 };
 
@@ -143,6 +143,9 @@ private:
     void Gather();
     Look LookOf(MeshRenderer& renderer);
     void ShadowPass(const Camera& camera, GLuint target);
+    // The batched path's shadows of what moves, pressed flat onto the floor (see the flat shadow
+    // programs); after the floors, in the camera's picture.
+    void DrawFlatShadows(const Camera& camera);
     void DrawCamera(Camera& camera, bool clearColor, int width, int height);
     void BeginLit(LitProgram& p, const Mat4& viewProjection);
     void BindLook(LitProgram& p, const Look& look);
@@ -176,7 +179,7 @@ private:
     // texture, [1]: for textured ones, whose clear texels are dropped.
     LitProgram lit_[2], litInstanced_[2];
     LitProgram corner_[kSurfaces];
-    ShaderProgram depth_, depthInstanced_;
+    ShaderProgram depth_, depthInstanced_, flatShadow_;
     GLint depthModel_ = -1;
     ParticleRenderer particles_;
     MeshCache meshes_;
@@ -188,6 +191,9 @@ private:
     float keyShare_ = 0;
     Vec3 keyTint_{1, 1, 1};
     bool shadowDrawn_ = false;
+    GLuint shadowTexture_ = 0; // the map the camera reads: the still casters' one on the batched path
+    Mat4 shadowMatrix_{1};     // and the box it was drawn for
+    float shadowTexel_ = 0;
     bool stillShadows_ = false;   // the still casters' map holds what the batches hold now
     uint64_t stillShadowKey_ = 0; // what the still casters' map was drawn from
     GLuint repeatSampler_ = 0;

@@ -249,6 +249,43 @@ void main() {
 }
 )";
 
+// What moves throws its shadow flat onto the floor in the camera's own picture, instead of into the
+// shadow map: a map drawn in the frame it is read in makes llvmpipe finish drawing it before the
+// camera's first draw, and costs a copy of the still casters' map besides. Each mesh is pressed onto
+// the floor's plane along the key light, drawn over the floor in one multiplying shade; the stencil
+// lets each pixel be darkened once however many parts overlap there. The shade takes the floor from
+// lit to in shadow exactly, and where the still casters' map already shades the floor it adds
+// nothing. Limits: such shadows fall on floors only, not on furniture, walls or other figures.
+inline constexpr const char* kFlatShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uViewProjection;
+uniform vec3 uToLight; // towards the key light, its height kept above a slope's worth
+uniform float uPlane;  // the floor's height, and a little
+uniform mat4 uShadowMatrix;
+uniform float uShadowBias; // how far the floor's own shadow lookup is pushed up, as the floor's is
+out vec3 vShadow;
+void main() {
+    vec3 p = (iModel * vec4(aPosition, 1.0)).xyz;
+    p -= uToLight * ((p.y - uPlane) / uToLight.y);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+    vec3 c = (uShadowMatrix * vec4(p.x, uShadowBias, p.z, 1.0)).xyz * 0.5 + 0.5;
+    vShadow = vec3(c.xy, min(c.z, 1.0));
+}
+)";
+
+inline constexpr const char* kFlatShadowFragment = R"(#version 330 core
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap; // the still casters'
+uniform vec3 uShade;                // the floor's light in shadow
+uniform vec3 uKeyLit;               // what the key light adds to the floor where it reaches it
+out vec4 fragColor;
+void main() {
+    float lit = texture(uShadowMap, vShadow);
+    fragColor = vec4(sqrt(uShade / max(uShade + uKeyLit * lit, vec3(1e-4))), 1.0);
+}
+)";
+
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 #if INSTANCED

@@ -13,19 +13,21 @@ ShadowMap::~ShadowMap() {
 }
 
 void ShadowMap::Free() {
-    for (GLuint* f : {&framebuffer_, &stillFramebuffer_})
+    for (GLuint* f : {&framebuffer_, &stillFramebuffer_[0], &stillFramebuffer_[1]})
         if (*f) glDeleteFramebuffers(1, f);
-    for (GLuint* t : {&depth_, &still_})
+    for (GLuint* t : {&depth_, &still_[0], &still_[1]})
         if (*t) glDeleteTextures(1, t);
-    framebuffer_ = depth_ = stillFramebuffer_ = still_ = 0;
+    framebuffer_ = depth_ = 0;
+    for (int i = 0; i < 2; ++i)
+        stillFramebuffer_[i] = still_[i] = 0;
+    ready_ = drawn_ = -1;
 }
 
 GLuint ShadowMap::MakeDepth(int size, GLuint& framebuffer) {
     GLuint depth = 0;
     glGenTextures(1, &depth);
     glBindTexture(GL_TEXTURE_2D, depth);
-    // 16 bits tell depths about a millimetre apart over the box's 60 m, and halve the memory that is
-    // copied each frame.
+    // 16 bits tell depths about a millimetre apart over the box's 60 m, at half the memory of 32.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -51,8 +53,10 @@ bool ShadowMap::Init(int size) {
     placed_ = false;
     depth_ = MakeDepth(size, framebuffer_);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    still_ = MakeDepth(size, stillFramebuffer_);
-    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    for (int i = 0; i < 2; ++i) {
+        still_[i] = MakeDepth(size, stillFramebuffer_[i]);
+        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;
 }
@@ -115,26 +119,29 @@ void ShadowMap::Place(Vec3 lo, Vec3 hi, float extent) {
     matrix_ = ortho * view;
 }
 
+void ShadowMap::NextFrame() {
+    if (drawn_ < 0) return;
+    ready_ = drawn_;
+    drawn_ = -1;
+}
+
 void ShadowMap::BeginStill() {
-    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+    drawn_ = ready_ == 0 ? 1 : 0;
+    stillMatrix_[drawn_] = matrix_;
+    stillTexel_[drawn_] = texel_;
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_[drawn_]);
     glViewport(0, 0, size_, size_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::BeginMoving(bool still) {
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    if (still) {
-        // A copy of equal formats and sizes: the driver moves the memory as it is.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-        glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
+void ShadowMap::BeginAll() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
-    if (!still) glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 } // namespace engine::render

@@ -117,6 +117,51 @@ TEST_F(RendererTest, KeyLightShadowDarkensTheGroundUnderACaster) {
     }
 }
 
+// The batched path presses what moves flat onto the floor instead of drawing it into the shadow map:
+// overlapping parts must darken the floor once, and a moving shadow inside a still one adds nothing.
+TEST_F(RendererTest, MovingShadowsDarkenTheFloorOnceWhereverTheyOverlap) {
+    MeshRenderer* still = Add("Still", "box", {4, 2, 0}, {1.5f, 0.5f, 1.5f}, {0.9f, 0.2f, 0.2f, 1});
+    struct Mover {
+        Vec3 at;
+        MeshRenderer* renderer = nullptr;
+    };
+    // Two parts over one point, one by itself, one under the still caster.
+    Mover movers[] = {{{0, 2, 0}}, {{0.2f, 2.6f, 0.1f}}, {{-4, 2, 0}}, {{4, 1, 0}}};
+    for (Mover& m : movers)
+        m.renderer = Add("Mover", "box", m.at, {1.2f, 0.4f, 1.2f}, {0.2f, 0.6f, 0.9f, 1});
+    world.Frame(0.02f);
+    auto draw = [&](int frames) {
+        std::vector<uint8_t> picture;
+        for (int f = 0; f < frames; ++f) {
+            // A hair's move every frame: they never settle into a merged batch.
+            for (Mover& m : movers)
+                m.renderer->transform().SetPosition(m.at + Vec3(0.001f * static_cast<float>(f % 2), 0, 0));
+            picture = Draw(true, true);
+        }
+        return picture;
+    };
+    const auto moving = draw(60); // the still caster has joined its batch by now
+    EXPECT_GT(renderer->stats().staticBatches, 0);
+    for (Mover& m : movers)
+        m.renderer->castShadows = false;
+    const auto open = draw(2);
+    movers[2].renderer->castShadows = true;
+    const auto single = draw(2);
+    for (Mover& m : movers)
+        m.renderer->castShadows = true;
+    still->castShadows = false;
+    const auto withoutStill = draw(40);
+
+    const Vec3 overlap{0.1f, 0, 0.05f}, alone{-4, 0, 0}, underStill{4, 0, 0};
+    const int shade = Brightness(single, *camera, alone);
+    EXPECT_LT(shade, Brightness(open, *camera, alone) - 60) << "a moving caster shadows the floor under it";
+    EXPECT_NEAR(Brightness(moving, *camera, alone), shade, 6);
+    EXPECT_NEAR(Brightness(moving, *camera, overlap), shade, 6) << "two parts over one point darken it once";
+    EXPECT_NEAR(Brightness(open, *camera, underStill), shade, 6) << "the still caster's shadow, as deep";
+    EXPECT_NEAR(Brightness(moving, *camera, underStill), shade, 6) << "and nothing added inside it";
+    EXPECT_NEAR(Brightness(withoutStill, *camera, underStill), shade, 6) << "the mover's own shadow there";
+}
+
 TEST_F(RendererTest, BatchedPathDrawsTheSimplePicturesWithFewerDrawCalls) {
     // A room of still furniture in four colours, a textured wall laid in world space, a see-through
     // pane, and figures that move every frame (all alike: one instanced draw).

@@ -1,6 +1,10 @@
 #include "MuseumFixture.h"
 
+#include "engine/MeshRenderer.h"
+#include "engine/Resources.h"
 #include "engine/SceneIO.h"
+#include "engine/Texture.h"
+#include "museum/BanknoteMesh.h"
 #include "museum/CashController.h"
 #include "museum/VisitorAction.h"
 #include "museum/VisitorController.h"
@@ -223,6 +227,63 @@ TEST(WaitingQueue, CashStackHoldsThirtySixPlacesAndRefillsTheLowestFreePlace) {
     f.user->entrancePrice = INT_MAX;
     q->GiveCashReward(Vec3(0));
     EXPECT_EQ(q->cashIndexes.size(), 36u);
+}
+
+// A note used to be a green box with a pale box round its middle quarter. Now it is one shape with the
+// band in its texture: the same extent in the world, the band over the same stretch of its length, and
+// what faces the camera wound the way the renderer keeps.
+TEST(WaitingQueue, CashNoteIsOneShapeWithItsBandWhereTheBandBoxStood) {
+    MuseumFixture f;
+    engine::GameObject* note = engine::SceneIO::Instantiate(f.world, engine::TemplateRef{"museum_cash"});
+    ASSERT_NE(note, nullptr);
+    const auto renderers = note->GetComponentsInChildren<engine::MeshRenderer>();
+    ASSERT_EQ(renderers.size(), 1u) << "the band is drawn by the note's own renderer";
+    const std::shared_ptr<engine::Mesh> mesh = renderers[0]->ResolvedMesh();
+    ASSERT_EQ(mesh, BanknoteMesh::Shared());
+    Vec3 lo, hi;
+    mesh->Bounds(lo, hi);
+    EXPECT_EQ(lo, Vec3(-0.5f));
+    EXPECT_EQ(hi, Vec3(0.5f));
+    EXPECT_NEAR(note->transform().lossyScale().x, 0.2f, 1e-6f);
+    EXPECT_NEAR(note->transform().lossyScale().z, 0.34f, 1e-6f);
+
+    // u runs along the length on every face but the ends, which sit in the texture's plain part.
+    for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+        const Vec3 p = mesh->vertices[i], n = mesh->normals[i];
+        EXPECT_GE(n.y, 0) << "nothing faces the floor";
+        if (std::abs(n.z) > 0.5f)
+            EXPECT_EQ(mesh->uvs[i].x, BanknoteMesh::kPlainU) << i;
+        else
+            EXPECT_NEAR(mesh->uvs[i].x, p.z + 0.5f, 1e-6f) << i;
+    }
+    for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+        const Vec3 a = mesh->vertices[mesh->indices[t]], b = mesh->vertices[mesh->indices[t + 1]],
+                   c = mesh->vertices[mesh->indices[t + 2]];
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), mesh->normals[mesh->indices[t]]), 0) << t / 3;
+    }
+    EXPECT_EQ(mesh->indices.size(), 5u * 6u);
+
+    // The texture: the band's pale colour exactly over the old band's quarter, the note's green beside.
+    const auto& material = renderers[0]->material;
+    const auto picture = engine::Texture::Load(engine::Resources::FilePath(material.texture, ".png"));
+    ASSERT_NE(picture, nullptr);
+    const int w = picture->width();
+    auto at = [&](float u) { return picture->GetPixel(static_cast<int>(u * static_cast<float>(w)), 0); };
+    const struct {
+        float u;
+        bool band;
+    } cases[] = {{0.05f, false},
+                 {0.36f, false},
+                 {0.39f, true},
+                 {0.5f, true},
+                 {0.61f, true},
+                 {0.64f, false},
+                 {BanknoteMesh::kPlainU, false}};
+    for (const auto& c : cases) {
+        const engine::Color texel = at(c.u);
+        EXPECT_EQ(texel.r > 0.8f, c.band) << c.u;
+        EXPECT_GT(texel.g, 0.7f) << c.u;
+    }
 }
 
 } // namespace
