@@ -216,7 +216,21 @@ curator::BonusChestController* AutoPlayerSight::ChestToOpen() {
     if (!chest || chest->isChestOpened || Tutorial() || !HasFreeLocation()) return nullptr;
     if (!chest->gameObject().activeInHierarchy() || Cash() < curator::BonusChestController::CHEST_PRICE)
         return nullptr;
+    // The draw is among the paintings that hang nowhere: with none, the price would buy nothing.
+    if (manager->GetFreePaintingControllers().empty()) return nullptr;
     return chest;
+}
+
+bool AutoPlayerSight::ChestIsABargain() {
+    auto* manager = curator::PaintingManager::Instance;
+    if (!manager) return false;
+    const auto candidates = manager->GetFreePaintingControllers();
+    if (candidates.empty()) return false;
+    int64_t total = 0;
+    for (auto* p : candidates)
+        total += p->price;
+    return total > static_cast<int64_t>(curator::BonusChestController::CHEST_PRICE) *
+                       static_cast<int64_t>(candidates.size());
 }
 
 engine::GameObject* AutoPlayerSight::OfficeManagerDesk() {
