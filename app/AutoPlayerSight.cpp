@@ -22,6 +22,7 @@
 #include "player/SpotController.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace app {
