@@ -56,7 +56,9 @@ public:
     // Something is there to buy, unlocked, that the purse does not cover yet: a spot, or a painting
     // for a free wall place (keeping `reserve` back).
     static bool SavingUp(int reserve);
-    // The cheapest unlocked spot the player can pay off at once.
+    // The cheapest unlocked spot the player can pay off at once; a new room before anything else, and
+    // no decor while the purse holds kRoomSavedTenths of the next room's price.
+    static constexpr int kRoomSavedTenths = 6;
     static curator::SpotController* SpotToBuy();
     // The best painting in storage the player can buy now, keeping `reserve` cash back.
     static curator::PaintingController* PaintingToBuy(int reserve, const Skip& skip = {});

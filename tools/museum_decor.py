@@ -54,8 +54,8 @@ LINES = {
 ROOMS = {
     2: {"price": 150, "step": 90, "level": 3},
     3: {"price": 250, "step": 100, "level": 4},
-    4: {"price": 450, "step": 100, "level": 7},
-    5: {"price": 550, "step": 110, "level": 10},
+    4: {"price": 400, "step": 90, "level": 7},
+    5: {"price": 450, "step": 90, "level": 10},
 }
 # The Sculpture line costs this much more than the Garden line of its room, a level later.
 SECOND_PLACE_EXTRA = 0.2
