@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Screenshot.h"
+#include "engine/widgets/Canvas.h"
 
 namespace app {
 
@@ -46,6 +47,8 @@ void Display::SyncSizes() {
     const engine::Vec2 screen(window_.drawableWidth(), window_.drawableHeight());
     input_.SetSizes({window_.windowWidth(), window_.windowHeight()}, screen);
     engine::Camera::SetScreenSize(screen);
+    imgui_->FitFontTo(engine::Canvas::ScaleFactor());
+    widgets_->SetFont(imgui_->font());
 }
 
 void Display::PollEvents() {

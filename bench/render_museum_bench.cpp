@@ -59,6 +59,7 @@ struct PathFigures {
     double triangles = 0;
     double builds = 0;       // merged meshes built again a frame
     double stillShadows = 0; // share of frames that drew the still casters' shadows again
+    double scans = 0;        // share of frames that walked the scene again (its structure changed)
     double cpuMs = 0;        // processor time of all the process's threads (llvmpipe's included)
     double mainMs = 0;       // processor time of the thread that submits (llvmpipe's vertex work included)
 };
@@ -90,6 +91,7 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         triangles += static_cast<double>(renderer.stats().triangles);
         builds += renderer.stats().batchBuilds;
         f.stillShadows += renderer.stats().stillShadowDraws;
+        f.scans += renderer.stats().scanned ? 1 : 0;
         shadowCalls += renderer.stats().shadowDrawCalls;
     }
     if (const char* dir = std::getenv("RENDER_BENCH_SHOT")) {
@@ -108,6 +110,7 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
     f.triangles = triangles / frames;
     f.builds = builds / frames;
     f.stillShadows /= frames;
+    f.scans /= frames;
     f.mainMs /= frames;
     return f;
 }
@@ -172,9 +175,9 @@ int main(int argc, char** argv) {
                               {"batched_unshadowed", "batched, no shadows", true, false},
                               {"simple_shadowed", "simple with shadows", false, true}};
         const bool all = std::getenv("RENDER_BENCH_ALL") != nullptr;
-        std::printf("%-38s %8s %8s %10s %8s %8s %11s %14s %10s %7s %7s\n", "path", "mean ms", "p99 ms",
+        std::printf("%-38s %8s %8s %10s %8s %8s %11s %14s %10s %7s %7s %7s\n", "path", "mean ms", "p99 ms",
                     "submit ms", "main ms", "cpu ms", "draw calls", "of them shadow", "triangles", "builds",
-                    "still");
+                    "still", "walks");
         for (const Path& p : paths) {
             if (!all && &p - paths >= 2) break;
             if (const char* only = std::getenv("RENDER_BENCH_ONLY"); only && std::string(only) != p.label)
@@ -186,9 +189,9 @@ int main(int argc, char** argv) {
             if (const char* seg = std::getenv("RENDER_BENCH_SEGMENTS"); seg && p.batching)
                 o.roundSegments = std::atoi(seg);
             const PathFigures f = Measure(world, renderer, o, frames, p.label);
-            std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %8.2f %11.0f %14.0f %10.0f %7.2f %7.2f\n", p.name,
-                        f.meanMs, f.p99Ms, f.submitMs, f.mainMs, f.cpuMs, f.drawCalls, f.shadowDrawCalls,
-                        f.triangles, f.builds, f.stillShadows);
+            std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %8.2f %11.0f %14.0f %10.0f %7.2f %7.2f %7.2f\n",
+                        p.name, f.meanMs, f.p99Ms, f.submitMs, f.mainMs, f.cpuMs, f.drawCalls,
+                        f.shadowDrawCalls, f.triangles, f.builds, f.stillShadows, f.scans);
         }
         world.DestroyAllNow();
     }

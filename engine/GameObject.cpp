@@ -59,6 +59,7 @@ int GameObject::GetSiblingIndex() const {
 
 void GameObject::SetSiblingIndex(int index) {
     if (!parent_) return;
+    world_.StructureChanged();
     auto& list = parent_->children_;
     list.erase(std::find(list.begin(), list.end(), this));
     index = std::clamp(index, 0, static_cast<int>(list.size()));

@@ -19,6 +19,7 @@ World::~World() {
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    StructureChanged();
     GameObject* o = owned.get();
     o->slot_ = objects_.size();
     objects_.push_back(std::move(owned));
@@ -34,6 +35,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::Reparent(GameObject& o, GameObject* newParent) {
+    StructureChanged();
     auto& oldList = o.parent_ ? o.parent_->children_ : roots_;
     oldList.erase(std::find(oldList.begin(), oldList.end(), &o));
     o.parent_ = newParent;
@@ -60,6 +62,7 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
 }
 
 void World::OnComponentAttached(Component& c) {
+    StructureChanged();
     c.order_ = nextOrder_++;
     fixedUpdaters_.items.push_back(&c);
     updaters_.items.push_back(&c);
@@ -112,6 +115,7 @@ void World::EndBatch() {
 }
 
 void World::OnActivation(GameObject& o, bool active) {
+    StructureChanged();
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (c.destroyed_) continue;
@@ -151,6 +155,7 @@ void World::NotifyLayerChanged(GameObject& o) {
 
 void World::MarkDestroyed(GameObject& o) {
     if (o.destroyed_) return;
+    StructureChanged();
     o.destroyed_ = true;
     o.InvalidateHandles();
     for (auto& c : o.components_) {
@@ -169,6 +174,7 @@ void World::Destroy(GameObject* o) {
 
 void World::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
+    StructureChanged();
     c->destroyed_ = true;
     c->InvalidateHandles();
     componentDestroyQueue_.push_back(c);
@@ -233,6 +239,7 @@ void World::DetachFreed(const std::vector<GameObject*>& queue) {
 
 void World::FlushDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    StructureChanged(); // what was found before the memory goes must not be read after
     std::vector<Component*> lone;
     lone.swap(componentDestroyQueue_);
     for (Component* c : lone)

@@ -44,6 +44,15 @@ public:
         return nullptr;
     }
     size_t objectCount() const { return objects_.size(); }
+    // Changes whenever what a walk from the roots through the active objects would meet changes, or
+    // its order: an object made, destroyed, switched on or off in the hierarchy, moved to another
+    // parent or place among its siblings, a component added or destroyed, and the memory of destroyed
+    // ones freed. A walk's findings may be kept while it stays the same (the renderer's, every frame).
+    // Not changed by moves, by components switched on or off (a walk's user reads that itself) nor
+    // by an object switched while its parent is off. Unique over the run, not only within one world,
+    // so a new world at an old one's address never reads as unchanged.
+    uint64_t structureStamp() const { return structureStamp_; }
+    void StructureChanged() { structureStamp_ = ++structureStamps_; }
 
     // Runs one frame of dt seconds (real seconds; game time is scaled by Time::timeScale):
     //  1. input: systems' Input (pointer events to the interface event system)
@@ -137,6 +146,8 @@ private:
     void DetachFreed(const std::vector<GameObject*>& queue);
 
     static inline World* current_ = nullptr;
+    static inline uint64_t structureStamps_ = 0;
+    uint64_t structureStamp_ = ++structureStamps_;
     std::vector<std::unique_ptr<GameObject>> objects_; // in no order: each object knows its slot
     std::vector<GameObject*> freed_;                   // freed this flush, memory still held
     std::vector<GameObject*> roots_;

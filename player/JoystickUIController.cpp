@@ -4,6 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "player/PlayerController.h"
@@ -32,10 +33,12 @@ void JoystickUIController::Show(bool show) {
 }
 
 void JoystickUIController::FitToScreen() {
-    float scale =
+    const float reach =
         PlayerController::GetFullSpeedDrag(engine::Camera::ScreenSize()) / PlayerController::FULL_SPEED_DRAG;
+    // The canvas already scales the disc with the interface; what is left is the drag's own share.
+    const float scale = reach / engine::Canvas::ScaleFactor();
     backgroundImage->transform().SetLocalScale({scale, scale, 1});
-    maxControllerDistance = discDistance_ * scale;
+    maxControllerDistance = discDistance_ * reach;
 }
 
 void JoystickUIController::UpdatePosition(engine::Vec2 startPosition, engine::Vec2 currentPosition) {

@@ -18,6 +18,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/widgets/Canvas.h"
 #include "museum/GarbageController.h"
 #include "museum/GarbageItemController.h"
 #include "museum/MuseumManager.h"
@@ -150,8 +151,7 @@ void PlayerController::SteerByKeys() {
 }
 
 float PlayerController::GetFullSpeedDrag(engine::Vec2 screen) {
-    float side = std::min(screen.x, screen.y);
-    return side > 0 ? FULL_SPEED_DRAG * side / REFERENCE_SCREEN : FULL_SPEED_DRAG;
+    return FULL_SPEED_DRAG * engine::Canvas::ScaleFactorFor(screen);
 }
 
 void PlayerController::HandleTouchDown(engine::Vec2 position) {

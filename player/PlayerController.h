@@ -22,10 +22,9 @@ namespace curator {
 class PlayerController : public engine::Component {
     ENGINE_COMPONENT(PlayerController)
 public:
-    // Screen pixels of drag that give full speed on a 540-pixel-wide phone screen; other screens scale
-    // it with their shorter side, so the thumb travels the same share of the screen.
+    // Screen pixels of drag that give full speed on the interface's reference screen; other screens
+    // scale it as they scale the interface, so the joystick's rim stays where full speed is reached.
     static constexpr float FULL_SPEED_DRAG = 110;
-    static constexpr float REFERENCE_SCREEN = 540;
     // Shares of the full-speed drag: below TAP_ZONE a finger is still tapping (no turn, no step);
     // below TURN_ZONE it turns the figure on the spot; beyond it the figure walks.
     static constexpr float TAP_ZONE = 0.05f;

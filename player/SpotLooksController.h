@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/widgets/Rect.h"
 
 namespace engine {
 class Image;
@@ -27,6 +28,8 @@ public:
 private:
     void PlaceBadges(engine::GameObject* spot);
     void FollowInnerSprite();
+    // Returns where they are drawn after.
+    static engine::Rect SlideInside(engine::GameObject& badges);
 };
 
 } // namespace curator

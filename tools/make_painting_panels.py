@@ -80,8 +80,19 @@ def save(name, data):
 PANEL_WIDTH = 440
 
 
+# On a landscape screen (960 x 540 of the interface's units) the painting fills the middle third: the
+# titles and the bar go to the upper left at this size, the rewards to the upper right.
+LANDSCAPE_SCALE = 0.7
+
+
+def landscape(anchor, pivot, position):
+    return {"type": "LandscapeLayout", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+            "anchoredPosition": list(position), "scale": LANDSCAPE_SCALE}
+
+
 def title(name, caption, active):
-    return node(name, rect((0.5, 1), (0, -92), (PANEL_WIDTH, 84)), [image("UI/panel", [0.14, 0.12, 0.2, 0.85])],
+    return node(name, rect((0.5, 1), (0, -92), (PANEL_WIDTH, 84)),
+                [image("UI/panel", [0.14, 0.12, 0.2, 0.85]), landscape((0, 1), (0, 1), (16, -16))],
                 [label("Text", caption, (0, 0), (PANEL_WIDTH - 20, 80), 40)], active=active)
 
 
@@ -163,12 +174,17 @@ def workshop_ui():
         # Under the progress bar and its hint on every screen height, over the painting's top edge.
         rewards.append(node(f"Reward{word.strip('!')}", rect((0.5, 1), (0, -310), (PANEL_WIDTH, 110)), [
             image("UI/panel", [0.1, 0.08, 0.14, 0.92]), pop_animator("HideReward"),
-            {"type": "WorkshopRewardController"}], [label("Word", word, (0, 0), (440, 110), 76, colour)],
+            {"type": "WorkshopRewardController"}, landscape((1, 1), (1, 1), (-16, -16))], [label("Word", word, (0, 0), (440, 110), 76, colour)],
             active=False))
     reward_paths = [f"Workshop/{r['name']}" for r in rewards]
     # The bar and its figure make one row of PANEL_WIDTH, centred; the figure sits on a dark plate, as
     # the floor and the confetti behind it can be light.
-    bar = node("ProgressBar", rect((0.5, 1), (-80, -175), (276, 34)), [image("UI/bar_back")], [
+    # In landscape under the title: the row reaches 138 left of the bar's middle (its own end) and 294
+    # right (the figure's plate), the plate 30 above it and the hint 65 below.
+    bar_x = 16 + 138 * LANDSCAPE_SCALE
+    bar_y = -(16 + 84 * LANDSCAPE_SCALE + 10 + 30 * LANDSCAPE_SCALE)
+    bar = node("ProgressBar", rect((0.5, 1), (-80, -175), (276, 34)),
+               [image("UI/bar_back"), landscape((0, 1), (0.5, 0.5), (round(bar_x, 1), round(bar_y, 1)))], [
         node("Fill", rect(stretch=((0, 0), (1, 1)), size=(-8, -8)),
              [image("UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
         node("ProgressPlate", rect((1, 0.5), (81, 0), (150, 60)), [image("UI/panel", [0.14, 0.12, 0.2, 0.9])], [

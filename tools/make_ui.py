@@ -344,15 +344,29 @@ def loading():
         assert all(len(line) <= 26 for line in q.split("\n")), q
     c = {"type": "LoadingUIController", "quotes": quotes, "loadingImage": L + "/Bar/Fill",
          "quoteText": L + "/Quote", "quoteAuthorText": L + "/Author"}
+    # A landscape window (960 x 540 of the interface's units) has no room for the column: the name and
+    # the bar stand on the left, the quote on the right, all above the frames along the foot.
+    def landscape(anchor, pos):
+        return {"type": "LandscapeLayout", "anchorMin": list(anchor), "anchorMax": list(anchor),
+                "pivot": [0.5, 0.5], "anchoredPosition": list(pos)}
+
+    def placed(node_, anchor, pos):
+        node_["components"].append(landscape(anchor, pos))
+        return node_
+
     return node("Loading", stretch(), [image("UI/loading_bg", touch=True), c], [
-        text_node("Title", rect((0.5, 1), (0, -170), (500, 100)), "CURATOR", 80, GOLD, bold=True),
-        text_node("Subtitle", rect((0.5, 1), (0, -245), (500, 40)), "an art museum of your own", 26, CREAM,
-                  italic=True),
-        text_node("Quote", rect((0.5, 0.5), (0, 130), (500, 170)), QUOTES[0][1], 32, WHITE, italic=True),
-        text_node("Author", rect((0.5, 0.5), (0, 20), (500, 40)), "- " + QUOTES[0][0], 26, GOLD, bold=True),
-        text_node("Loading", rect((0.5, 0), (0, 380), (400, 36)), "Loading...", 26, CREAM, bold=True),
-        node("Bar", rect((0.5, 0), (0, 334), (400, 40)), [image("UI/bar_back")], [
-            node("Fill", stretch(5), [bar_fill(amount=0)])]),
+        placed(text_node("Title", rect((0.5, 1), (0, -170), (500, 100)), "CURATOR", 80, GOLD, bold=True),
+               (0.27, 1), (0, -140)),
+        placed(text_node("Subtitle", rect((0.5, 1), (0, -245), (500, 40)), "an art museum of your own", 26,
+                         CREAM, italic=True), (0.27, 1), (0, -210)),
+        placed(text_node("Quote", rect((0.5, 0.5), (0, 130), (500, 170)), QUOTES[0][1], 32, WHITE, italic=True),
+               (0.73, 0.5), (0, 75)),
+        placed(text_node("Author", rect((0.5, 0.5), (0, 20), (500, 40)), "- " + QUOTES[0][0], 26, GOLD,
+                         bold=True), (0.73, 0.5), (0, -35)),
+        placed(text_node("Loading", rect((0.5, 0), (0, 380), (400, 36)), "Loading...", 26, CREAM, bold=True),
+               (0.27, 0), (0, 250)),
+        placed(node("Bar", rect((0.5, 0), (0, 334), (400, 40)), [image("UI/bar_back")], [
+            node("Fill", stretch(5), [bar_fill(amount=0)])]), (0.27, 0), (0, 204)),
     ])
 
 
@@ -521,13 +535,13 @@ def preview(directory, sub):
             if panel == "Keyboard" and name == "Keyboard":
                 child["components"][0]["anchoredPosition"] = [0, 0]
                 for c in child["children"]:
-                    if c["name"] == "Infos":
+                    if c.get("name") == "Infos":
                         c["components"][1]["text"] = "Type a name for your museum"
             if panel == "Tutorial" and name == "Tutorial":
                 child["children"][1].pop("active", None)
             if panel == "HUD" and name == "HUD":
                 for c in child["children"]:
-                    if c["name"] == "Toast":
+                    if c.get("name") == "Toast":
                         c.pop("active", None)
                         c["children"][0]["components"][1]["text"] = "200 cashs have been added"
         write(os.path.join(TEMPLATES, "preview_%s.json" % panel), tree)

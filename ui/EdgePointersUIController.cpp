@@ -1,6 +1,7 @@
 #include "ui/EdgePointersUIController.h"
 
 #include "core/GameManager.h"
+#include "core/Singleton.h"
 #include "core/UserManager.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -8,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/widgets/Canvas.h"
 #include "museum/CashController.h"
 #include "museum/GarbageItemController.h"
 #include "museum/MuseumManager.h"
@@ -46,6 +48,22 @@ struct Nearest {
 };
 
 } // namespace
+
+void EdgePointersUIController::Awake() {
+    Singleton::Claim(Instance, this);
+}
+
+void EdgePointersUIController::OnDestroy() {
+    Singleton::Release(Instance, this);
+}
+
+bool EdgePointersUIController::Meets(const engine::Rect& r) {
+    if (!Instance || !Instance->isActiveAndEnabled() || Instance->placedOn_ != engine::Camera::ScreenSize())
+        return false;
+    return std::any_of(Instance->placed_.begin(), Instance->placed_.end(), [&r](const engine::Rect& p) {
+        return r.xMin() < p.xMax() && p.xMin() < r.xMax() && r.yMin() < p.yMax() && p.yMin() < r.yMax();
+    });
+}
 
 void EdgePointersUIController::Describe(engine::FieldVisitor& v) {
     v.Field("pointers", pointers);
@@ -121,13 +139,15 @@ void EdgePointersUIController::Refresh() {
         engine::GameObject* pointer = static_cast<size_t>(k) < pointers.size() ? pointers[k].get() : nullptr;
         if (pointer && pointer->activeSelf()) placed.push_back(MoveApart(*pointer, placed));
     }
+    placed_ = std::move(placed);
+    placedOn_ = engine::Camera::ScreenSize();
 }
 
 // Two kinds off the same way would stand on one spot: the later one slides along its edge, towards
 // the screen's middle, until it meets none placed before it. n is three at most.
 engine::Rect EdgePointersUIController::MoveApart(engine::GameObject& pointer,
                                                  const std::vector<engine::Rect>& placed) {
-    constexpr float kGap = 6;
+    const float kGap = 6 * engine::Canvas::ScaleFactor();
     const engine::Vec2 middle = engine::Camera::ScreenSize() * 0.5f;
     engine::Rect drawn = HudLayout::ShownExtent(pointer);
     for (int tries = 0; tries < 4; ++tries) {
@@ -155,9 +175,10 @@ engine::Rect EdgePointersUIController::MoveApart(engine::GameObject& pointer,
 
 void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& target) {
     engine::Camera* camera = engine::Camera::main();
+    const float scale = engine::Canvas::ScaleFactor();
     auto place = target && camera
                      ? Place(camera->WorldToViewportPoint(target->position), engine::Camera::ScreenSize(),
-                             {margin, margin, bottomMargin, topMargin})
+                             engine::Vec4(margin, margin, bottomMargin, topMargin) * scale)
                      : std::nullopt;
     size_t k = static_cast<size_t>(kind);
     engine::GameObject* pointer = k < pointers.size() ? pointers[k].get() : nullptr;

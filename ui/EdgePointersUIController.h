@@ -19,13 +19,14 @@ class EdgePointersUIController : public engine::Component {
     ENGINE_COMPONENT(EdgePointersUIController)
 public:
     enum Kind { Cash = 0, Garbage = 1, Dirty = 2, KindCount = 3 };
+    static inline EdgePointersUIController* Instance = nullptr;
 
     // Per kind: the pointer's root (moved to the edge), its arrow (turned) and its count label.
     std::vector<engine::Handle<engine::GameObject>> pointers;
     std::vector<engine::Handle<engine::GameObject>> arrows;
     std::vector<engine::Handle<engine::Text>> countTexts;
-    // Pixels from the screen's edges to a pointer's centre: the sides, the foot (the count plate hangs
-    // below the arrow) and the top. The display's own rows and the next-goal line are kept clear of
+    // Interface units from the screen's edges to a pointer's centre: the sides, the foot (the count plate
+    // hangs below the arrow) and the top. The display's own rows and the next-goal line are kept clear of
     // besides, wherever they stand (HudLayout).
     float margin = 44;
     float bottomMargin = 64;
@@ -33,7 +34,12 @@ public:
     float lookInterval = 0.25f;
 
     void Describe(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
+    // Whether `r` meets a pointer drawn now: what floats over the museum at the screen's edge (a spot's
+    // badges) gives way to them.
+    static bool Meets(const engine::Rect& r);
 
     struct Target {
         engine::Vec3 position{0, 0, 0};
@@ -57,6 +63,9 @@ private:
     engine::Rect MoveApart(engine::GameObject& pointer, const std::vector<engine::Rect>& placed);
     void Hide(Kind kind);
     MuseumLookPace pace_;
+    // Where the shown pointers are drawn, from the last look (they move only then).
+    std::vector<engine::Rect> placed_;
+    engine::Vec2 placedOn_{0, 0}; // the screen they were placed on
 };
 
 } // namespace curator

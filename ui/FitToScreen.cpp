@@ -4,6 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 
 #include <algorithm>
@@ -44,7 +45,13 @@ void FitToScreen::Fit() {
     const engine::Vec3 now = transform().localScale();
     // Unchanged since we set it: the scale asked for is ours taken off again; changed, it is new.
     const engine::Vec3 asked = now == written_ ? now / factor_ : now;
-    factor_ = Factor(rect->rect(), rect->position(), engine::Camera::ScreenSize(), margin);
+    // Measured in pixels: the own rectangle through the parents' scale (the canvas's among them).
+    const engine::Transform* parent = transform().parent();
+    const float k = parent ? parent->lossyScale().x : 1;
+    const engine::Rect r = rect->rect();
+    const engine::Rect own{r.x * k, r.y * k, r.width * k, r.height * k};
+    factor_ =
+        Factor(own, rect->position(), engine::Camera::ScreenSize(), margin * engine::Canvas::ScaleFactor());
     written_ = asked * factor_;
     if (written_ != now) transform().SetLocalScale(written_);
 }

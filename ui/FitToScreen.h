@@ -11,7 +11,7 @@ namespace curator {
 class FitToScreen : public engine::Component {
     ENGINE_COMPONENT(FitToScreen)
 public:
-    float margin = 12; // pixels, each side
+    float margin = 12; // interface units, each side
 
     void Describe(engine::FieldVisitor& v) override;
     void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"
 
 #include <algorithm>
@@ -20,12 +21,18 @@ bool SideBySide(const engine::Rect& a, const engine::Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax();
 }
 
+// Rectangles that only touch do not overlap, nor do ones that share an edge but for the rounding of
+// a panel moved to it through scaled transforms.
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return SideBySide(a, b) && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+    constexpr float kTouch = 0.01f;
+    return a.xMin() < b.xMax() - kTouch && b.xMin() < a.xMax() - kTouch && a.yMin() < b.yMax() - kTouch &&
+           b.yMin() < a.yMax() - kTouch;
 }
 
 // Far enough past any screen's edge that a claimed column reaches it on every window size.
 constexpr float kBeyond = 100000;
+// Interface units kept between a moved panel and the screen's edge.
+constexpr float kEdgeMargin = 8;
 
 void Grow(const engine::GameObject& o, engine::Rect& extent, bool& any) {
     if (o.GetComponent<engine::Graphic>())
@@ -74,7 +81,8 @@ void HudLayout::OnDestroy() {
 HudLayout::Areas HudLayout::KeepOut() const {
     Areas areas;
     if (!gameObject().activeInHierarchy()) return areas;
-    auto claim = [this](const engine::RectTransform* element, bool fromTop) {
+    const float gap = this->gap * engine::Canvas::ScaleFactor();
+    auto claim = [gap](const engine::RectTransform* element, bool fromTop) {
         const engine::Rect e = element->ScreenRect();
         const engine::Vec2 min(e.xMin() - gap, fromTop ? e.yMin() - gap : -kBeyond);
         const engine::Vec2 max(e.xMax() + gap, fromTop ? kBeyond : e.yMax() + gap);
@@ -110,6 +118,13 @@ engine::Rect HudLayout::ShownExtent(const engine::GameObject& panel) {
     return extent;
 }
 
+engine::Rect HudLayout::InsideScreen(engine::Rect r, float margin) {
+    const engine::Vec2 screen = engine::Camera::ScreenSize();
+    r.x = std::max(std::min(r.x, screen.x - margin - r.width), margin);
+    r.y = std::max(std::min(r.y, screen.y - margin - r.height), margin);
+    return r;
+}
+
 void HudLayout::MoveClear(engine::GameObject& panel) {
     const Areas& areas = Current();
     if (areas.top.empty() && areas.bottom.empty()) return;
@@ -119,6 +134,23 @@ void HudLayout::MoveClear(engine::GameObject& panel) {
     if (dy == 0) return;
     const engine::Vec3 p = panel.transform().position();
     panel.transform().SetPosition({p.x, p.y + dy, p.z});
+}
+
+void HudLayout::MoveInsideAndClear(engine::GameObject& panel) {
+    const engine::Rect drawn = ShownExtent(panel);
+    if (drawn.width <= 0) return;
+    const engine::Rect inside = InsideScreen(drawn, kEdgeMargin * engine::Canvas::ScaleFactor());
+    const engine::Rect clear = Current().Clear(inside);
+    const engine::Vec2 d = clear.min() - drawn.min();
+    if (d == engine::Vec2(0, 0)) return;
+    const engine::Vec3 p = panel.transform().position();
+    panel.transform().SetPosition({p.x + d.x, p.y + d.y, p.z});
+}
+
+bool HudLayout::CutOff(const engine::Rect& drawn) {
+    if (drawn.width <= 0) return false;
+    const engine::Vec2 screen = engine::Camera::ScreenSize();
+    return drawn.xMin() < 0 || drawn.yMin() < 0 || drawn.xMax() > screen.x || drawn.yMax() > screen.y;
 }
 
 bool HudLayout::Covers(const engine::GameObject& panel) {

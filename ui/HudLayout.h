@@ -26,7 +26,7 @@ public:
 
     std::vector<engine::Handle<engine::RectTransform>> topElements;
     std::vector<engine::Handle<engine::RectTransform>> bottomElements;
-    float gap = 8; // pixels kept free around each element
+    float gap = 8; // kept free around each element, in interface units (pixels on the reference screen)
 
     struct Areas {
         std::vector<engine::Rect> top;    // each reaches the screen's top edge
@@ -50,10 +50,17 @@ public:
     // parts that are switched on below it whether or not the panel itself is (so that a caller can
     // ask before showing it). Empty (zero size) when it draws nothing.
     static engine::Rect ShownExtent(const engine::GameObject& panel);
+    // `r` moved the least that puts it inside the screen, `margin` pixels from each edge; one wider or
+    // taller than the room keeps its left or lower edge at the margin.
+    static engine::Rect InsideScreen(engine::Rect r, float margin);
     // The panel moved by as much as its drawn extent has to move to clear the display's areas.
     static void MoveClear(engine::GameObject& panel);
+    // The same, after moving it whole onto the screen first (a panel with buttons over the museum).
+    static void MoveInsideAndClear(engine::GameObject& panel);
     // Whether what the panel draws, where it stands now, lies in one of the display's areas.
     static bool Covers(const engine::GameObject& panel);
+    // Whether a drawn extent (ShownExtent) reaches past an edge of the screen.
+    static bool CutOff(const engine::Rect& drawn);
 
 private:
     struct Cache {

@@ -132,7 +132,8 @@ engine::Routine KeyboardController::ShowFloatingLetter(float delay, engine::Hand
     engine::GameObject* key = source->gameObject().parent();
     if (!key) co_return;
     auto* rect = key->GetComponent<engine::RectTransform>();
-    float height = rect ? rect->size().y : 0;
+    // As drawn: the letter is placed in screen pixels, whatever the interface's scale.
+    float height = rect ? rect->ScreenRect().height : 0;
     floating->transform().SetPosition(key->transform().position() + engine::math::Up() * (1.5f * height));
 }
 

@@ -15,6 +15,7 @@ void LandscapeLayout::Describe(engine::FieldVisitor& v) {
     v.Field("anchorMax", anchorMax);
     v.Field("pivot", pivot);
     v.Field("anchoredPosition", anchoredPosition);
+    v.Field("scale", scale);
 }
 
 void LandscapeLayout::Awake() {
@@ -29,10 +30,16 @@ void LandscapeLayout::Awake() {
 // Placed before the first frame it is drawn in, not one frame late.
 void LandscapeLayout::OnEnable() {
     Apply(IsLandscape());
+    ApplyScale(IsLandscape());
 }
 
 void LandscapeLayout::Update() {
     Apply(IsLandscape());
+}
+
+// After the animations, which scale the element too.
+void LandscapeLayout::LateUpdate() {
+    ApplyScale(IsLandscape());
 }
 
 bool LandscapeLayout::IsLandscape() {
@@ -48,6 +55,17 @@ void LandscapeLayout::Apply(bool landscape) {
     rect->SetAnchors(landscape ? anchorMin : uprightAnchorMin_, landscape ? anchorMax : uprightAnchorMax_);
     rect->SetPivot(landscape ? pivot : uprightPivot_);
     rect->SetAnchoredPosition(landscape ? anchoredPosition : uprightPosition_);
+}
+
+void LandscapeLayout::ApplyScale(bool landscape) {
+    const float factor = landscape && scale > 0 ? scale : 1;
+    if (factor == 1 && factor_ == 1) return;
+    const engine::Vec3 now = transform().localScale();
+    // Unchanged since we set it: the scale asked for is ours taken off again; changed, it is new.
+    const engine::Vec3 asked = now == written_ ? now / engine::Vec3(factor_, factor_, 1) : now;
+    factor_ = factor;
+    written_ = asked * engine::Vec3(factor, factor, 1);
+    if (written_ != now) transform().SetLocalScale(written_);
 }
 
 } // namespace curator

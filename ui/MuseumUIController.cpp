@@ -1,10 +1,12 @@
 #include "ui/MuseumUIController.h"
 
 #include "core/Singleton.h"
+#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/SceneIO.h"
 #include "engine/World.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "museum/OfficerManagerUIController.h"
@@ -82,6 +84,59 @@ Footprint FootprintOf(engine::GameObject& panel) {
     return f;
 }
 
+bool InOneRow(const Footprint& a, const Footprint& b, float gap) {
+    return std::abs(a.y - b.y) < (a.height + b.height) / 2 &&
+           std::abs(b.x - a.x) < (a.width + b.width) / 2 + gap + 0.5f;
+}
+
+// Every pair that overlaps is pushed apart, each by half; a few sweeps settle a row of three or four.
+// `shown` is sorted left to right; n is a handful.
+void PushApart(std::vector<Footprint>& shown, float gap) {
+    for (int sweep = 0; sweep < 6; ++sweep)
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                Footprint& a = shown[i];
+                Footprint& b = shown[j];
+                const float wanted = (a.width + b.width) / 2 + gap;
+                if (std::abs(a.y - b.y) >= (a.height + b.height) / 2 || b.x - a.x >= wanted) continue;
+                const float push = (wanted - (b.x - a.x)) / 2;
+                a.x -= push;
+                b.x += push;
+            }
+}
+
+// Panels pushed into one row move together: a row that fits slides whole onto the screen, one too
+// wide for it is centred, its ends past the edges alike (buttons over each other cannot be told
+// apart; one cut by the edge can still be read and reached).
+void KeepRowsOnScreen(std::vector<Footprint>& shown, float gap, float margin, float screenWidth) {
+    std::vector<size_t> row(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+        row[i] = i;
+    // Rows joined through any touching pair, each named by its lowest member.
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (InOneRow(shown[i], shown[j], gap)) {
+                const size_t from = row[j], to = row[i];
+                for (size_t& r : row)
+                    if (r == from) r = std::min(from, to);
+                for (size_t& r : row)
+                    if (r == to) r = std::min(from, to);
+            }
+    for (size_t r = 0; r < shown.size(); ++r) {
+        float left = 1e30f, right = -1e30f;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (row[i] == r)
+                left = std::min(left, shown[i].x - shown[i].width / 2),
+                right = std::max(right, shown[i].x + shown[i].width / 2);
+        if (left > right) continue;
+        const float shift = right - left <= screenWidth - 2 * margin
+                                ? std::clamp(0.0f, margin - left, screenWidth - margin - right)
+                                : (screenWidth - left - right) / 2;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (row[i] == r) shown[i].x += shift;
+    }
+}
+
 } // namespace
 
 void MuseumUIController::LateUpdate() {
@@ -89,7 +144,9 @@ void MuseumUIController::LateUpdate() {
 }
 
 void MuseumUIController::SpreadPaintingPanels() {
-    constexpr float kGap = 8; // pixels between neighbouring buttons
+    const float k = engine::Canvas::ScaleFactor();
+    const float gap = 8 * k;    // between neighbouring buttons
+    const float margin = 8 * k; // from the screen's edges
     std::vector<Footprint> shown;
     const float top = ScreenTop();
     for (auto& [id, handle] : paintingControllers)
@@ -101,27 +158,23 @@ void MuseumUIController::SpreadPaintingPanels() {
             shown.push_back(f);
         }
     const HudLayout::Areas& display = HudLayout::Current();
+    // A painting near the screen's edge keeps its buttons whole on the screen.
+    auto inside = [margin](Footprint& f) {
+        const engine::Rect r{f.x - f.width / 2, f.y - f.height / 2, f.width, f.height};
+        const engine::Vec2 c = HudLayout::InsideScreen(r, margin).center();
+        f.x = c.x, f.y = c.y;
+    };
     auto clear = [&display](Footprint& f) {
         const engine::Rect r{f.x - f.width / 2, f.y - f.height / 2, f.width, f.height};
         f.y = display.Clear(r).center().y;
     };
     for (Footprint& f : shown)
-        clear(f);
-    // Left to right (ties in the map's order, so that a seeded run lays them out alike); every pair
-    // that overlaps is pushed apart, and a few sweeps settle a row of three or four. n is a handful.
+        inside(f), clear(f);
+    // Left to right (ties in the map's order, so that a seeded run lays them out alike).
     std::stable_sort(shown.begin(), shown.end(),
                      [](const Footprint& a, const Footprint& b) { return a.x < b.x; });
-    for (int sweep = 0; sweep < 6; ++sweep)
-        for (size_t i = 0; i < shown.size(); ++i)
-            for (size_t j = i + 1; j < shown.size(); ++j) {
-                Footprint& a = shown[i];
-                Footprint& b = shown[j];
-                const float wanted = (a.width + b.width) / 2 + kGap;
-                if (std::abs(a.y - b.y) >= (a.height + b.height) / 2 || b.x - a.x >= wanted) continue;
-                const float push = (wanted - (b.x - a.x)) / 2;
-                a.x -= push;
-                b.x += push;
-            }
+    PushApart(shown, gap);
+    KeepRowsOnScreen(shown, gap, margin, engine::Camera::ScreenSize().x);
     // Pushed sideways, a panel may have come under another column of the display.
     for (Footprint& f : shown)
         clear(f);
@@ -196,7 +249,7 @@ void MuseumUIController::ShowWarehouseDoor(float x, float y) {
     if (!marker) return;
     PlaceParents(*marker);
     marker->transform().SetPosition({x, y, 0});
-    HudLayout::MoveClear(*marker);
+    HudLayout::MoveInsideAndClear(*marker);
     marker->SetActive(true);
 }
 
@@ -222,23 +275,25 @@ void MuseumUIController::ShowLockedSpot(const engine::GameObject* spot, float x,
 }
 
 void MuseumUIController::KeepOnScreen(engine::GameObject& box) const {
-    constexpr float kMargin = 8;
+    const float margin = 8 * engine::Canvas::ScaleFactor();
     auto* rect = box.GetComponent<engine::RectTransform>();
     auto* own = gameObject().GetComponent<engine::RectTransform>();
     if (!rect || !own) return;
     const engine::Rect screen = own->ScreenRect();
-    const float half = rect->sizeDelta().x * rect->pivot().x, rest = rect->sizeDelta().x - half;
-    if (screen.width < half + rest + 2 * kMargin) return;
+    // Measured as drawn, so in pixels whatever the interface's scale.
+    const engine::Rect drawn = rect->ScreenRect();
     const engine::Vec3 p = box.transform().position();
-    const float x = std::clamp(p.x, screen.xMin() + half + kMargin, screen.xMax() - rest - kMargin);
-    const float y = std::min(p.y, ScreenTop() - rect->sizeDelta().y * (1 - rect->pivot().y));
+    const float half = p.x - drawn.xMin(), rest = drawn.xMax() - p.x;
+    if (screen.width < half + rest + 2 * margin) return;
+    const float x = std::clamp(p.x, screen.xMin() + half + margin, screen.xMax() - rest - margin);
+    const float y = std::min(p.y, ScreenTop() - (drawn.yMax() - p.y));
     if (x != p.x || y != p.y) box.transform().SetPosition({x, y, p.z});
-    HudLayout::MoveClear(box);
+    HudLayout::MoveInsideAndClear(box);
 }
 
 float MuseumUIController::ScreenTop() const {
     auto* own = gameObject().GetComponent<engine::RectTransform>();
-    return own ? own->ScreenRect().yMax() - topMargin : 1e9f;
+    return own ? own->ScreenRect().yMax() - topMargin * engine::Canvas::ScaleFactor() : 1e9f;
 }
 
 void MuseumUIController::HideLockedSpot(const engine::GameObject* spot) {
@@ -250,7 +305,7 @@ void MuseumUIController::ShowOfficeManager(float x, float y) {
     if (!panel) return;
     PlaceParents(panel->gameObject());
     panel->UpdateUI(x, y);
-    HudLayout::MoveClear(panel->gameObject());
+    HudLayout::MoveInsideAndClear(panel->gameObject());
     panel->gameObject().SetActive(true);
 }
 
@@ -266,7 +321,7 @@ void MuseumUIController::ShowBonusChest(float x, float y) {
     if (!panel) return;
     PlaceParents(panel->gameObject());
     panel->UpdateUI({x, y});
-    HudLayout::MoveClear(panel->gameObject());
+    HudLayout::MoveInsideAndClear(panel->gameObject());
     panel->gameObject().SetActive(true);
 }
 

@@ -31,8 +31,8 @@ public:
     engine::Handle<engine::GameObject> unlockNewRoomTransform;
     engine::Handle<OfficerManagerUIController> officeManagerUIController;
     engine::Handle<BonusChestUIController> bonusChestUIController;
-    // Pixels at the top of the screen that belong to the heads-up display: painting and locked-spot
-    // panels stay below them. Limit: >= 0.
+    // Interface units at the top of the screen that belong to the heads-up display: painting and
+    // locked-spot panels stay below them. Limit: >= 0.
     float topMargin = 0;
     // Keyed by the object's handle slot and generation, so that an object made later in a freed slot
     // never inherits a panel.

@@ -21,6 +21,15 @@ bool Frustum::Sees(Vec3 c, float radius) const {
     return true;
 }
 
+bool Frustum::HoldsBox(Vec3 lo, Vec3 hi) const {
+    for (const Vec4& p : planes_) {
+        // The corner furthest against the plane's normal.
+        const Vec3 near(p.x > 0 ? lo.x : hi.x, p.y > 0 ? lo.y : hi.y, p.z > 0 ? lo.z : hi.z);
+        if (glm::dot(Vec3(p), near) + p.w < 0) return false;
+    }
+    return true;
+}
+
 bool Frustum::SeesBox(Vec3 lo, Vec3 hi) const {
     for (const Vec4& p : planes_) {
         // The corner furthest along the plane's normal.

@@ -12,6 +12,8 @@ public:
     bool Sees(Vec3 center, float radius) const;
     // A box on the axes: tighter than its sphere for a long, flat patch.
     bool SeesBox(Vec3 lo, Vec3 hi) const;
+    // Whether the box lies wholly inside: then nothing in it needs a test of its own.
+    bool HoldsBox(Vec3 lo, Vec3 hi) const;
 
 private:
     Vec4 planes_[6]{};

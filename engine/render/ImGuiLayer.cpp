@@ -2,8 +2,10 @@
 
 #include "engine/render/Window.h"
 
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -35,6 +37,20 @@ bool ImGuiLayer::Init(Window& window, std::string& error) {
         return false;
     }
     started_ = true;
+    LoadFont(kFontPixels);
+    if (!ttf_)
+        std::cerr << "curator: " << kFontPath << " not found (Debian package fonts-dejavu-core); using "
+                  << "the built-in font\n";
+    return true;
+}
+
+void ImGuiLayer::LoadFont(float pixels) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    font_ = nullptr;
+    fontPixels_ = pixels;
+    // The developer overlay sizes its text from the atlas: it keeps the size it has at scale 1.
+    io.FontGlobalScale = kFontPixels / pixels;
     std::error_code ec;
     if (std::filesystem::is_regular_file(kFontPath, ec)) {
         ImFontConfig config;
@@ -42,17 +58,27 @@ bool ImGuiLayer::Init(Window& window, std::string& error) {
         config.OversampleV = 2;
         // Latin, Latin-1 and the general punctuation block (dashes, quotes, the ellipsis).
         static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x20AC, 0x20AC, 0};
-        font_ = io.Fonts->AddFontFromFileTTF(kFontPath, kFontPixels, &config, ranges);
+        font_ = io.Fonts->AddFontFromFileTTF(kFontPath, pixels, &config, ranges);
     }
     ttf_ = font_ != nullptr;
     if (!font_) {
-        std::cerr << "curator: " << kFontPath << " not found (Debian package fonts-dejavu-core); using "
-                  << "the built-in font\n";
         ImFontConfig config;
-        config.SizePixels = kFontPixels;
+        config.SizePixels = pixels;
         font_ = io.Fonts->AddFontDefault(&config);
     }
-    return true;
+}
+
+void ImGuiLayer::FitFontTo(float scale) {
+    if (!started_) return;
+    // Whole steps of an eighth: a window dragged wider makes the atlas again a few times, not every frame.
+    // Past three times (a 4K window upright) glyphs grow from the atlas, which would otherwise outgrow
+    // the texture sizes every driver takes.
+    const float pixels = kFontPixels * std::ceil(std::clamp(scale, 1.0f, 3.0f) * 8) / 8;
+    if (pixels == fontPixels_) return;
+    LoadFont(pixels);
+    // The next frame's start makes the device objects again, the font's texture from the new atlas
+    // among them (before the first frame there are none to drop).
+    ImGui_ImplOpenGL3_DestroyDeviceObjects();
 }
 
 void ImGuiLayer::ProcessEvent(const SDL_Event& e) {

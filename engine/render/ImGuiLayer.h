@@ -1,6 +1,7 @@
 #pragma once
 // Dear ImGui set up over the game's window: the interface and the developer overlay are drawn with its
-// draw lists after the 3D view. The font is DejaVu Sans when installed, else ImGui's own.
+// draw lists after the 3D view. The font is DejaVu Sans when installed, else ImGui's own. Its atlas is
+// made again at a larger size when the interface is scaled up, so that large labels stay sharp.
 #include <SDL2/SDL.h>
 #include <imgui.h>
 #include <string>
@@ -11,7 +12,7 @@ class Window;
 
 class ImGuiLayer {
 public:
-    static constexpr float kFontPixels = 32; // the atlas size; labels of other sizes scale from it
+    static constexpr float kFontPixels = 32; // the atlas size at scale 1; labels of other sizes scale from it
 
     ImGuiLayer() = default;
     ~ImGuiLayer();
@@ -20,6 +21,9 @@ public:
 
     bool Init(Window& window, std::string& error);
     void ProcessEvent(const SDL_Event& e);
+    // Makes the atlas again, between frames, for an interface drawn `scale` times its laid-out size;
+    // below 1 the atlas stays at its own size. The font() pointer changes when it does.
+    void FitFontTo(float scale);
     void BeginFrame();
     // Draws what the frame's draw lists hold into the current framebuffer.
     void EndFrame();
@@ -29,7 +33,10 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    void LoadFont(float pixels);
+
     bool started_ = false;
+    float fontPixels_ = 0;
     ImFont* font_ = nullptr;
     bool ttf_ = false;
     int drawCalls_ = 0;

@@ -12,6 +12,7 @@
 // from frame to frame. The simple one, lit per pixel, stays for comparison and for tests of the
 // batched one.
 #include "engine/Math.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Look.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/ParticleRenderer.h"
@@ -56,11 +57,13 @@ struct RenderStats {
     int shadowDrawCalls = 0;
     int particleDrawCalls = 0;
     int visibleRenderers = 0;
+    int mergedRenderers = 0; // of them drawn by a merged batch
     int staticBatches = 0;
     int batchBuilds = 0;      // merged meshes built this frame
     int stillShadowDraws = 0; // the still casters drawn into their own shadow map this frame
     int64_t triangles = 0;    // drawn for the camera and the shadow map
     int lights = 0;
+    bool scanned = false; // the scene was walked again for its components (its structure changed)
     int drawCalls() const { return meshDrawCalls + shadowDrawCalls + particleDrawCalls; }
 };
 
@@ -117,6 +120,26 @@ private:
         const std::shared_ptr<Mesh>* Find(const std::string& name, int segments);
     };
     std::shared_ptr<Mesh> DrawnMesh(MeshRenderer& renderer, RoundMeshes& round, int segments);
+    // What a renderer's mesh and material came to when last gathered: the meshes on the GPU and the
+    // look. Most renderers keep theirs for their whole life, and resolving them again each frame (the
+    // primitive's name, the GPU copy's and the texture's lookups) cost the moving ones a microsecond
+    // each. A renderer with a run-time texture, whose picture can change inside, is resolved every
+    // frame.
+    struct Resolved {
+        uint64_t id = 0; // the renderer's handle; 0: nothing held
+        Material material;
+        std::string meshName;
+        const Mesh* sharedMesh = nullptr;
+        uint64_t meshVersion = 0;
+        bool castShadows = true;
+        std::shared_ptr<Mesh> mesh;
+        const GpuMesh* gpu = nullptr;
+        const GpuMesh* shadowGpu = nullptr;
+        Look look;
+        bool Matches(const MeshRenderer& renderer, uint64_t id) const;
+    };
+    // The renderer's record, resolved again when its mesh or material changed; null gpu: not drawable.
+    const Resolved& Resolve(MeshRenderer& renderer);
     void Gather();
     Look LookOf(MeshRenderer& renderer);
     void ShadowPass(const Camera& camera, GLuint target);
@@ -126,10 +149,14 @@ private:
     void DrawSingle(LitProgram& p, const Item& item);
     // Draws the items as instanced runs of one mesh and texture; lit: with the lit program, else depth.
     int DrawInstanced(std::vector<const Item*>& items, bool lit);
+    // The two halves of it: sorts the items into runs and hands their instances over; draws the runs.
+    void PrepareInstanced(std::vector<const Item*>& items, bool lit);
+    int DrawPrepared(const std::vector<const Item*>& items, bool lit);
     GLuint InstancedVao(const GpuMesh& mesh);
     // Draws what of a merged mesh can face a viewer at eye (or, without one, a light shining along
     // direction); returns the triangles drawn.
-    int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction);
+    int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction,
+                       const Frustum& seen);
     void SetIdentityInstance();
     LitProgram& Use(LitProgram& p);
     LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use
@@ -175,6 +202,8 @@ private:
     std::vector<Light*> foundLights_;
     std::vector<MeshRenderer*> foundRenderers_;
     std::vector<ParticleSystem*> foundParticles_;
+    std::vector<Resolved> resolved_; // by the renderer's handle index
+    uint64_t scannedStamp_ = 0;      // the world's structure stamp the found lists were made under
     std::vector<Item> opaque_;
     std::vector<Item> blended_;
     std::vector<const Item*> visible_;
@@ -184,6 +213,8 @@ private:
     };
     std::vector<Run> runs_;
     std::vector<std::pair<float, const StaticBatches::Batch*>> seenBatches_;
+    std::vector<GLsizei> facingCounts_;
+    std::vector<const void*> facingOffsets_;
     LitProgram* current_ = nullptr;
     RenderStats stats_;
     uint64_t frames_ = 0;

@@ -41,37 +41,41 @@ int FacingOf(const std::vector<float>& data, uint32_t a, uint32_t b, uint32_t c)
     return StaticBatches::kFacings - 1;
 }
 
+Vec3 Corner(const std::vector<float>& data, uint32_t v) {
+    const float* d = &data[v * StaticBatches::kVertexFloats];
+    return {d[0], d[1], d[2]};
+}
+
 } // namespace
 
-int StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, GLsizei* counts,
-                                 const void** offsets) const {
-    int ranges = 0;
-    bool open = false;
+void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum& seen,
+                                  std::vector<GLsizei>& counts, std::vector<const void*>& offsets) const {
+    counts.clear();
+    offsets.clear();
+    // A patch wholly in view needs no test for each of its pieces.
+    const bool whole = seen.HoldsBox(lo, hi);
+    GLsizei end = -1; // where the last range handed over ends, to extend it
     for (int f = 0; f < kFacings; ++f) {
-        bool seen = true;
-        if (f < kFacings - 1) {
-            const int axis = f / 2;
-            const float sign = f % 2 == 0 ? 1.0f : -1.0f;
-            // Turned away when every face's plane has the viewer behind it, or the light comes from
-            // behind.
-            seen = eye ? sign * ((*eye)[axis] - facingPlane[f]) > 0 : sign * -direction[axis] > 0;
-        }
-        const GLsizei count = facingStart[f + 1] - facingStart[f];
-        if (!seen || count == 0) {
-            open = open && count == 0; // an empty facing does not break a range
+        const bool onAxis = f < kFacings - 1;
+        const int axis = f / 2;
+        const float sign = f % 2 == 0 ? 1.0f : -1.0f;
+        // Turned away when every face's plane has the viewer behind it, or the light comes from behind.
+        if (onAxis && !(eye ? sign * ((*eye)[axis] - facingPlane[f]) > 0 : sign * -direction[axis] > 0))
             continue;
-        }
-        if (open) {
-            counts[ranges - 1] += count;
-        } else {
-            counts[ranges] = count;
-            offsets[ranges] =
-                reinterpret_cast<const void*>(static_cast<uintptr_t>(facingStart[f]) * sizeof(uint32_t));
-            ++ranges;
-            open = true;
+        for (size_t i = facingPiece[f]; i < facingPiece[f + 1]; ++i) {
+            const Piece& p = pieces[i];
+            if (onAxis && eye && sign * ((*eye)[axis] - p.plane) <= 0) continue;
+            if (!whole && !seen.SeesBox(p.lo, p.hi)) continue;
+            if (p.start == end) {
+                counts.back() += p.count;
+            } else {
+                counts.push_back(p.count);
+                offsets.push_back(
+                    reinterpret_cast<const void*>(static_cast<uintptr_t>(p.start) * sizeof(uint32_t)));
+            }
+            end = p.start + p.count;
         }
     }
-    return ranges;
 }
 
 StaticBatches::~StaticBatches() {
@@ -83,24 +87,31 @@ void StaticBatches::Clear() {
         Free(batch);
     batches_.clear();
     tracks_.clear();
+    touched_ = 0;
     byIndex_.clear();
+}
+
+StaticBatches::Track& StaticBatches::TrackOf(const MeshRenderer& renderer, uint64_t id) {
+    const uint32_t index = renderer.handleIndex();
+    if (index < byIndex_.size() && byIndex_[index] && byIndex_[index]->id == id) return *byIndex_[index];
+    Track& t = tracks_[id];
+    if (t.seen == 0) {
+        t.id = id;
+        if (byIndex_.size() <= index) byIndex_.resize(index + 1, nullptr);
+        byIndex_[index] = &t;
+    }
+    return t;
 }
 
 bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& look, uint64_t frame) {
     const uint64_t id = IdOf(renderer);
-    Track& t = tracks_[id];
+    Track& t = TrackOf(renderer, id);
     const bool fresh = t.seen == 0;
+    if (t.seen != frame) ++touched_;
     if (fresh) {
-        t.id = id;
         t.born = frame;
         t.moved = Moves(renderer);
-        if (byIndex_.size() <= renderer.handleIndex()) byIndex_.resize(renderer.handleIndex() + 1, nullptr);
-        byIndex_[renderer.handleIndex()] = &t;
     }
-    t.material = renderer.material;
-    t.meshName = renderer.mesh;
-    t.sharedMesh = renderer.sharedMesh.get();
-    t.castShadows = renderer.castShadows;
     t.seen = frame;
     t.renderer = &renderer;
     const uint64_t stamp = renderer.transform().worldStamp();
@@ -118,7 +129,10 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
         t.stableSince = frame;
         return false;
     }
-    if (t.inBatch) return true;
+    if (t.inBatch) {
+        Remember(t, renderer);
+        return true;
+    }
     if (look.transparent() || frame - t.stableSince < t.settle) return false;
     const Vec3 p = renderer.transform().position();
     t.key = Key{static_cast<int>(std::floor(p.x / kCell)),
@@ -133,6 +147,7 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     b.members.push_back(id);
     b.dirty = true;
     t.inBatch = true;
+    Remember(t, renderer);
     return true;
 }
 
@@ -150,8 +165,18 @@ bool StaticBatches::Keep(MeshRenderer& renderer, uint64_t frame) {
         renderer.transform().worldStamp() != t.stamp)
         return false;
     t.seen = frame;
+    ++touched_;
     t.renderer = &renderer;
     return true;
+}
+
+void StaticBatches::Remember(Track& t, const MeshRenderer& renderer) {
+    // Only for a renderer in its batch: what moves leaves before this, and copying a material's
+    // strings each frame for each of them was most of what offering one cost.
+    t.material = renderer.material;
+    t.meshName = renderer.mesh;
+    t.sharedMesh = renderer.sharedMesh.get();
+    t.castShadows = renderer.castShadows;
 }
 
 void StaticBatches::Leave(uint64_t id, Track& t) {
@@ -164,7 +189,9 @@ void StaticBatches::Leave(uint64_t id, Track& t) {
 }
 
 void StaticBatches::EndFrame(uint64_t frame) {
-    for (auto it = tracks_.begin(); it != tracks_.end();) {
+    const bool allTouched = touched_ == tracks_.size();
+    touched_ = 0;
+    for (auto it = tracks_.begin(); !allTouched && it != tracks_.end();) {
         if (it->second.seen != frame) {
             if (it->second.inBatch) Leave(it->first, it->second);
             const auto index = static_cast<size_t>(it->first >> 32);
@@ -227,12 +254,48 @@ void StaticBatches::Build(Batch& b) {
             }
         }
     }
+    b.pieces.clear();
+    std::vector<std::pair<int64_t, uint32_t>> order; // square, first index of the triangle
     for (int f = 0; f < kFacings; ++f) {
         b.facingStart[f] = static_cast<GLsizei>(indices.size());
-        indices.insert(indices.end(), facings[f].begin(), facings[f].end());
+        b.facingPiece[f] = b.pieces.size();
         if (f < kFacings - 1) b.facingPlane[f] = planes[f];
+        const std::vector<uint32_t>& tris = facings[f];
+        order.clear();
+        for (uint32_t t = 0; t + 2 < tris.size(); t += 3) {
+            const Vec3 middle =
+                (Corner(data, tris[t]) + Corner(data, tris[t + 1]) + Corner(data, tris[t + 2])) / 3.0f;
+            const auto x = static_cast<int64_t>(std::floor(middle.x / kPiece));
+            const auto z = static_cast<int64_t>(std::floor(middle.z / kPiece));
+            order.emplace_back(x * (int64_t{1} << 32) + z, t);
+        }
+        // The triangles of a square keep the order they came in.
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& c) { return a.first < c.first; });
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i == 0 || order[i].first != order[i - 1].first) {
+                Piece p;
+                p.start = static_cast<GLsizei>(indices.size());
+                p.lo = Vec3(1e30f);
+                p.hi = Vec3(-1e30f);
+                p.plane = f % 2 == 0 ? 1e30f : -1e30f;
+                b.pieces.push_back(p);
+            }
+            Piece& p = b.pieces.back();
+            for (uint32_t k = 0; k < 3; ++k) {
+                const uint32_t v = tris[order[i].second + k];
+                indices.push_back(v);
+                const Vec3 c = Corner(data, v);
+                p.lo = glm::min(p.lo, c);
+                p.hi = glm::max(p.hi, c);
+                if (f < kFacings - 1)
+                    p.plane = f % 2 == 0 ? std::min(p.plane, c[f / 2]) : std::max(p.plane, c[f / 2]);
+            }
+            p.count += 3;
+        }
     }
     b.facingStart[kFacings] = static_cast<GLsizei>(indices.size());
+    b.facingPiece[kFacings] = b.pieces.size();
     if (!b.vao) {
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vbo);

@@ -9,6 +9,7 @@
 // from what never has, so that the shadow map can keep the latter's shadows from frame to frame.
 #include "engine/Math.h"
 #include "engine/MeshRenderer.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Look.h"
 
@@ -38,6 +39,18 @@ public:
     // faces are turned away from a viewpoint: a draw can leave those out before the driver shades
     // their corners only to find them facing away.
     static constexpr int kFacings = 7;
+    // Within a facing, the triangles come in squares of this many metres (by their middles), each
+    // with its own box: a patch the view's edge cuts through hands the driver only the squares the
+    // view can hold, and a software renderer shades the corners of everything it is handed.
+    static constexpr float kPiece = 1;
+
+    struct Piece {
+        GLsizei start = 0, count = 0; // in indices
+        Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+        // For an axis facing, as the batch's facingPlane but of this piece's faces alone: a viewer
+        // in the middle of a room has the faces of one side turned away on the far side of it.
+        float plane = 0;
+    };
 
     struct Batch {
         Look look; // texture, worldUv and castShadows; the colours are in the vertices
@@ -52,12 +65,15 @@ public:
         std::vector<uint64_t> members;
         bool dirty = true;
         GLsizei facingStart[kFacings + 1] = {}; // in indices
+        std::vector<Piece> pieces;              // by facing, then by square
+        size_t facingPiece[kFacings + 1] = {};  // the first piece of each facing
         // For each axis facing: the plane nearest a viewpoint behind all its faces (for +x the least
         // x of their corners, for -x the greatest).
         float facingPlane[kFacings - 1] = {};
         // The index ranges of the facings that can face a viewer at eye (perspective) or looking
-        // along direction (eye unused); adjacent ones merged. Returns how many ranges.
-        int Facing(const Vec3* eye, Vec3 direction, GLsizei* counts, const void** offsets) const;
+        // along direction (eye unused), of their pieces the frustum can see; adjacent ones merged.
+        void Facing(const Vec3* eye, Vec3 direction, const Frustum& seen, std::vector<GLsizei>& counts,
+                    std::vector<const void*>& offsets) const;
     };
 
     StaticBatches() = default;
@@ -72,6 +88,14 @@ public:
     // false: offer it. Most of a museum's thousands of renderers stand still, and offering each of
     // them every frame cost the submitting thread most of a millisecond.
     bool Keep(MeshRenderer& renderer, uint64_t frame);
+    // Asks for the memory Keep or Offer will read for the renderer; changes nothing.
+    void Prefetch(const MeshRenderer& renderer) const {
+        const uint32_t index = renderer.handleIndex();
+        if (index >= byIndex_.size() || !byIndex_[index]) return;
+        const char* t = reinterpret_cast<const char*>(byIndex_[index]);
+        for (int line = 0; line < 3; ++line)
+            __builtin_prefetch(t + line * 64);
+    }
     // Drops the renderers not offered this frame and builds the batches that changed.
     void EndFrame(uint64_t frame);
     void Clear();
@@ -115,6 +139,9 @@ private:
         const Mesh* sharedMesh = nullptr;
         bool castShadows = true;
     };
+    Track& TrackOf(const MeshRenderer& renderer, uint64_t id);
+    // What the look and the mesh were made from, for Keep.
+    static void Remember(Track& t, const MeshRenderer& renderer);
     void Leave(uint64_t id, Track& t);
     void Build(Batch& batch);
     void Free(Batch& batch);
@@ -122,6 +149,9 @@ private:
     std::unordered_map<uint64_t, Track> tracks_;
     std::vector<Track*> byIndex_; // by the renderer's handle index; the map's nodes stay put
     std::map<Key, Batch> batches_;
+    // Tracks offered or kept this frame: when it is all of them, none has to be dropped, and the
+    // walk over thousands of them to find none is left out.
+    size_t touched_ = 0;
     int rebuilds_ = 0;
     uint64_t builds_ = 0;
 };

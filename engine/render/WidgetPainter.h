@@ -26,6 +26,8 @@ public:
     // high-density displays).
     void Paint(ImDrawList& list, Vec2 screenSize, float pointsPerPixel);
     int elementsDrawn() const { return drawn_; }
+    // The atlas was made again (the interface's scale changed).
+    void SetFont(ImFont* font) { font_ = font; }
 
 private:
     void PaintObject(GameObject& o);

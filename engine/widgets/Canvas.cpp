@@ -1,5 +1,6 @@
 #include "engine/widgets/Canvas.h"
 
+#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -55,6 +56,18 @@ Canvas* Canvas::rootCanvas() {
 
 RectTransform* Canvas::rectTransform() const {
     return gameObject().GetComponent<RectTransform>();
+}
+
+float Canvas::ScaleFactorFor(Vec2 screen) {
+    const float shortSide = std::min(screen.x, screen.y), longSide = std::max(screen.x, screen.y);
+    const float refShort = std::min(referenceScreen.x, referenceScreen.y);
+    const float refLong = std::max(referenceScreen.x, referenceScreen.y);
+    if (shortSide <= 0 || refShort <= 0) return 1;
+    return std::min(shortSide / refShort, longSide / refLong);
+}
+
+float Canvas::ScaleFactor() {
+    return ScaleFactorFor(Camera::ScreenSize());
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {

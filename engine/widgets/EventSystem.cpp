@@ -95,7 +95,9 @@ void EventSystem::Down(PointerEventData& d) {
 
 void EventSystem::Move(PointerEventData& d) {
     d.pointerCurrentRaycast = Handle<GameObject>(RaycastTop(d.position));
-    if (!d.dragging && d.pointerDrag && glm::length(d.position - d.pressPosition) >= pixelDragThreshold)
+    // Measured in the interface's units, so that a finger's wobble counts alike on every window.
+    const float threshold = pixelDragThreshold * Canvas::ScaleFactor();
+    if (!d.dragging && d.pointerDrag && glm::length(d.position - d.pressPosition) >= threshold)
         d.dragging = true;
     if (!d.dragging) return;
     if (d.pointerPress && d.pointerPress.get() != d.pointerDrag.get()) {

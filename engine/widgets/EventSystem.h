@@ -27,7 +27,7 @@ class EventSystem : public WorldSystem {
 public:
     explicit EventSystem(World& world) : world_(world) {}
 
-    float pixelDragThreshold = 10;
+    float pixelDragThreshold = 10; // pixels on the reference screen, scaled with the interface
 
     int Order() const override { return 0; }
     void Input() override; // takes engine::Input's pointer events

@@ -60,7 +60,7 @@ Rect RectTransform::rect() const {
     // Anchors that span nothing (a laid-out key, a floating panel) take nothing of the parent's size:
     // the walk up the parents for it is skipped.
     const Vec2 span = anchorMax_ - anchorMin_;
-    Vec2 size = IsRootCanvas()       ? Camera::ScreenSize()
+    Vec2 size = IsRootCanvas()       ? Camera::ScreenSize() / Canvas::ScaleFactor()
                 : span == Vec2(0, 0) ? sizeDelta_
                                      : span * ParentSize() + sizeDelta_;
     Vec2 min = -pivot() * size;
@@ -71,7 +71,12 @@ Rect RectTransform::ResolveUnder(const Rect& parent, bool rootCanvas) const {
     Transform& t = transform();
     if (rootCanvas) {
         if (t.position() != Vec3(0, 0, 0)) t.SetPosition({0, 0, 0});
-        return {0, 0, Camera::ScreenSize().x, Camera::ScreenSize().y};
+        // The factor is set as the local scale: root canvases hang from unscaled objects (the UI
+        // object, a visitor), so it is their world scale too.
+        const float k = Canvas::ScaleFactor();
+        if (t.localScale() != Vec3(k, k, 1)) t.SetLocalScale({k, k, 1});
+        const Vec2 units = Camera::ScreenSize() / k;
+        return {0, 0, units.x, units.y};
     }
     Vec2 parentSize = parent.size();
     Vec2 ref = parent.min() + parentSize * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);

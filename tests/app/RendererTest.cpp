@@ -5,8 +5,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RenderSettings.h"
+#include "engine/Texture.h"
 #include "engine/World.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Gl.h"
@@ -289,52 +291,186 @@ TEST_F(RendererTest, MergedMeshesShowEveryFaceTurnedToTheCamera) {
     }
 }
 
-TEST_F(RendererTest, AMergedThingShowsEveryChangeTheFrameItHappens) {
-    // A still box sits in its merged patch and is kept there from frame to frame without being looked
-    // at again while nothing about it changes; each change must show in the very next picture.
-    MeshRenderer* box = Add("Crate", "box", {0, 0.5f, 0}, {1.5f, 1, 1.5f}, {0.8f, 0.3f, 0.2f, 1});
+TEST_F(RendererTest, APatchTheViewCutsHandsOverOnlyThePiecesInView) {
+    // A row of still crates merged into one patch, seen whole and then with most of the row beyond
+    // the view's edge: the pieces out of view are left out, and the picture is the simple path's.
+    for (int i = 0; i < 8; ++i)
+        Add("Crate", "box", {0.5f + static_cast<float>(i), 0.5f, 0.5f}, {0.6f, 1, 0.6f},
+            {0.3f + 0.08f * static_cast<float>(i), 0.4f, 0.7f, 1});
     world.Frame(0.02f);
+    for (int i = 0; i < 40; ++i)
+        Draw(true, false);
+    struct View {
+        const char* what;
+        float yaw;
+    };
+    const View views[] = {{"whole", 0}, {"cut by the right edge", -40}};
+    int64_t triangles[2] = {};
+    for (size_t v = 0; v < 2; ++v) {
+        SCOPED_TRACE(views[v].what);
+        camera->transform().SetEulerAngles({45, views[v].yaw, 0});
+        const auto batched = Draw(true, false);
+        triangles[v] = renderer->stats().triangles;
+        EXPECT_EQ(renderer->stats().mergedRenderers, 9) << "the floor and the crates, in their patch";
+        const auto simple = Draw(false, false);
+        for (int i = 0; i < 40; ++i)
+            Draw(true, false);
+        int differing = 0;
+        for (size_t i = 0; i < simple.size(); i += 4) {
+            int worst = 0;
+            for (size_t c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(simple[i + c] - batched[i + c]));
+            if (worst > 24) ++differing;
+        }
+        EXPECT_LT(differing, kSize * kSize / 400) << "pixels that differ visibly";
+    }
+    EXPECT_LT(triangles[1], triangles[0] * 3 / 4) << "the crates out of view are not handed over";
+}
+
+TEST_F(RendererTest, AStillOrMovingThingShowsEveryChangeTheFrameItHappens) {
+    // A still box sits in its merged patch and is kept there from frame to frame without being looked
+    // at again while nothing about it changes; a moving one is drawn from what its mesh and material
+    // were resolved to, without resolving them again while they stay the same. Each change must show
+    // in the very next picture either way.
     const Vec3 corner{0.65f, 1, -0.65f}; // on the box, off a sphere in its place
     auto colour = [&](const std::vector<uint8_t>& pixels) {
         const Vec3 s = camera->WorldToScreenPoint(corner);
         const size_t i = (static_cast<size_t>(s.y) * kSize + static_cast<size_t>(s.x)) * 4;
         return glm::ivec3(pixels[i], pixels[i + 1], pixels[i + 2]);
     };
+    const auto white = std::make_shared<Texture>(4, 4, Color(1, 1, 1, 1));
+    MeshRenderer* box = nullptr;
     struct Case {
         const char* what;
+        std::function<void()> prepare; // before it settles
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"its colour",
+        {"its colour", [] {},
          [&] {
              box->material.color = {0.2f, 0.3f, 0.9f, 1};
          }},
-        {"its glow",
+        {"its glow", [] {},
          [&] {
              box->material.emissive = {0.6f, 0.6f, 0.0f, 1};
          }},
-        {"its texture", [&] { box->material.texture = "Missing/none"; }},
-        {"its mesh", [&] { box->mesh = "sphere"; }},
-        {"its place",
+        {"its texture", [] {}, [&] { box->material.texture = "Missing/none"; }},
+        {"its mesh", [] {}, [&] { box->mesh = "sphere"; }},
+        {"its place", [] {},
          [&] {
              box->transform().SetPosition({3, 0.5f, 0});
          }},
+        {"its own mesh's vertices", [&] { box->sharedMesh = Mesh::Box(); },
+         [&] {
+             for (Vec3& v : box->sharedMesh->vertices)
+                 v *= 0.3f;
+             ++box->sharedMesh->version;
+         }},
+        {"its run-time picture's texels",
+         [&] {
+             white->Fill(Color(1, 1, 1, 1));
+             box->material.mainTexture = white;
+         },
+         [&] { white->Fill(Color(0.1f, 0.9f, 0.1f, 1)); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (int i = 0; i < 40; ++i) // it joins its patch
-            Draw(true, false);
-        ASSERT_GT(renderer->stats().staticBatches, 0);
-        const glm::ivec3 before = colour(Draw(true, false));
-        c.change();
-        const glm::ivec3 after = colour(Draw(true, false));
-        const glm::ivec3 d = glm::abs(after - before);
-        EXPECT_GT(d.x + d.y + d.z, 40) << "the picture right after the change shows it";
-        // Back as it was for the next case.
-        box->material = Material{};
-        box->material.color = {0.8f, 0.3f, 0.2f, 1};
-        box->mesh = "box";
-        box->transform().SetPosition({0, 0.5f, 0});
+    for (bool moving : {false, true}) {
+        SCOPED_TRACE(moving ? "moving" : "still");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            box = Add("Crate", "box", {0, 0.5f, 0}, {1.5f, 1, 1.5f}, {0.8f, 0.3f, 0.2f, 1});
+            c.prepare();
+            world.Frame(0.02f);
+            // A figure that walks moves a little every frame and never joins a patch.
+            int step = 0;
+            auto draw = [&] {
+                if (moving) box->transform().Translate({++step % 2 ? 0.001f : -0.001f, 0, 0});
+                return Draw(true, false);
+            };
+            for (int i = 0; i < 40; ++i) // a still one joins its patch
+                draw();
+            const glm::ivec3 before = colour(draw());
+            ASSERT_EQ(renderer->stats().mergedRenderers, moving ? 1 : 2) << "the floor, and the box if still";
+            c.change();
+            const glm::ivec3 after = colour(moving ? draw() : Draw(true, false));
+            const glm::ivec3 d = glm::abs(after - before);
+            EXPECT_GT(d.x + d.y + d.z, 40) << "the picture right after the change shows it";
+            world.Destroy(&box->gameObject());
+            world.Frame(0.02f);
+        }
+    }
+}
+
+TEST_F(RendererTest, WhatTheSceneGainsOrLosesShowsInTheNextPicture) {
+    // The renderer keeps what its walk over the scene found while the scene's structure stays the
+    // same; every change of what is there to draw must still show in the very next picture, on both
+    // paths, in the middle of a frame (before the destroyed are freed) or after it.
+    const Vec3 spot{3, 1, 3};
+    GameObject* offParent = world.CreateObject("Off");
+    offParent->SetActive(false);
+    auto box = [&](GameObject* parent) {
+        GameObject* o = world.CreateObject("Box", parent);
+        o->transform().SetPosition(spot - Vec3(0, 0.5f, 0));
+        auto* mr = o->AddComponent<MeshRenderer>();
+        mr->material.color = {0.9f, 0.1f, 0.1f, 1};
+        return o;
+    };
+    struct Case {
+        const char* what;
+        std::function<GameObject*()> make; // what stands at the spot before
+        std::function<void(GameObject*)> change;
+    };
+    const Case cases[] = {
+        {"an object made", [] { return nullptr; }, [&](GameObject*) { box(nullptr); }},
+        {"an object destroyed", [&] { return box(nullptr); }, [&](GameObject* o) { world.Destroy(o); }},
+        {"and freed", [&] { return box(nullptr); },
+         [&](GameObject* o) {
+             world.Destroy(o);
+             world.Frame(0.02f);
+         }},
+        {"an object switched off", [&] { return box(nullptr); }, [](GameObject* o) { o->SetActive(false); }},
+        {"an object switched on",
+         [&] {
+             GameObject* o = box(nullptr);
+             o->SetActive(false);
+             return o;
+         },
+         [](GameObject* o) { o->SetActive(true); }},
+        {"an object moved under a parent that is off", [&] { return box(nullptr); },
+         [&](GameObject* o) { o->SetParent(offParent); }},
+        {"an object moved out from under it", [&] { return box(offParent); },
+         [](GameObject* o) { o->SetParent(nullptr); }},
+        {"a renderer added",
+         [&] {
+             GameObject* o = world.CreateObject("Bare");
+             o->transform().SetPosition(spot - Vec3(0, 0.5f, 0));
+             return o;
+         },
+         [](GameObject* o) {
+             o->AddComponent<MeshRenderer>()->material.color = {0.1f, 0.1f, 0.9f, 1};
+         }},
+        {"a renderer destroyed", [&] { return box(nullptr); },
+         [&](GameObject* o) { world.Destroy(o->GetComponent<MeshRenderer>()); }},
+    };
+    for (bool batching : {false, true}) {
+        SCOPED_TRACE(batching ? "batched" : "simple");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            GameObject* o = c.make();
+            world.Frame(0.02f);
+            for (int i = 0; i < 40; ++i) // settled: a still box in its patch
+                Draw(batching, false);
+            const auto before = Draw(batching, false);
+            EXPECT_FALSE(renderer->stats().scanned) << "nothing changed: the walk's findings are kept";
+            c.change(o);
+            const auto after = Draw(batching, false);
+            EXPECT_GT(std::abs(Brightness(after, *camera, spot) - Brightness(before, *camera, spot)), 60)
+                << "the picture right after the change shows it";
+            for (GameObject* g : std::vector<GameObject*>(world.roots()))
+                if (g->name() == "Box" || g->name() == "Bare") world.Destroy(g);
+            for (GameObject* g : std::vector<GameObject*>(offParent->children()))
+                world.Destroy(g);
+            world.Frame(0.02f);
+        }
     }
 }
 
@@ -345,21 +481,23 @@ TEST(FrustumTest, BoxesAreKeptWhenAnyPartCanBeSeen) {
     struct Case {
         const char* what;
         Vec3 lo, hi;
-        bool seen;
+        bool seen, held; // held: wholly inside
     };
     const Case cases[] = {
-        {"in front", {-1, -1, 9}, {1, 1, 11}, true},
-        {"straddling the left side", {-30, -1, 9}, {-5, 1, 11}, true},
-        {"wholly left of it", {-30, -1, 9}, {-12, 1, 11}, false},
-        {"behind the eye", {-1, -1, -5}, {1, 1, -2}, false},
-        {"beyond the far plane", {-1, -1, 120}, {1, 1, 130}, false},
+        {"in front", {-1, -1, 9}, {1, 1, 11}, true, true},
+        {"straddling the left side", {-30, -1, 9}, {-5, 1, 11}, true, false},
+        {"wholly left of it", {-30, -1, 9}, {-12, 1, 11}, false, false},
+        {"behind the eye", {-1, -1, -5}, {1, 1, -2}, false, false},
+        {"beyond the far plane", {-1, -1, 120}, {1, 1, 130}, false, false},
+        {"reaching past the far plane", {-1, -1, 90}, {1, 1, 110}, true, false},
         // A long strip beside the view: its sphere reaches in, the box does not.
-        {"a long strip beside it", {-80, -30, 5}, {-62, -29.5f, 60}, false},
-        {"around the eye", {-5, -5, -5}, {5, 5, 5}, true},
+        {"a long strip beside it", {-80, -30, 5}, {-62, -29.5f, 60}, false, false},
+        {"around the eye", {-5, -5, -5}, {5, 5, 5}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(seen.SeesBox(c.lo, c.hi), c.seen);
+        EXPECT_EQ(seen.HoldsBox(c.lo, c.hi), c.held);
         if (c.seen) {
             EXPECT_TRUE(seen.Sees((c.lo + c.hi) * 0.5f, glm::length(c.hi - c.lo) * 0.5f))
                 << "the sphere round a seen box is seen too";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace engine;
 using testing_support::Recorder;
@@ -285,3 +286,57 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
 }
 
 } // namespace
+
+TEST_F(LifecycleTest, StructureStampChangesWithWhatAWalkWouldMeet) {
+    GameObject* a = world.CreateObject("A");
+    GameObject* b = world.CreateObject("B");
+    GameObject* child = world.CreateObject("Child", a);
+    GameObject* second = world.CreateObject("Second", a);
+    GameObject* off = world.CreateObject("Off");
+    off->SetActive(false);
+    GameObject* underOff = world.CreateObject("UnderOff", off);
+    auto* rec = child->AddComponent<Recorder>();
+    world.Frame(0.02f);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool changes;
+    };
+    // In order: each case starts from the world the one before left.
+    const Case cases[] = {
+        {"an object made", [&] { world.CreateObject("New", b); }, true},
+        {"a component added", [&] { b->AddComponent<Recorder>(); }, true},
+        {"an object switched off", [&] { second->SetActive(false); }, true},
+        {"and on again", [&] { second->SetActive(true); }, true},
+        {"an object moved to another parent", [&] { second->SetParent(b); }, true},
+        {"an object moved among its siblings", [&] { second->SetSiblingIndex(0); }, true},
+        {"a component destroyed", [&] { world.Destroy(rec); }, true},
+        {"an object destroyed", [&] { world.Destroy(child); }, true},
+        {"the destroyed ones freed", [&] { world.Frame(0.02f); }, true},
+        {"a frame with nothing to free", [&] { world.Frame(0.02f); }, false},
+        {"a move",
+         [&] {
+             a->transform().SetPosition({1, 2, 3});
+         },
+         false},
+        {"a component switched off", [&] { b->GetComponent<Recorder>()->SetEnabled(false); }, false},
+        {"an object switched under a parent that is off", [&] { underOff->SetActive(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = world.structureStamp();
+        c.change();
+        EXPECT_EQ(world.structureStamp() != before, c.changes);
+    }
+}
+
+TEST(WorldStructureTest, ANewWorldNeverStartsWithAnOldOnesStamp) {
+    uint64_t old = 0;
+    {
+        World first;
+        first.CreateObject("A");
+        old = first.structureStamp();
+    }
+    World second;
+    EXPECT_NE(second.structureStamp(), old);
+}

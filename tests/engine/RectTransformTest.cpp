@@ -69,8 +69,8 @@ TEST_F(RectTransformTest, FollowsTheParentAndTheScreen) {
     ExpectRect(rt->ScreenRect(), {120, 430, 300, 30});
     rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100);
     EXPECT_NEAR(rt->size().x, 100, 1e-4f);
-    Camera::SetScreenSize({1080, 1920}); // a bigger window keeps the panel centred
-    ExpectRect(panel->GetComponent<RectTransform>()->ScreenRect(), {390, 910, 300, 100});
+    Camera::SetScreenSize({1080, 1920}); // a window twice the size keeps the panel centred, twice as big
+    ExpectRect(panel->GetComponent<RectTransform>()->ScreenRect(), {240, 860, 600, 200});
     Camera::SetScreenSize({540, 960});
 }
 

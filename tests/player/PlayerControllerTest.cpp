@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "museum/GarbageItemController.h"
@@ -153,7 +154,10 @@ struct JoystickScene {
 
     JoystickScene() {
         world.BeginBatch();
-        disc = world.CreateObject("Joystick");
+        engine::GameObject* canvas = world.CreateObject("UI");
+        canvas->AddComponent<engine::RectTransform>();
+        canvas->AddComponent<engine::Canvas>();
+        disc = world.CreateObject("Joystick", canvas);
         disc->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 200});
         auto* discImage = disc->AddComponent<engine::Image>();
         handle = world.CreateObject("Handle", disc);
@@ -201,7 +205,9 @@ TEST(JoystickTest, TheDiscGrowsWithTheWindowSoItsRimIsFullSpeed) {
         SCOPED_TRACE(scale);
         engine::Camera::SetScreenSize(Vec2{540, 960} * scale);
         player->HandleTouchDown({100, 200});
-        EXPECT_FLOAT_EQ(scene.disc->transform().localScale().x, scale);
+        // Drawn through the canvas, which scales the interface with the window.
+        EXPECT_NEAR(scene.disc->GetComponent<engine::RectTransform>()->ScreenRect().width, 200 * scale,
+                    1e-3f);
         EXPECT_FLOAT_EQ(scene.joystick->maxControllerDistance, 105 * scale);
         player->HandleDrag({100, 200 + 110 * scale}); // the full-speed drag: just past the rim
         EXPECT_FLOAT_EQ(player->movementMagnitude, 1);

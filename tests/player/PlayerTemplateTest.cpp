@@ -15,6 +15,7 @@
 #include "player/HireSpotController.h"
 #include "player/JoystickUIController.h"
 #include "player/NewRoomSpotController.h"
+#include "ui/HudLayout.h"
 #include "ui/MuseumUIController.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +217,11 @@ TEST(PlayerTemplateTest, BadgesFloatOverTheirSpotsAndALockedSpotSaysWhatItUnlock
     engine::GameObject* badges = scene.Find("Game/Player/SpotLabels/OfficeManager/Content");
     Vec2 spotOnScreen = scene.Screen(manager->transform().position());
     EXPECT_TRUE(badges->activeInHierarchy());
-    EXPECT_NEAR(glm::length(Pivot(*badges) - spotOnScreen), 0, 0.5f);
+    // This spot stands at the screen's right edge: its badges slide in along the row to show whole.
+    EXPECT_NEAR(Pivot(*badges).y, spotOnScreen.y, 0.5f);
+    EXPECT_LT(Pivot(*badges).x, spotOnScreen.x);
+    EXPECT_LE(curator::HudLayout::ShownExtent(*badges).xMax(), 540);
+    EXPECT_LT(spotOnScreen.x, curator::HudLayout::ShownExtent(*badges).xMax()) << "still over its spot";
     EXPECT_TRUE(scene.Find("Game/Player/SpotLabels/OfficeManager/Content/LockBadge")->activeSelf());
     EXPECT_EQ(manager->lockedLevelText->text, std::to_string(manager->level));
 

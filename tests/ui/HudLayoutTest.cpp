@@ -33,7 +33,7 @@ using namespace curator;
 
 namespace {
 
-const engine::Vec2 kScreens[] = {{540, 960}, {480, 800}, {720, 1280}, {960, 540}};
+const engine::Vec2 kScreens[] = {{540, 960}, {480, 800}, {720, 1280}, {960, 540}, {1080, 1920}, {1280, 720}};
 
 struct Display : ::testing::Test {
     testing_support::TempSettingsStore store;
@@ -210,7 +210,7 @@ TEST_F(Display, AnEdgePointersPlateNeverMeetsTheGoalLineOrTheDisplay) {
     ASSERT_TRUE(pointer && population);
     const engine::Vec3 directions[] = {{1, 0, 0},  {1, 0, 1},   {0, 0, 1},  {-1, 0, 1},
                                        {-1, 0, 0}, {-1, 0, -1}, {0, 0, -1}, {1, 0, -1}};
-    for (engine::Vec2 screen : {kScreens[0], kScreens[1], kScreens[3]}) {
+    for (engine::Vec2 screen : {kScreens[0], kScreens[1], kScreens[3], kScreens[4], kScreens[5]}) {
         engine::Camera::SetScreenSize(screen);
         for (engine::Vec3 d : directions) {
             SCOPED_TRACE(testing::Message()

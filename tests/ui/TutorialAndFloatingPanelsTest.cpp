@@ -17,6 +17,7 @@
 #include "ui/RewardAnimationController.h"
 #include "ui/TutorialUIController.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -327,8 +328,15 @@ TEST_F(FloatingPanels, ButtonsOfNeighbouringPaintingsArePushedApartUntilTheyNoLo
     engine::GameObject* high = world.CreateObject("HighPainting");
     host->UpdatePainting(high, 480, top - 60, true, false, false, false, false);
     host->LateUpdate();
-    EXPECT_LE(Where(paintings->children()[0]).y + 40, top - 220);
-    EXPECT_EQ(Where(shown[3]), engine::Vec2(260, 700));
+    const engine::Vec2 lowered = Where(paintings->children()[0]);
+    EXPECT_LE(lowered.y + 40, top - 220);
+    // Near the screen's right edge it comes in to show its button whole, and the panel it then meets
+    // makes room; both stay on the screen.
+    EXPECT_GE(std::abs(lowered.x - Where(shown[3]).x), 200);
+    for (float x : {lowered.x, Where(shown[3]).x}) {
+        EXPECT_GE(x - 100, 0);
+        EXPECT_LE(x + 100, 540);
+    }
 }
 
 TEST_F(FloatingPanels, ALockedSpotsPanelCarriesItsTextAndIsReused) {

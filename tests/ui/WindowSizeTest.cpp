@@ -1,0 +1,300 @@
+// The interface at every window size: one factor from the 540 x 960 phone scales all of it, so on each
+// window the shipped screens' panels and buttons stay whole on screen and apart, and a touch lands on
+// the button that is drawn there.
+#include "core/MainUIController.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/SceneIO.h"
+#include "engine/World.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
+#include "paintings/ExaminationRoomUIController.h"
+#include "paintings/WorkshopUIController.h"
+#include "tests/support/TempSettingsStore.h"
+#include "ui/HudLayout.h"
+#include "ui/LandscapeLayout.h"
+#include "ui/MuseumUIController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace curator;
+
+namespace {
+
+struct Window {
+    engine::Vec2 screen;
+    float factor; // the interface's scale on it
+};
+// Phones held upright (smaller, the reference, larger and much larger) and a desktop window on its side,
+// measured against the reference turned the same way.
+const Window kWindows[] = {
+    {{480, 800}, 800.0f / 960}, {{540, 960}, 1},         {{720, 1280}, 4.0f / 3},
+    {{1080, 1920}, 2},          {{1280, 720}, 4.0f / 3},
+};
+
+bool Meet(const engine::Rect& a, const engine::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+bool OnScreen(const engine::Rect& r, engine::Vec2 screen) {
+    constexpr float kRounding = 0.01f;
+    return r.xMin() >= -kRounding && r.yMin() >= -kRounding && r.xMax() <= screen.x + kRounding &&
+           r.yMax() <= screen.y + kRounding;
+}
+
+bool Within(const engine::GameObject* hit, const engine::GameObject& o) {
+    for (; hit; hit = hit->parent())
+        if (hit == &o) return true;
+    return false;
+}
+
+void Collect(engine::GameObject& o, std::vector<engine::Button*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* b = o.GetComponent<engine::Button>()) out.push_back(b);
+    for (engine::GameObject* child : o.children())
+        Collect(*child, out);
+}
+
+struct WindowSize : ::testing::Test {
+    testing_support::TempSettingsStore store;
+    engine::World world;
+
+    void SetUp() override {
+        store->SetInt("tutorial", 0);
+        auto loaded = engine::SceneIO::LoadScene(world, "scenes/main.json");
+        ASSERT_TRUE(loaded) << loaded.error;
+        Run(5);
+        ASSERT_TRUE(HudLayout::Instance && MuseumUIController::Instance && MainUIController::Instance);
+    }
+    void TearDown() override { engine::Camera::SetScreenSize({540, 960}); }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60)
+            world.Frame(1.0f / 60);
+    }
+    engine::GameObject& Canvas() const { return *HudLayout::Instance->gameObject().parent(); }
+};
+
+TEST(WindowScale, OneFactorFromThePhoneHeldUpright) {
+    for (const Window& w : kWindows)
+        EXPECT_FLOAT_EQ(engine::Canvas::ScaleFactorFor(w.screen), w.factor)
+            << w.screen.x << " x " << w.screen.y;
+    // A landscape window at the reference turned on its side is laid out one unit a pixel.
+    EXPECT_FLOAT_EQ(engine::Canvas::ScaleFactorFor({960, 540}), 1);
+    // Narrower than a phone's shape: the short side sets it; wider, the long one.
+    EXPECT_FLOAT_EQ(engine::Canvas::ScaleFactorFor({1080, 2400}), 2);
+    EXPECT_FLOAT_EQ(engine::Canvas::ScaleFactorFor({1080, 1440}), 1.5f);
+}
+
+// Each screen the player meets, on every window: its buttons are drawn whole on screen, drawn the
+// reference's size times the factor, none over another, and a touch at a button's drawn middle hits it.
+TEST_F(WindowSize, EveryButtonIsWholeApartAndHitWhereItIsDrawn) {
+    engine::GameObject* examination = &MainUIController::Instance->examinationRoomUIController->gameObject();
+    engine::GameObject* tutorial = Canvas().Find("Tutorial");
+    ASSERT_TRUE(tutorial && tutorial->Find("Popup0"));
+    struct View {
+        const char* what;
+        std::function<engine::GameObject*()> open; // the screen's root, shown
+        std::function<void()> close;
+    };
+    const View views[] = {
+        {"the museum's display", [] { return &HudLayout::Instance->gameObject(); }, [] {}},
+        {"the examination room",
+         [examination] {
+             examination->SetActive(true);
+             return examination;
+         },
+         [examination] { examination->SetActive(false); }},
+        {"the tutorial's first popup",
+         [tutorial] {
+             tutorial->SetActive(true);
+             tutorial->Find("Popup0")->SetActive(true);
+             return tutorial->Find("Popup0");
+         },
+         [tutorial] { tutorial->SetActive(false); }},
+    };
+    auto& events = world.System<engine::EventSystem>();
+    for (const View& view : views) {
+        engine::GameObject* root = view.open();
+        // Sizes on the reference screen, to compare the others with.
+        engine::Camera::SetScreenSize({540, 960});
+        Run(0.6f); // popped in
+        std::vector<engine::Button*> buttons;
+        Collect(*root, buttons);
+        ASSERT_FALSE(buttons.empty()) << view.what;
+        std::vector<engine::Vec2> reference;
+        for (engine::Button* b : buttons)
+            reference.push_back(b->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().size());
+        for (const Window& w : kWindows) {
+            SCOPED_TRACE(testing::Message() << view.what << " on " << w.screen.x << " x " << w.screen.y);
+            engine::Camera::SetScreenSize(w.screen);
+            Run(0.1f);
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const engine::GameObject& o = buttons[i]->gameObject();
+                const engine::Rect r = o.GetComponent<engine::RectTransform>()->ScreenRect();
+                EXPECT_TRUE(OnScreen(r, w.screen)) << o.name() << " at " << r.x << "," << r.y;
+                // Landscape screens shrink what does not fit their height; upright ones scale it exactly.
+                if (w.screen.y > w.screen.x) {
+                    EXPECT_NEAR(r.width, reference[i].x * w.factor, 0.05f) << o.name();
+                    EXPECT_NEAR(r.height, reference[i].y * w.factor, 0.05f) << o.name();
+                }
+                EXPECT_TRUE(Within(events.RaycastTop(r.center()), o)) << o.name() << " not hit at its middle";
+                const engine::Vec2 beside(r.xMax() + 2, r.center().y);
+                EXPECT_FALSE(Within(events.RaycastTop(beside), o))
+                    << o.name() << " hit beside its drawn edge";
+                for (size_t j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(
+                        Meet(r, buttons[j]->gameObject().GetComponent<engine::RectTransform>()->ScreenRect()))
+                        << o.name() << " meets " << buttons[j]->gameObject().name();
+            }
+        }
+        view.close();
+    }
+}
+
+// A painting's panel asked to stand at any edge of any window is drawn whole on it, clear of the
+// display, and its button takes a touch at its drawn middle.
+TEST_F(WindowSize, APaintingsPanelAtTheScreensEdgeStaysWholeOnIt) {
+    MuseumUIController* host = MuseumUIController::Instance;
+    engine::GameObject* painting = world.CreateObject("Painting");
+    auto& events = world.System<engine::EventSystem>();
+    struct Edge {
+        const char* what;
+        engine::Vec2 at; // as a share of the screen
+    };
+    const Edge edges[] = {{"right", {0.99f, 0.5f}},
+                          {"left", {0.01f, 0.5f}},
+                          {"foot", {0.5f, 0.0f}},
+                          {"lower right corner", {1.0f, 0.02f}}};
+    for (const Window& w : kWindows)
+        for (const Edge& e : edges) {
+            SCOPED_TRACE(testing::Message() << e.what << " of " << w.screen.x << " x " << w.screen.y);
+            engine::Camera::SetScreenSize(w.screen);
+            world.Frame(1.0f / 60);
+            host->UpdatePainting(painting, e.at * w.screen, true, false, false, false, false);
+            host->LateUpdate();
+            // The museum's own paintings in view have panels too.
+            engine::GameObject* panel =
+                host->paintingControllers[MuseumUIController::Identity(*painting)].get();
+            ASSERT_TRUE(panel && panel->activeInHierarchy());
+            const engine::Rect drawn = HudLayout::ShownExtent(*panel);
+            EXPECT_TRUE(OnScreen(drawn, w.screen)) << drawn.x << "," << drawn.y << " " << drawn.width;
+            EXPECT_FALSE(HudLayout::Current().Meets(drawn));
+            std::vector<engine::Button*> buttons;
+            Collect(*panel, buttons);
+            ASSERT_FALSE(buttons.empty());
+            for (engine::Button* b : buttons) {
+                const engine::Rect r = b->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+                EXPECT_TRUE(Within(events.RaycastTop(r.center()), b->gameObject())) << b->gameObject().name();
+            }
+        }
+}
+
+// In a landscape window the workshop's painting fills the middle: the titles, the bar and the
+// rewards stand beside it, whole on screen; upright they are back over it as laid out.
+TEST_F(WindowSize, TheWorkshopLeavesTheMiddleOfALandscapeWindowToThePainting) {
+    WorkshopUIController* workshop = MainUIController::Instance->workshopUIController.get();
+    ASSERT_TRUE(workshop);
+    workshop->gameObject().SetActive(true);
+    std::vector<engine::GameObject*> parts{workshop->suctionTitle.get(),
+                                           workshop->gameObject().Find("ProgressBar")};
+    ASSERT_FALSE(workshop->rewards.empty());
+    engine::GameObject* reward = workshop->rewards[0].get();
+    parts.push_back(reward);
+    for (const Window& w : kWindows) {
+        SCOPED_TRACE(testing::Message() << w.screen.x << " x " << w.screen.y);
+        engine::Camera::SetScreenSize(w.screen);
+        reward->SetActive(false);
+        reward->SetActive(true);
+        Run(0.5f); // popped in, not yet gone
+        ASSERT_TRUE(reward->activeSelf());
+        for (engine::GameObject* part : parts) {
+            ASSERT_TRUE(part);
+            const engine::Rect r = HudLayout::ShownExtent(*part);
+            EXPECT_TRUE(OnScreen(r, w.screen)) << part->name() << " at " << r.x << "," << r.y;
+            // The painting's frame spans about 0.37 to 0.63 of a landscape window's width.
+            const bool beside = r.xMax() < w.screen.x * 0.36f || r.xMin() > w.screen.x * 0.64f;
+            EXPECT_EQ(beside, w.screen.x > w.screen.y)
+                << part->name() << " from " << r.xMin() << " to " << r.xMax();
+        }
+    }
+}
+
+// The landscape scale multiplies what the animations set, and goes when the window turns upright.
+TEST(WindowScale, ALandscapeScaleMultipliesTheAnimationsOwn) {
+    engine::World world;
+    engine::GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* o = world.CreateObject("Reward", canvas);
+    o->AddComponent<engine::RectTransform>();
+    o->AddComponent<LandscapeLayout>()->scale = 0.5f;
+    struct Step {
+        engine::Vec2 screen;
+        float animated; // what an animation writes this frame; 0: nothing
+        float want;
+    };
+    const Step steps[] = {
+        {{540, 960}, 0, 1},     {{1280, 720}, 0, 0.5f}, {{1280, 720}, 1.2f, 0.6f}, {{1280, 720}, 0, 0.6f},
+        {{1280, 720}, 1, 0.5f}, {{540, 960}, 0, 1},     {{540, 960}, 1.2f, 1.2f},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.screen.x << " x " << s.screen.y << ", animated " << s.animated);
+        engine::Camera::SetScreenSize(s.screen);
+        if (s.animated > 0) o->transform().SetLocalScale({s.animated, s.animated, 1});
+        world.Frame(1.0f / 60);
+        EXPECT_FLOAT_EQ(o->transform().localScale().x, s.want);
+        EXPECT_FLOAT_EQ(o->transform().localScale().z, 1);
+    }
+    engine::Camera::SetScreenSize({540, 960});
+}
+
+// What moves a panel onto the screen, and what tells that a badge would be cut by its edge.
+TEST(WindowScale, InsideTheScreen) {
+    engine::Camera::SetScreenSize({540, 960});
+    struct Case {
+        const char* what;
+        engine::Rect r, want;
+    };
+    const Case cases[] = {
+        {"inside stays", {100, 100, 80, 40}, {100, 100, 80, 40}},
+        {"past the right edge comes left", {500, 100, 80, 40}, {452, 100, 80, 40}},
+        {"past the top comes down", {100, 950, 80, 40}, {100, 912, 80, 40}},
+        {"past the lower left corner comes up and right", {-30, -10, 80, 40}, {8, 8, 80, 40}},
+        {"wider than the screen keeps its left edge at the margin", {-50, 100, 600, 40}, {8, 100, 600, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(HudLayout::InsideScreen(c.r, 8), c.want);
+    }
+}
+
+TEST(WindowScale, ABadgePastAnEdgeIsCutOff) {
+    engine::Camera::SetScreenSize({540, 960});
+    engine::World world;
+    engine::GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* badge = world.CreateObject("Badge", canvas);
+    auto* rect = badge->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({96, 44});
+    badge->AddComponent<engine::Image>();
+    struct Case {
+        engine::Vec2 at;
+        bool cut;
+    };
+    for (Case c : {Case{{270, 480}, false}, Case{{270, 950}, true}, Case{{530, 480}, true},
+                   Case{{270, 10}, true}, Case{{48, 22}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        badge->transform().SetPosition({c.at, 0});
+        EXPECT_EQ(HudLayout::CutOff(HudLayout::ShownExtent(*badge)), c.cut);
+    }
+}
+
+} // namespace
