@@ -349,9 +349,16 @@ AutoPlayer::Goal AutoPlayer::Choose() {
     if (litter < kLitterTolerated) {
         if (pick(Goal::CleanPainting, objectOf(AutoPlayerSight::PaintingToClean(from, avoided))))
             return goal_;
+        // The chest when its draw is worth more than its price, before a painting chosen from the
+        // racks: a person tries it when it offers itself with the purse full enough.
+        if (AutoPlayerSight::ChestIsABargain() && pick(Goal::Chest, objectOf(AutoPlayerSight::ChestToOpen())))
+            return goal_;
         if (pick(Goal::BuyPainting, objectOf(AutoPlayerSight::PaintingToBuy(kReserve, avoided))))
             return goal_;
         if (pick(Goal::RaisePrice, AutoPlayerSight::OfficeManagerDesk())) return goal_;
+        // No painting in storage within the purse, a free wall and the chest's price in hand: the
+        // chest's draw, as a player tries it when it is offered, before the purse goes into a spot.
+        if (pick(Goal::Chest, objectOf(AutoPlayerSight::ChestToOpen()))) return goal_;
         if (pick(Goal::BuySpot, objectOf(AutoPlayerSight::SpotToBuy()))) return goal_;
         if (!AutoPlayerSight::EntranceToServe() && AutoPlayerSight::SavingUp(kReserve) &&
             pick(Goal::CollectCash, cash))
@@ -364,8 +371,8 @@ AutoPlayer::Goal AutoPlayer::Choose() {
     if (pick(Goal::BuyPainting, objectOf(AutoPlayerSight::PaintingToBuy(kReserve, avoided)))) return goal_;
     // A higher entrance price pays for itself within minutes: before any spot.
     if (pick(Goal::RaisePrice, AutoPlayerSight::OfficeManagerDesk())) return goal_;
-    if (pick(Goal::BuySpot, objectOf(AutoPlayerSight::SpotToBuy()))) return goal_;
     if (pick(Goal::Chest, objectOf(AutoPlayerSight::ChestToOpen()))) return goal_;
+    if (pick(Goal::BuySpot, objectOf(AutoPlayerSight::SpotToBuy()))) return goal_;
     // Serving and collecting take turns, so cash neither piles up nor keeps the line waiting.
     auto* entrance = objectOf(AutoPlayerSight::EntranceToServe());
     if (servedLast_ && pick(Goal::CollectCash, cash)) return goal_;

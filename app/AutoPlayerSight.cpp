@@ -18,10 +18,13 @@
 #include "paintings/PaintingLocationController.h"
 #include "paintings/PaintingManager.h"
 #include "paintings/PaintingUIController.h"
+#include "player/HireSpotController.h"
+#include "player/NewRoomSpotController.h"
 #include "player/PlayerController.h"
 #include "player/SpotController.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace app {
@@ -188,9 +191,23 @@ curator::SpotController* AutoPlayerSight::SpotToBuy() {
     auto* world = engine::World::Current();
     if (!world) return nullptr;
     const int cash = Cash();
+    const auto spots = world->FindObjectsOfType<curator::SpotController>();
+    // A new room brings walls, paintings and visitors: it goes first once the purse covers it, and
+    // once the purse is most of the way there, decor waits for it, so the dearer rooms are not put
+    // off by an endless line of cheaper pieces. Only the last part is saved up, which keeps the
+    // stretch without a purchase short.
+    curator::SpotController* room = nullptr;
+    for (auto* spot : spots)
+        if (dynamic_cast<curator::NewRoomSpotController*>(spot) && !spot->isLocked && spot->cashLeft > 0 &&
+            (!room || spot->cashLeft < room->cashLeft))
+            room = spot;
+    if (room && room->cashLeft <= cash) return room;
+    const bool savingForRoom = room && cash * 10 >= room->cashLeft * kRoomSavedTenths;
     curator::SpotController* best = nullptr;
-    for (auto* spot : world->FindObjectsOfType<curator::SpotController>()) {
+    for (auto* spot : spots) {
         if (spot->isLocked || spot->cashLeft <= 0 || spot->cashLeft > cash) continue;
+        auto* hire = dynamic_cast<curator::HireSpotController*>(spot);
+        if (savingForRoom && hire && hire->xpRewardType == curator::XpRewardType::DecorUnlocked) continue;
         if (!best || spot->cashLeft < best->cashLeft) best = spot;
     }
     return best;
@@ -216,7 +233,21 @@ curator::BonusChestController* AutoPlayerSight::ChestToOpen() {
     if (!chest || chest->isChestOpened || Tutorial() || !HasFreeLocation()) return nullptr;
     if (!chest->gameObject().activeInHierarchy() || Cash() < curator::BonusChestController::CHEST_PRICE)
         return nullptr;
+    // The draw is among the paintings that hang nowhere: with none, the price would buy nothing.
+    if (manager->GetFreePaintingControllers().empty()) return nullptr;
     return chest;
+}
+
+bool AutoPlayerSight::ChestIsABargain() {
+    auto* manager = curator::PaintingManager::Instance;
+    if (!manager) return false;
+    const auto candidates = manager->GetFreePaintingControllers();
+    if (candidates.empty()) return false;
+    int64_t total = 0;
+    for (auto* p : candidates)
+        total += p->price;
+    return total > static_cast<int64_t>(curator::BonusChestController::CHEST_PRICE) *
+                       static_cast<int64_t>(candidates.size());
 }
 
 engine::GameObject* AutoPlayerSight::OfficeManagerDesk() {

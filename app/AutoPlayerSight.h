@@ -56,12 +56,18 @@ public:
     // Something is there to buy, unlocked, that the purse does not cover yet: a spot, or a painting
     // for a free wall place (keeping `reserve` back).
     static bool SavingUp(int reserve);
-    // The cheapest unlocked spot the player can pay off at once.
+    // The cheapest unlocked spot the player can pay off at once; a new room before anything else, and
+    // no decor while the purse holds kRoomSavedTenths of the next room's price.
+    static constexpr int kRoomSavedTenths = 6;
     static curator::SpotController* SpotToBuy();
     // The best painting in storage the player can buy now, keeping `reserve` cash back.
     static curator::PaintingController* PaintingToBuy(int reserve, const Skip& skip = {});
-    // The chest, when it is closed and the player can pay for it.
+    // The chest, when it is closed, a wall is free, it has paintings to draw from and the player can
+    // pay for it.
     static curator::BonusChestController* ChestToOpen();
+    // The chest's draw is worth its price: the paintings it draws from (every one that hangs nowhere,
+    // alike) cost more than it on average, as they do once the cheap ones hang.
+    static bool ChestIsABargain();
     // The office manager's desk when the entrance price can be raised; null otherwise.
     static engine::GameObject* OfficeManagerDesk();
 

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "museum/ActivableController.h"
+#include "museum/DecorController.h"
 #include "museum/MuseumManager.h"
 #include "museum/MuseumRoomController.h"
 #include "museum/VisitorManager.h"
@@ -89,11 +90,14 @@ nlohmann::json Live() {
             if (!location->IsFree()) ++hung;
         live["paintingsOnWalls"] = hung;
     }
-    std::vector<std::string> staff;
+    std::vector<std::string> staff, decor;
     if (auto* world = engine::World::Current())
         for (auto* activable : world->FindObjectsOfType<curator::ActivableController>(true))
-            if (activable->IsActivated()) staff.push_back(activable->gameObject().name());
+            if (activable->IsActivated())
+                (dynamic_cast<curator::DecorController*>(activable) ? decor : staff)
+                    .push_back(activable->gameObject().name());
     live["staff"] = staff;
+    live["decor"] = decor;
     auto* tutorial = curator::TutorialUIController::Instance;
     live["tutorialShown"] = tutorial && tutorial->gameObject().activeInHierarchy();
     if (auto* game = curator::GameManager::Instance) {
@@ -133,7 +137,7 @@ std::string Report::ProgressLine(double seconds) const {
     line << "[" << static_cast<long long>(seconds + 1e-6) << " s] level "
          << curator::LevelManager::CurrentLevelId() << " cash " << (user ? user->GetCash() : 0)
          << " visitors " << Visitors() << " rooms " << progress_.openRooms.size() << " staff "
-         << progress_.staff.size();
+         << progress_.staff.size() << " decor " << progress_.decor.size();
     return line.str();
 }
 
@@ -148,6 +152,7 @@ nlohmann::json Report::ToJson(double seconds, int64_t frames) const {
     r["cash"] = user ? user->GetCash() : progress_.cash;
     r["rooms"] = progress_.openRooms;
     r["staff"] = progress_.staff;
+    r["decor"] = progress_.decor;
     r["paintingsHung"] = progress_.paintingsHung;
     r["visitors"] = Visitors();
     r["visitorsSpawned"] = VisitorsSpawned();

@@ -54,7 +54,8 @@ void Take(StoreProgress& p, std::string_view key, int kind, int value) {
     else if (ParseRoomKey(key, from, to)) {
         if (value == 0) AddRoom(p.openRooms, to);
     } else if (!IsRecordKey(key) && value == 0) {
-        p.staff.emplace_back(key);
+        // Decor spots are hire spots whose identifiers the museum generator starts with "decor-".
+        (key.starts_with("decor-") ? p.decor : p.staff).emplace_back(key);
     }
 }
 

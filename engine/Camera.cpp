@@ -70,10 +70,11 @@ float Camera::aspect() const {
     return h > 0 ? w / h : 1.0f;
 }
 
+// The camera's matrix is a turn and a shift, so its inverse is the opposite turn after the opposite
+// shift: no general 4 x 4 inverse, which projecting every visitor's bubble each frame paid for.
 Mat4 Camera::ViewMatrix() const {
-    Mat4 camToWorld =
-        glm::translate(Mat4(1), transform().position()) * glm::mat4_cast(transform().rotation());
-    return glm::inverse(camToWorld);
+    return glm::mat4_cast(glm::inverse(transform().rotation())) *
+           glm::translate(Mat4(1), -transform().position());
 }
 
 Mat4 Camera::ProjectionMatrix() const {
@@ -83,7 +84,7 @@ Mat4 Camera::ProjectionMatrix() const {
 // Worked in camera space rather than through the projection matrix, so that depth is the plain
 // distance along the view axis and points behind the camera keep a negative z.
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
-    Vec3 p = Vec3(ViewMatrix() * Vec4(world, 1));
+    Vec3 p = glm::inverse(transform().rotation()) * (world - transform().position());
     float t = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
     float z = std::abs(p.z) < 1e-12f ? 1e-12f : p.z;
     float ndcX = p.x / (z * t * aspect());

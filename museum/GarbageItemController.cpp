@@ -55,10 +55,16 @@ void GarbageItemController::Throw() {
 
 bool GarbageItemController::IsGrounded() const {
     if (!meshCollider) return true;
+    uint32_t mask = engine::Layers::Mask(engine::Layers::NameToLayer(MuseumManager::NAV_MESH_SURFACE_LAYER));
+    // The ray starts from the collider's box, a function of its mesh and its transform alone.
+    const uint64_t stamp = meshCollider->transform().worldStamp();
+    const uint64_t floors = engine::Physics::LayerChanges(mask);
+    if (lastRay_ && lastRay_->stamp == stamp && lastRay_->floors == floors) return lastRay_->grounded;
     engine::Bounds bounds = meshCollider->bounds();
     Vec3 lowest = bounds.min() + Vec3(0, 0.05f, 0);
-    uint32_t mask = engine::Layers::Mask(engine::Layers::NameToLayer(MuseumManager::NAV_MESH_SURFACE_LAYER));
-    return engine::Physics::Raycast(lowest, Vec3(0, -1, 0), 0.15f, mask);
+    const bool grounded = engine::Physics::Raycast(lowest, Vec3(0, -1, 0), 0.15f, mask);
+    lastRay_ = GroundRay{stamp, floors, grounded};
+    return grounded;
 }
 
 void GarbageItemController::Update() {

@@ -66,6 +66,16 @@ private:
     };
     std::optional<Pose> missedAt_;
     bool RestsWhereItMissed() const;
+    // The last ground ray's answer, with the item's place and the floor's count of changes it was
+    // cast under (engine::Physics::LayerChanges). The body moves only at physics steps, a few frames
+    // apart, and litter landing on litter lies awake a while: until one of the two changes, the ray
+    // would say the same again.
+    struct GroundRay {
+        uint64_t stamp = 0;
+        uint64_t floors = 0;
+        bool grounded = false;
+    };
+    mutable std::optional<GroundRay> lastRay_;
     // Game time at which the item was last asleep or on the floor (or thrown, or created).
     float settledAt_ = 0;
     std::optional<engine::Vec3> thrownFrom_;

@@ -182,7 +182,7 @@ PopularityParts MuseumManager::GetPopularityParts() const {
     }
     parts.garbage = VisitorManager::Instance ? VisitorManager::Instance->GetGarbageItems() : 0;
     for (const auto& room : museumRoomControllers)
-        if (room && room->IsOpen()) parts.decor += room->GetDecorBonus();
+        if (room && room->IsOpen()) parts.AddDecor(room->GetDecorBonus());
     return parts;
 }
 

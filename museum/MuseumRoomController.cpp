@@ -3,6 +3,7 @@
 #include "core/UserManager.h"
 #include "engine/ComponentRegistry.h"
 #include "museum/DecorController.h"
+#include "museum/PopularityParts.h"
 #include "paintings/PaintingLocationController.h"
 #include "player/NewRoomSpotController.h"
 #include "player/SpotController.h"
@@ -46,7 +47,7 @@ bool MuseumRoomController::IsOpen() const {
 float MuseumRoomController::GetDecorBonus() const {
     float bonus = 0;
     for (const auto& decor : decorControllers)
-        if (decor) bonus += decor->GetPopularityBonus();
+        if (decor) bonus = PopularityParts::CombineDecor(bonus, decor->GetPopularityBonus());
     return bonus;
 }
 

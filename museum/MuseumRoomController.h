@@ -30,7 +30,7 @@ public:
     void Describe(engine::FieldVisitor& v) override;
     void Awake() override;
     bool IsOpen() const;
-    // The popularity the room's standing decor adds.
+    // The share of the headroom the room's standing decor fills, 0..1 (see PopularityParts).
     float GetDecorBonus() const;
     // Keeps the room pairs of the spots: a bought spot removes itself when the scene starts, before
     // the museum asks which rooms are open. A closed room is inactive and never wakes, so the museum

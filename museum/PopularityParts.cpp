@@ -16,9 +16,28 @@ float PopularityParts::GarbageFactor() const {
     return 1 - std::min(g, 1.0f);
 }
 
+float PopularityParts::WithoutDecor() const {
+    return std::clamp(Quality() * GarbageFactor(), 0.0f, 1.0f);
+}
+
 float PopularityParts::Popularity() const {
     if (paintings <= 0) return 0;
-    return std::clamp(Quality() * GarbageFactor() + decor, 0.0f, 1.0f);
+    const float base = WithoutDecor();
+    return std::clamp(base + (1 - base) * std::clamp(decor, 0.0f, 1.0f), 0.0f, 1.0f);
+}
+
+float PopularityParts::DecorGain() const {
+    return Popularity() - (paintings <= 0 ? 0 : WithoutDecor());
+}
+
+void PopularityParts::AddDecor(float share) {
+    decor = CombineDecor(decor, share);
+}
+
+float PopularityParts::CombineDecor(float share, float more) {
+    const float a = std::clamp(share, 0.0f, 1.0f);
+    const float b = std::clamp(more, 0.0f, 1.0f);
+    return 1 - (1 - a) * (1 - b);
 }
 
 PopularityParts PopularityParts::WithCleanFloor() const {

@@ -20,6 +20,43 @@ void VisitorBubbleController::Describe(engine::FieldVisitor& v) {
     v.Field("height", height);
 }
 
+void VisitorBubbleController::PrefetchPhase(int stage) const {
+    // Only those showing something stay in the list; in a packed museum they are thousands, and
+    // each one's head, figure and panel lie apart on the heap, long out of the caches since the walk.
+    const auto* head = static_cast<const engine::GameObject*>(target.identity());
+    if (!head) return;
+    const auto* line = reinterpret_cast<const char*>(&head->transform());
+    if (stage == 0) {
+        target.Prefetch();
+        panel.Prefetch();
+        shownPart_.Prefetch();
+        __builtin_prefetch(line);
+        if (const auto* shown = static_cast<const engine::GameObject*>(panel.identity()))
+            __builtin_prefetch(&shown->transform());
+        // The part found showing last answers whether anything shows: its flags, with its parent link
+        // a few bytes on.
+        if (const auto* part = static_cast<const engine::GameObject*>(shownPart_.identity()))
+            part->PrefetchActive();
+        return;
+    }
+    // The head's parent link came with the stage before; the figure's world values are what the
+    // head's point is made of, and the walk left them to be made again (all three of its lines).
+    if (const engine::Transform* figure = head->transform().parent()) {
+        const auto* lines = reinterpret_cast<const char*>(figure);
+        for (size_t k = 0; k < sizeof(engine::Transform); k += 64)
+            __builtin_prefetch(lines + k);
+    }
+}
+
+engine::Vec3 VisitorBubbleController::HeadPoint(const engine::Transform& head) {
+    // The head's own world matrix is wanted by nobody else in a frame without drawing, and making it
+    // (its turn, its scale, a product of two matrices) for every reacting visitor of a crowd was most
+    // of a bubble's cost: only its point is taken, through the figure's matrix, which the figure's
+    // own walk keeps wanted anyway.
+    const engine::Transform* figure = head.parent();
+    return figure ? figure->TransformPoint(head.localPosition()) : head.localPosition();
+}
+
 void VisitorBubbleController::Wake() {
     SetEnabled(true);
 }
@@ -50,7 +87,7 @@ void VisitorBubbleController::LateUpdate() {
         return;
     }
     auto point =
-        engine::ScreenProjection::OfWorldPoint(head->transform().position() + engine::Vec3(0, height, 0));
+        engine::ScreenProjection::OfWorldPoint(HeadPoint(head->transform()) + engine::Vec3(0, height, 0));
     // Out of view the canvas is not drawn, so it is not squared either: in a crowd most of those
     // showing a reaction are out of view, and each write of the canvas's rotation moves every part
     // of its panel.

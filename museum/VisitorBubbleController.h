@@ -23,6 +23,7 @@ public:
 
     void Describe(engine::FieldVisitor& v) override;
     void LateUpdate() override;
+    void PrefetchPhase(int stage) const override;
     // Follows the head again from this frame's LateUpdate on, until nothing is shown any more.
     void Wake();
 
@@ -30,6 +31,8 @@ private:
     bool IsShowingAnything(const engine::GameObject& shown);
     // Whether the panel, with the head at `head` on screen, reaches into the heads-up display's areas.
     bool InHudsWay(engine::Vec2 head);
+    // Where the head is, read from the figure's transform and the head's place in it.
+    static engine::Vec3 HeadPoint(const engine::Transform& head);
 
     // The part of the panel found showing last: asked first, it answers for most frames of a
     // reaction or a progress bar without a walk over the panel's parts.

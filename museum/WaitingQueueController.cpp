@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace curator {
 
@@ -74,15 +75,23 @@ void WaitingQueueController::Enqueue(VisitorController* visitor) {
     bool inserted = false;
     const Slots slots = LineSlots();
     const Vec3 from = visitor->transform().position();
+    std::optional<float> mine; // the newcomer's way to mineTo
+    Vec3 mineTo{0, 0, 0};
     // The visitor being served keeps the front, however short a newcomer's way: the delayed end of the
     // service pays and releases whoever stands first.
     for (size_t i = isDequeuing ? 1 : 0; i < waitingVisitors.size(); ++i) {
+        PrefetchAhead(i);
         VisitorController* other = waitingVisitors[i].get();
         if (!other) continue;
         Vec3 slot = SlotAt(slots, static_cast<int>(i));
         const bool overflow = i >= static_cast<size_t>(std::max(0, maxWaitingVisitors));
         const float theirs = overflow ? other->GetDistanceAlongOwnPath(slot) : other->GetDistance(slot);
-        if (visitor->GetDistance(from, slot) < theirs) {
+        // Every overflow place shares one slot: the newcomer's way there is asked once, not once a place.
+        if (!mine || std::memcmp(&mineTo, &slot, sizeof slot) != 0) {
+            mine = visitor->GetDistance(from, slot);
+            mineTo = slot;
+        }
+        if (*mine < theirs) {
             waitingVisitors.insert(waitingVisitors.begin() + static_cast<long>(i), visitor);
             if (sent_.size() >= i) sent_.insert(sent_.begin() + static_cast<long>(i), Sent{});
             inserted = true;
@@ -94,6 +103,25 @@ void WaitingQueueController::Enqueue(VisitorController* visitor) {
         sent_.emplace_back();
     }
     UpdateWaitingVisitorDestinations();
+}
+
+void WaitingQueueController::PrefetchAhead(size_t i) const {
+    // A packed museum's line overflows by hundreds, each one compared through its own agent, and
+    // they lie all over the heap: asked for a few places ahead, one hop at a time, their memory comes
+    // while the ones before are compared.
+    constexpr size_t kFar = 8, kNear = 4, kClose = 2;
+    const size_t n = waitingVisitors.size();
+    if (i + kFar < n) {
+        waitingVisitors[i + kFar].Prefetch();
+        __builtin_prefetch(waitingVisitors[i + kFar].identity());
+    }
+    if (i + kNear < n)
+        if (const VisitorController* v = waitingVisitors[i + kNear].get()) {
+            v->PrefetchPhase(0);
+            v->gameObject().PrefetchActive(); // its agent's isActiveAndEnabled reads the object's flag
+        }
+    if (i + kClose < n)
+        if (const VisitorController* v = waitingVisitors[i + kClose].get()) v->PrefetchPhase(1);
 }
 
 bool WaitingQueueController::IsCurrent(const Sent& sent, const engine::Handle<VisitorController>& visitor,

@@ -105,6 +105,8 @@ private:
         engine::Vec3 slot{0, 0, 0};
         bool taken = false; // the visitor is known to be heading there (a repeat would change nothing)
     };
+    // Asks for the memory of the visitors a few places behind place i, for a walk down the line.
+    void PrefetchAhead(size_t i) const;
     bool IsCurrent(const Sent& sent, const engine::Handle<VisitorController>& visitor,
                    engine::Vec3 slot) const;
 

@@ -90,18 +90,20 @@ STOCK = [
     ("painting_44", "aurora", "Portrait", "Legendary", 2400, 5),
 ]
 # The level a painting waits for besides its room. The museum has 26 walls: the stock keeps only a
-# little ahead of them (12 to choose from for room 1's four, a few more as rooms 2 to 4 open, then one
-# a level), so room 5's walls fill one level-up at a time instead of all at once when it opens.
+# little ahead of them (12 to choose from for room 1's four, a few more as rooms 2 to 4 open, then
+# about one a level), so the last walls fill one level-up at a time instead of all at once. Three-hour
+# games end around level 16 or 17, so the later rooms' paintings come from level 12 to 20, rooms 4
+# and 5 taking turns: room 5's first arrive at level 14, within those games, not past their end.
 ARRIVAL_LEVEL = {
     "painting_13": 2, "painting_14": 3, "painting_15": 5, "painting_16": 7,
     "painting_17": 2, "painting_18": 2, "painting_19": 3, "painting_20": 4, "painting_21": 9,
     "painting_22": 11, "painting_23": 13,
-    "painting_24": 3, "painting_25": 14, "painting_26": 15, "painting_27": 15, "painting_28": 16,
+    "painting_24": 3, "painting_25": 13, "painting_26": 14, "painting_27": 15, "painting_28": 15,
     "painting_29": 16, "painting_30": 17,
-    "painting_31": 12, "painting_32": 17, "painting_33": 18, "painting_34": 18, "painting_35": 19,
-    "painting_36": 19, "painting_37": 20,
-    "painting_38": 20, "painting_39": 21, "painting_40": 21, "painting_41": 22, "painting_42": 22,
-    "painting_43": 23, "painting_44": 23,
+    "painting_31": 12, "painting_32": 13, "painting_33": 14, "painting_34": 15, "painting_35": 16,
+    "painting_36": 17, "painting_37": 18,
+    "painting_38": 14, "painting_39": 15, "painting_40": 16, "painting_41": 17, "painting_42": 18,
+    "painting_43": 19, "painting_44": 20,
 }
 # Wall-label titles by style; a style used more than once takes the next title.
 TITLES = {

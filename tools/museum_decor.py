@@ -17,29 +17,32 @@ PLACES = {
     "Sculpture": {"piece": (2.5, 6.0), "spot": (0.3, 5.7)},
 }
 
-# Per place, the pieces in order: (kind, description, popularity share).
+# Per place, the pieces in order: (kind, description, popularity share). A share is of the headroom:
+# the part of full popularity that the paintings and the litter on the floor leave, which the piece
+# wins back. Pieces of different places combine the same way, each on what the others leave, so the
+# eight finest pieces together fill about two thirds of it: litter still costs a furnished museum.
 LINES = {
     "Garden": [
-        ("palm", "a potted palm", 0.01),
-        ("flowers", "a flower bed", 0.015),
-        ("fountain", "a stone fountain", 0.02),
-        ("fountain_marble", "a marble fountain", 0.025),
-        ("fountain_gold", "a golden fountain", 0.03),
-        ("fountain_jade", "a jade fountain", 0.035),
-        ("fountain_crystal", "a crystal fountain", 0.04),
-        ("fountain_silver", "a silver fountain", 0.045),
-        ("fountain_ruby", "a ruby fountain", 0.05),
+        ("palm", "a potted palm", 0.04),
+        ("flowers", "a flower bed", 0.05),
+        ("fountain", "a stone fountain", 0.06),
+        ("fountain_marble", "a marble fountain", 0.07),
+        ("fountain_gold", "a golden fountain", 0.08),
+        ("fountain_jade", "a jade fountain", 0.09),
+        ("fountain_crystal", "a crystal fountain", 0.1),
+        ("fountain_silver", "a silver fountain", 0.11),
+        ("fountain_ruby", "a ruby fountain", 0.12),
     ],
     "Sculpture": [
-        ("vase", "a tall vase", 0.01),
-        ("bust", "a stone bust", 0.015),
-        ("statue", "a marble statue", 0.02),
-        ("statue_bronze", "a bronze statue", 0.025),
-        ("statue_gold", "a golden statue", 0.03),
-        ("statue_jade", "a jade statue", 0.035),
-        ("statue_crystal", "a crystal statue", 0.04),
-        ("statue_silver", "a silver statue", 0.045),
-        ("statue_ruby", "a ruby statue", 0.05),
+        ("vase", "a tall vase", 0.04),
+        ("bust", "a stone bust", 0.05),
+        ("statue", "a marble statue", 0.06),
+        ("statue_bronze", "a bronze statue", 0.07),
+        ("statue_gold", "a golden statue", 0.08),
+        ("statue_jade", "a jade statue", 0.09),
+        ("statue_crystal", "a crystal statue", 0.1),
+        ("statue_silver", "a silver statue", 0.11),
+        ("statue_ruby", "a ruby statue", 0.12),
     ],
 }
 
@@ -51,8 +54,8 @@ LINES = {
 ROOMS = {
     2: {"price": 150, "step": 90, "level": 3},
     3: {"price": 250, "step": 100, "level": 4},
-    4: {"price": 450, "step": 100, "level": 7},
-    5: {"price": 550, "step": 110, "level": 10},
+    4: {"price": 400, "step": 90, "level": 7},
+    5: {"price": 450, "step": 90, "level": 10},
 }
 # The Sculpture line costs this much more than the Garden line of its room, a level later.
 SECOND_PLACE_EXTRA = 0.2

@@ -52,9 +52,11 @@ std::vector<std::string> PopularityBreakdown::Lines() const {
         clean += (clean.empty() ? "" : ", ") + std::to_string(parts.cleanByRarity[r]) + " " + names[r];
     }
     std::vector<std::string> lines;
-    // The decor's share is added last, on top of the rest, so it reads beside the whole.
+    // The decor fills part of what the rest leaves below full, so it reads beside the whole, as the
+    // points it wins back now (none while the paintings and the floor are already at full).
+    const float decorGain = parts.DecorGain();
     lines.push_back("Popularity " + Percent(popularity) +
-                    (parts.decor > 0 ? " (decor +" + Percent(parts.decor) + ")" : std::string()));
+                    (decorGain > 0 ? " (decor +" + Percent(decorGain) + ")" : std::string()));
     lines.push_back("Paintings: " + Percent(parts.Quality()));
     lines.push_back("Clean: " + (clean.empty() ? std::string("none") : clean));
     lines.push_back(parts.dirty > 0

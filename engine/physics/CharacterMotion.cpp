@@ -155,6 +155,7 @@ uint32_t PhysicsWorld::Impl::MoveCharacter(CharacterController& cc, Vec3 displac
             e.standalone->setWorldTransform(btTransform(ToBt(e.lastRotation), ToBt(e.lastPosition)) *
                                             e.built.offset);
             world.updateSingleAabb(e.standalone.get());
+            Changed(e.layerMask);
         }
     }
     return flags;

@@ -26,6 +26,9 @@ public:
                         uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
+    // The current world's PhysicsWorld::LayerChanges (0 without physics).
+    static uint64_t LayerChanges(uint32_t layerMask);
+
     static Vec3 gravity();
     static void SetGravity(Vec3 g);
 };

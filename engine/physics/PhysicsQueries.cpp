@@ -74,6 +74,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     return true;
 }
 
+uint64_t PhysicsWorld::LayerChanges(uint32_t layerMask) {
+    impl_->Sync(false, layerMask);
+    uint64_t sum = 0;
+    for (uint32_t bits = layerMask; bits; bits &= bits - 1)
+        sum += impl_->layerChanges[__builtin_ctz(bits)];
+    return sum;
+}
+
 Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb, bool angular) const {
     const BodyEntry& b = impl_->bodies[static_cast<size_t>(rb.physicsSlot)];
     if (!b.body) return angular ? rb.pendingAngularVelocity : rb.pendingVelocity;
@@ -168,6 +176,11 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t l
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+uint64_t Physics::LayerChanges(uint32_t layerMask) {
+    PhysicsWorld* p = CurrentPhysics();
+    return p ? p->LayerChanges(layerMask) : 0;
 }
 
 Vec3 Physics::gravity() {

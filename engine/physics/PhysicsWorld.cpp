@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -68,11 +69,13 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(ColliderEntry& e) {
+    if (e.inWorld) Changed(e.layerMask);
     if (e.standalone && e.inWorld) world.removeCollisionObject(e.standalone.get());
     e.inWorld = false;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(BodyEntry& b) {
+    if (b.inWorld) Changed(b.layerMask);
     if (b.body && b.inWorld) world.removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -127,6 +130,7 @@ void PhysicsWorld::Impl::SetColliderBody(int slot, int body) {
 }
 
 void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
+    Changed(e.layerMask);
     RemoveFromWorld(e);
     e.standalone.reset();
     e.built = BuiltShape();
@@ -215,6 +219,7 @@ void PhysicsWorld::Impl::SyncCollider(int slot) {
     e.lastRotation = q;
     e.standalone->setWorldTransform(MakeTransform(p, q) * e.built.offset);
     world.updateSingleAabb(e.standalone.get());
+    Changed(e.layerMask);
 }
 
 bool PhysicsWorld::Impl::RescaleCollider(ColliderEntry& e, Vec3 scale) {
@@ -243,6 +248,7 @@ bool PhysicsWorld::Impl::RescaleCollider(ColliderEntry& e, Vec3 scale) {
     e.built.offset = fresh.offset;
     e.scale = scale;
     e.seen.reshaped = true;
+    Changed(e.layerMask);
     e.lastPosition = e.collider->transform().position();
     e.lastRotation = e.collider->transform().rotation();
     e.standalone->setWorldTransform(MakeTransform(e.lastPosition, e.lastRotation) * e.built.offset);
@@ -322,6 +328,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.body->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     b.inWorld = true;
     b.dirty = false;
+    Changed(b.layerMask);
     RefreshBodyDue(slot);
 }
 
@@ -350,6 +357,7 @@ void PhysicsWorld::Impl::SyncBody(int slot, bool stepping) {
         body.setWorldTransform(MakeTransform(p, q));
         if (!b.kinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
         body.activate(true);
+        Changed(b.layerMask);
         if (!stepping) world.updateSingleAabb(&body);
     }
     if (!b.pendingForce.isZero() || !b.pendingTorque.isZero() || !b.pendingImpulse.isZero() ||
@@ -423,6 +431,7 @@ void PhysicsWorld::Impl::WriteBack() {
         // Read back what the transform holds so rounding through a parent is not taken for a teleport.
         b.lastPosition = tr.position();
         b.lastRotation = tr.rotation();
+        Changed(b.layerMask);
     }
     // Triggers and other standalone shapes on moving bodies follow them.
     for (size_t i = 0; i < colliders.size(); ++i) {
@@ -436,13 +445,72 @@ void PhysicsWorld::Impl::WriteBack() {
         e.lastRotation = q;
         e.standalone->setWorldTransform(MakeTransform(p, q) * e.built.offset);
         world.updateSingleAabb(e.standalone.get());
+        Changed(e.layerMask);
     }
+}
+
+void PhysicsWorld::Impl::PrefetchPairs(const btBroadphasePairArray& pairs, int i) const {
+    // A crowd inside the museum's volumes is a pair a visitor, and the proxies, objects, shapes and
+    // entries of ten thousand of them lie far apart: each is asked for a few pairs ahead, one hop a
+    // stage, so that it has come by the stage that reads it.
+    constexpr int kProxies = 18, kObjects = 14, kShapes = 10, kLists = 6, kChildren = 3;
+    const int n = pairs.size();
+    auto objectsOf = [&pairs](int k) {
+        return std::array<const btCollisionObject*, 2>{
+            static_cast<const btCollisionObject*>(pairs[k].m_pProxy0->m_clientObject),
+            static_cast<const btCollisionObject*>(pairs[k].m_pProxy1->m_clientObject)};
+    };
+    if (i + kProxies < n) {
+        __builtin_prefetch(pairs[i + kProxies].m_pProxy0);
+        __builtin_prefetch(pairs[i + kProxies].m_pProxy1);
+    }
+    if (i + kObjects < n)
+        for (const btCollisionObject* o : objectsOf(i + kObjects)) {
+            // The world transform at the front, the shape and flags about 200 bytes in, the entry's
+            // index about 290 (Bullet 3.24's layout; a wrong guess costs only a wasted ask).
+            for (int line : {0, 64, 192, 256})
+                __builtin_prefetch(reinterpret_cast<const char*>(o) + line);
+        }
+    if (i + kShapes < n)
+        for (const btCollisionObject* o : objectsOf(i + kShapes)) {
+            __builtin_prefetch(o->getCollisionShape());
+            __builtin_prefetch(reinterpret_cast<const char*>(o->getCollisionShape()) + 64);
+            if (o->getUserIndex() >= 0) {
+                __builtin_prefetch(&colliders[static_cast<size_t>(o->getUserIndex())]);
+                __builtin_prefetch(&colliders[static_cast<size_t>(o->getUserIndex())].seen);
+            } else if (o->getUserIndex2() >= 0) {
+                __builtin_prefetch(&bodies[static_cast<size_t>(o->getUserIndex2())]);
+                __builtin_prefetch(&bodies[static_cast<size_t>(o->getUserIndex2())].seen);
+            }
+        }
+    // A body's colliders: its compound's list of children and its own list of entries, then the
+    // first child's shape and entry they name.
+    auto bodyOf = [this](const btCollisionObject* o) -> const BodyEntry* {
+        if (!o->getCollisionShape()->isCompound() || o->getUserIndex2() < 0) return nullptr;
+        return &bodies[static_cast<size_t>(o->getUserIndex2())];
+    };
+    if (i + kLists < n)
+        for (const btCollisionObject* o : objectsOf(i + kLists))
+            if (const BodyEntry* body = bodyOf(o)) {
+                const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+                if (compound->getNumChildShapes() > 0) __builtin_prefetch(&compound->getChildTransform(0));
+                __builtin_prefetch(body->children.data());
+            }
+    if (i + kChildren < n)
+        for (const btCollisionObject* o : objectsOf(i + kChildren))
+            if (const BodyEntry* body = bodyOf(o)) {
+                const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+                if (compound->getNumChildShapes() > 0) __builtin_prefetch(compound->getChildShape(0));
+                if (!body->children.empty())
+                    __builtin_prefetch(&colliders[static_cast<size_t>(body->children[0])]);
+            }
 }
 
 void PhysicsWorld::Impl::GatherTriggers() {
     triggers.BeginStep();
     btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
+        PrefetchPairs(pairs, i);
         auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
@@ -554,6 +622,7 @@ void PhysicsWorld::OnLayerChanged(GameObject& o) {
     for (auto* c : o.GetComponents<Collider>())
         if (c->physicsSlot >= 0) {
             ColliderEntry& e = impl_->colliders[static_cast<size_t>(c->physicsSlot)];
+            impl_->Changed(e.layerMask | mask);
             e.layerMask = mask;
             if (e.standalone && e.inWorld)
                 impl_->broadphase.SetLayers(e.standalone->getBroadphaseHandle(), mask);
@@ -561,6 +630,7 @@ void PhysicsWorld::OnLayerChanged(GameObject& o) {
         }
     if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0) {
         BodyEntry& b = impl_->bodies[static_cast<size_t>(rb->physicsSlot)];
+        impl_->Changed(b.layerMask | mask);
         b.layerMask = mask;
         if (b.body && b.inWorld) impl_->broadphase.SetLayers(b.body->getBroadphaseHandle(), mask);
         impl_->RefreshBodyDue(rb->physicsSlot);

@@ -36,6 +36,11 @@ public:
 
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                  QueryTriggerInteraction triggers);
+    // How many changes the given layers have seen (something on them built, moved or removed, or an
+    // object brought onto or off them), once brought up to date as a query on them would be. While the
+    // figure stands, a query on those layers from an unchanged place answers as it did: an asker that
+    // repeats its query every frame can keep the answer instead.
+    uint64_t LayerChanges(uint32_t layerMask);
     // Brings moved transforms and changed shapes into the physics world (queries do it themselves).
     void SyncTransforms();
     // Number of trigger pairs currently touching.

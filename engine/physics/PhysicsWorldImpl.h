@@ -181,6 +181,14 @@ struct PhysicsWorld::Impl {
     TriggerTracker triggers;
     LayerFilter layerFilter;
     uint64_t step = 1; // fixed steps so far, counted from 1
+    // Changes of the world seen on each layer (something on it built, moved, removed, or brought onto
+    // or off it), counted since the start: a query on layers whose counts stand, asked from the same
+    // place, gets the same answer.
+    uint64_t layerChanges[32] = {};
+    void Changed(uint32_t layers) {
+        for (uint32_t bits = layers; bits; bits &= bits - 1)
+            ++layerChanges[__builtin_ctz(bits)];
+    }
     Vec3 gravity{0, -9.81f, 0};
 
     Impl();
@@ -204,6 +212,8 @@ struct PhysicsWorld::Impl {
     void RebuildBody(int slot);
     void WriteBack();
     void GatherTriggers();
+    // Asks for the memory the trigger tests of the pairs after pair i will read.
+    void PrefetchPairs(const btBroadphasePairArray& pairs, int i) const;
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
     const ColliderEntry* EntryOf(const btCollisionObject* o, int childIndex) const;
     void TestTriggerPair(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b);

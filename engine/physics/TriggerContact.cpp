@@ -28,8 +28,30 @@ bool SphereBox(const btSphereShape* s, const btTransform& ts, const btBoxShape* 
 // accuracy. Why: a walking crowd inside the museum's large volumes is a box pair each per step.
 constexpr btScalar kClear = 0.01f;
 
+// Whether one point lies inside both cores shrunk by kClear on every side: then along any axis the
+// two cores' spans share that point's, each with kClear to spare, so every test below would find the
+// cores overlapping by more than kClear, and the answer is 1 without them. The point tried is the
+// centre of `from`, moved to the nearest point of `into`'s shrunk core. Why: the crowd walks through
+// the museum's two large volumes, a box pair a visitor each step, and nearly every visitor stands
+// well inside (the volumes are a slab at chest height, which each visitor's box crosses).
+bool CoresShareAPoint(const btBoxShape* from, const btTransform& tf, const btBoxShape* into,
+                      const btTransform& ti) {
+    const btVector3 shrink(kClear, kClear, kClear);
+    const btVector3 reachInto = into->getHalfExtentsWithoutMargin() - shrink;
+    const btVector3 reachFrom = from->getHalfExtentsWithoutMargin() - shrink;
+    if (reachInto[reachInto.minAxis()] < 0 || reachFrom[reachFrom.minAxis()] < 0) return false;
+    btVector3 local = ti.invXform(tf.getOrigin());
+    for (int i = 0; i < 3; ++i)
+        local[i] = std::clamp(local[i], -reachInto[i], reachInto[i]);
+    const btVector3 back = tf.invXform(ti(local));
+    for (int i = 0; i < 3; ++i)
+        if (btFabs(back[i]) > reachFrom[i]) return false;
+    return true;
+}
+
 int BoxesApartOrOverlapping(const btBoxShape* a, const btTransform& ta, const btBoxShape* b,
                             const btTransform& tb) {
+    if (CoresShareAPoint(a, ta, b, tb) || CoresShareAPoint(b, tb, a, ta)) return 1;
     const btMatrix3x3& ra = ta.getBasis();
     const btMatrix3x3& rb = tb.getBasis();
     const btVector3 wholeA = a->getHalfExtentsWithMargin(), wholeB = b->getHalfExtentsWithMargin();

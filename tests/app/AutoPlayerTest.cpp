@@ -5,6 +5,7 @@
 #include "app/AutoPlayerPointer.h"
 #include "app/AutoPlayerSight.h"
 #include "app/AutoPlayerWalker.h"
+#include "app/Report.h"
 #include "app/StoreProgress.h"
 #include "core/ClickManager.h"
 #include "core/GameManager.h"
@@ -391,7 +392,8 @@ TEST_F(WalkScene, PlayerPicksUpGarbageEmptiesItIntoTheBinAndCollectsTheCash) {
     EXPECT_GE(goals["empty garbage"]["done"].get<int>(), 1) << goals.dump();
 }
 
-TEST(StoreProgressTest, ReadsRoomsStaffAndHungPaintingsAsARelaunchWouldFindThem) {
+TEST(StoreProgressTest,
+     ReadsRoomsStaffDecorAndHungPaintingsAsARelaunchWouldFindThemAndTheSummaryCountsThemApart) {
     testing_support::TempSettingsStore store;
     store->SetInt("cash", 77);
     store->SetInt("xp", 12);
@@ -404,6 +406,9 @@ TEST(StoreProgressTest, ReadsRoomsStaffAndHungPaintingsAsARelaunchWouldFindThem)
     store->SetInt("room-3-5", -1);  // never seen
     store->SetInt("Receptionist", 0);
     store->SetInt("Robot", 35);
+    store->SetInt("decor-2-garden-1", 0); // decor is bought on hire spots, but is not staff
+    store->SetInt("decor-2-garden-2", 0);
+    store->SetInt("decor-3-sculpture-1", 40); // still owed
     store->SetString("painting-Location_1_1", "Painting_3");
     store->SetString("painting-Location_2_4", "Painting_7");
     store->SetInt("paintingAttachedTime-Painting_3", 0); // a count, not a hung painting
@@ -413,12 +418,21 @@ TEST(StoreProgressTest, ReadsRoomsStaffAndHungPaintingsAsARelaunchWouldFindThem)
     ASSERT_TRUE(p.readable);
     EXPECT_EQ(p.openRooms, (std::vector<int>{1, 2}));
     EXPECT_EQ(p.staff, std::vector<std::string>{"Receptionist"});
+    EXPECT_EQ(p.decor, (std::vector<std::string>{"decor-2-garden-1", "decor-2-garden-2"}));
     EXPECT_EQ(p.paintingsHung, 2);
     EXPECT_EQ(p.cash, 77);
     EXPECT_EQ(p.xp, 12);
     EXPECT_TRUE(p.tutorialDone);
 
     EXPECT_FALSE(app::StoreProgress::Read(store.path() + ".missing").readable);
+
+    // The end-of-run summary and the report count them apart.
+    app::Report report(store.path());
+    report.Sample(0);
+    EXPECT_NE(report.Summary(0).find(" rooms 2 staff 1 decor 2\n"), std::string::npos) << report.Summary(0);
+    nlohmann::json r = report.ToJson(0, 0);
+    EXPECT_EQ(r["staff"].size(), 1u);
+    EXPECT_EQ(r["decor"].size(), 2u);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "app/StoreProgress.h"
 #include "engine/SettingsStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -427,6 +429,107 @@ TEST_F(EndToEndTest, KilledRunLosesNothingWrittenBeforeTheKill) {
     json r = ReadJson(tmp_ / "r.json");
     EXPECT_EQ("i:" + std::to_string(r.value("cash", -1)), after.at("cash"));
     EXPECT_TRUE(r.value("tutorialFinished", false));
+}
+
+// Every value of `key` on a component of `type` in a template, in file order.
+std::vector<json> FieldsOf(const std::string& templateName, const std::string& type, const std::string& key) {
+    std::vector<json> out;
+    std::ifstream f(std::string(CURATOR_ASSETS_DIR) + "/templates/" + templateName + ".json");
+    json root = json::parse(f, nullptr, false);
+    std::function<void(const json&)> walk = [&](const json& n) {
+        if (n.is_array())
+            for (const auto& c : n)
+                walk(c);
+        if (!n.is_object()) return;
+        for (const auto& c : n.value("components", json::array()))
+            if (c.value("type", "") == type && c.contains(key)) out.push_back(c[key]);
+        walk(n.value("children", json::array()));
+    };
+    if (!root.is_discarded()) walk(root);
+    return out;
+}
+
+// Level 7 with every room open and every painting that has come to the warehouse on the walls but the
+// dearest, which the purse cannot reach: the player saves up for it, as it would for a spot, but with
+// a wall free and the chest's price in hand it tries the chest's draw first, as a person would when
+// the chest offers itself, and takes the painting it wins through the workshop onto a wall.
+TEST_F(EndToEndTest, BuiltInPlayerOpensTheBonusChestWhenItIsOfferedAndHangsWhatItWins) {
+    SKIP_WITHOUT_TUTORIAL_SCENE();
+    ASSERT_TRUE(TutorialDone()) << TutorialLog();
+    constexpr int kLevel = 7, kCash = 900;
+    const auto xpByLevel = FieldsOf("managers", "LevelManager", "xpByLevel");
+    ASSERT_EQ(xpByLevel.size(), 1u);
+    int xp = 0;
+    for (int i = 0; i + 1 < kLevel; ++i)
+        xp += xpByLevel[0].at(i).get<int>();
+    const std::string store = tmp_ / "store.db";
+    CopyStore(TutorialStore(), store);
+    std::map<std::string, int> ints{{"cash", kCash}, {"xp", xp}};
+    const auto from = FieldsOf("player", "NewRoomSpotController", "fromRoomId");
+    const auto to = FieldsOf("player", "NewRoomSpotController", "toRoomId");
+    ASSERT_EQ(from.size(), to.size());
+    for (size_t i = 0; i < from.size(); ++i)
+        ints["room-" + from[i].dump() + "-" + to[i].dump()] = 0;
+    SetInts(store, ints);
+
+    // The stock in its order, with what it costs and the level it waits for.
+    const auto ids = FieldsOf("paintings", "PaintingController", "identifier");
+    const auto prices = FieldsOf("paintings", "PaintingController", "price");
+    const auto levels = FieldsOf("paintings", "WarehouseStockController", "arrivalLevels");
+    ASSERT_EQ(levels.size(), 1u);
+    ASSERT_EQ(levels[0].size(), ids.size());
+    ASSERT_EQ(prices.size(), ids.size());
+    std::vector<std::string> arrived;
+    std::string dearest;
+    int dearestPrice = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (levels[0][i].get<int>() > kLevel) continue;
+        arrived.push_back(ids[i].get<std::string>());
+        if (prices[i].get<int>() > dearestPrice)
+            dearestPrice = prices[i].get<int>(), dearest = arrived.back();
+    }
+    ASSERT_GT(dearestPrice, kCash) << "the dearest must be out of reach";
+    const auto locations = FieldsOf("museum", "PaintingLocationController", "identifier");
+    ASSERT_GT(locations.size(), arrived.size()) << "walls to spare";
+    {
+        // The tutorial's painting stays where it hangs; the rest go on the next free walls.
+        auto stored = Dump(store);
+        std::set<std::string> hung;
+        for (const auto& [key, value] : stored)
+            if (key.starts_with("painting-")) hung.insert(value.substr(2));
+        engine::SettingsStore settings;
+        ASSERT_TRUE(settings.Open(store)) << settings.lastError();
+        size_t next = 0;
+        for (const auto& id : arrived) {
+            if (id == dearest || hung.count(id)) continue;
+            while (next < locations.size() && stored.count("painting-" + locations[next].get<std::string>()))
+                ++next;
+            ASSERT_LT(next, locations.size());
+            settings.SetString("painting-" + locations[next++].get<std::string>(), id);
+        }
+        settings.Close();
+    }
+
+    ASSERT_EQ(Wait(Start({"--headless", "--autoplay", "--seed", "1", "--seconds", "300", "--store", store,
+                          "--report", tmp_ / "r.json"},
+                         tmp_ / "log")),
+              0)
+        << ReadFile(tmp_ / "log");
+    const json r = ReadJson(tmp_ / "r.json");
+    const json& entries = r["autoplay"]["diary"]["entries"];
+    auto noted = [&](const std::string& prefix) { // what follows the first entry with this prefix
+        for (const auto& entry : entries)
+            if (entry.is_array() && entry.size() >= 2 && entry[1].is_string() &&
+                entry[1].get<std::string>().starts_with(prefix))
+                return entry[1].get<std::string>().substr(prefix.size());
+        return std::string();
+    };
+    const std::string won = noted("chest: ");
+    ASSERT_FALSE(won.empty()) << entries.dump(1);
+    EXPECT_TRUE(
+        std::any_of(entries.begin(), entries.end(),
+                    [&](const json& e) { return e.is_array() && e.size() >= 2 && e[1] == "hung " + won; }))
+        << "the chest's painting is restored and hung: " << entries.dump(1);
 }
 
 TEST_F(EndToEndTest, SeededRunOfTheBuiltInPlayerRepeatsExactly) {

@@ -118,6 +118,32 @@ TEST(Garbage, ItemRestingOffTheFloorFallsAndSettlesOnceMoved) {
     }
 }
 
+// An item that has not moved keeps its last ground ray's answer (its body moves only at physics steps,
+// and litter lying awake on litter would cast the same ray every frame), but a floor that comes, moves
+// or goes under it is seen at once.
+TEST(Garbage, ItemHeldStillSeesAFloorComeAndGoUnderIt) {
+    MuseumFixture f;
+    f.MakeFloor(Vec3(0, -0.1f, 0), Vec3(40, 0.2f, 40))->transform().SetPosition(Vec3(0, -5, 0));
+    engine::GameObject* o = engine::SceneIO::Instantiate(f.world, engine::TemplateRef{"museum_garbage"});
+    o->transform().SetPosition(Vec3(0, 0.3f, 0));
+    auto* item = o->GetComponent<GarbageItemController>();
+    item->rb->isKinematic = true; // held where it is
+    f.Run(0.1f);
+    const float bottom = item->meshCollider->bounds().min().y;
+    EXPECT_FALSE(item->IsGrounded());
+    EXPECT_FALSE(item->IsGrounded()) << "asked again, unmoved";
+    engine::GameObject* under = f.MakeFloor(Vec3(0, bottom - 0.15f, 0), Vec3(4, 0.2f, 4));
+    EXPECT_TRUE(item->IsGrounded()) << "a floor put under it";
+    under->transform().SetPosition(Vec3(0, -3, 0));
+    EXPECT_FALSE(item->IsGrounded()) << "the floor moved away";
+    under->transform().SetPosition(Vec3(0, bottom - 0.15f, 0));
+    EXPECT_TRUE(item->IsGrounded()) << "and back";
+    under->SetLayer(engine::Layers::Default);
+    EXPECT_FALSE(item->IsGrounded()) << "no longer walkable";
+    o->transform().SetPosition(Vec3(0, 0.3f - bottom - 4.85f, 0)); // its underside 5 cm over the first floor
+    EXPECT_TRUE(item->IsGrounded()) << "itself moved onto the first floor";
+}
+
 // Litter a packed crowd keeps off the floor (wedged between visitors, riding on them) or squeezes out
 // of the building never finds the floor by itself, and would cast its ground ray every frame for ever
 // and count against the museum where nobody can reach it. It is put back at rest on the walkable floor

@@ -508,8 +508,8 @@ TEST(MuseumScene, WalkingIntoTheWarehouseSwitchesTheFlashlightOnAtTheCrossingAnd
 }
 
 // Decor is bought on a spot in its room like staff is hired: the piece stands, the popularity gains
-// its share, the spot for the finer piece of the same place comes out, and all of it is there again
-// after a restart from the stored remainders.
+// its share of the headroom, the spot for the finer piece of the same place comes out, and all of it is there
+// again after a restart from the stored remainders.
 TEST(MuseumScene, DecorBoughtOnItsSpotStandsRaisesThePopularityAndComesBackAfterARestart) {
     const std::string line = "Game/Museum/Rooms/Room2/DecorSpots/Decor_2_Garden_";
     const std::string piece = "Game/Museum/Rooms/Room2/Decor/Garden";
@@ -559,7 +559,8 @@ TEST(MuseumScene, DecorBoughtOnItsSpotStandsRaisesThePopularityAndComesBackAfter
         EXPECT_TRUE(palm->activeInHierarchy());
         const float share = palm->GetComponent<DecorController>()->popularityBonus;
         EXPECT_GT(share, 0);
-        EXPECT_NEAR(m.museum->GetPopularity(), before + share, 1e-4f);
+        EXPECT_NEAR(m.museum->GetPopularity(), before + (1 - before) * share, 1e-4f)
+            << "its share of what the painting leaves below full";
         EXPECT_NEAR(m.museum->GetPopularityParts().decor, share, 1e-5f);
         EXPECT_TRUE(next->activeInHierarchy());
         EXPECT_EQ(next->GetComponent<HireSpotController>()->cashLeft,
@@ -599,7 +600,7 @@ TEST(MuseumScene, DecorBoughtOnItsSpotStandsRaisesThePopularityAndComesBackAfter
                 EXPECT_EQ(spot->cashLeft, c.owed < 0 ? spot->price : c.owed);
             }
         }
-        EXPECT_NEAR(m.museum->GetPopularity(), 0.6f + share, 1e-4f);
+        EXPECT_NEAR(m.museum->GetPopularity(), 0.6f + 0.4f * share, 1e-4f);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace curator::test {
 namespace {
@@ -54,31 +55,62 @@ TEST(Population, PopularityFromCleanPaintingsAndGarbageOnTheFloor) {
     EXPECT_EQ(f.museum->GetPopularity(), 1) << "1.25 clamped";
 }
 
-// Decor adds its share after the paintings and the floor have made theirs, up to full, and never
-// draws anyone to a museum with nothing on its walls; the "what if" figures keep it.
-TEST(Population, DecorAddsItsShareOnTopOfThePaintingsAndTheFloorUpToFull) {
+// Decor wins back a share of what the paintings and the floor leave below full, each piece on what
+// the pieces before it leave: the paintings' and the floor's own law is untouched, a museum at full
+// stays at full, litter still pulls a furnished museum down, and nothing hung still draws nobody.
+TEST(Population, DecorFillsItsShareOfTheHeadroomThePaintingsAndTheFloorLeave) {
+    const float four = 0.75f * std::pow(4.0f, 0.15f); // four clean paintings of score 0.75
     struct Case {
+        const char* what;
         int paintings;
         float cleanScore;
         int garbage;
-        float decor, popularity, withCleanFloor;
+        std::vector<float> pieces;
+        float popularity, withCleanFloor;
     } cases[] = {
-        {0, 0, 0, 0.2f, 0, 0},              // nothing hung
-        {1, 0.6f, 0, 0.05f, 0.65f, 0.65f},  // one clean Normal painting
-        {1, 0.6f, 20, 0.05f, 0.35f, 0.65f}, // half its part lost to the litter
-        {1, 0.6f, 40, 0.05f, 0.05f, 0.65f}, // the litter takes all but the decor
-        {1, 1.25f, 0, 0.05f, 1, 1},         // a Legendary one is full already
-        {2, 0.6f, 0, 0, 0.6f * std::pow(2.0f, 0.15f) / 2, 0.6f * std::pow(2.0f, 0.15f) / 2}, // one dirty
+        {"nothing hung", 0, 0, 0, {0.5f}, 0, 0},
+        {"one Normal, no decor", 1, 0.6f, 0, {}, 0.6f, 0.6f},
+        {"one Normal, low paintings, decor", 1, 0.6f, 0, {0.5f}, 0.8f, 0.8f},
+        {"two pieces, each on what the other leaves", 1, 0.6f, 0, {0.5f, 0.5f}, 0.9f, 0.9f},
+        {"four good ones, high paintings, decor",
+         4,
+         3.0f,
+         0,
+         {0.5f},
+         four + (1 - four) * 0.5f,
+         four + (1 - four) * 0.5f},
+        {"a Legendary one is full already", 1, 1.25f, 0, {0.5f}, 1, 1},
+        {"litter pulls a furnished museum down", 1, 0.6f, 20, {0.5f}, 0.3f + 0.7f * 0.5f, 0.8f},
+        {"litter pulls a full one down, less", 1, 1.25f, 10, {0.5f}, 0.75f + 0.25f * 0.5f, 1},
+        {"litter takes all but the decor", 1, 0.6f, 40, {0.5f}, 0.5f, 0.8f},
+        {"one of two dirty, no decor",
+         2,
+         0.6f,
+         0,
+         {},
+         0.6f * std::pow(2.0f, 0.15f) / 2,
+         0.6f * std::pow(2.0f, 0.15f) / 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.paintings << " " << c.garbage << " " << c.decor);
+        SCOPED_TRACE(c.what);
         PopularityParts parts;
         parts.paintings = c.paintings;
         parts.cleanScore = c.cleanScore;
         parts.garbage = c.garbage;
-        parts.decor = c.decor;
+        for (float piece : c.pieces)
+            parts.AddDecor(piece);
         EXPECT_NEAR(parts.Popularity(), c.popularity, 1e-5f);
         EXPECT_NEAR(parts.WithCleanFloor().Popularity(), c.withCleanFloor, 1e-5f);
+        PopularityParts bare = parts;
+        bare.decor = 0;
+        EXPECT_NEAR(parts.DecorGain(), parts.Popularity() - bare.Popularity(), 1e-6f);
+        // A further piece moves the bar wherever there is headroom, and never past full.
+        PopularityParts more = parts;
+        more.AddDecor(0.1f);
+        if (c.paintings > 0 && parts.Popularity() < 1) {
+            EXPECT_GT(more.Popularity(), parts.Popularity());
+        }
+        EXPECT_LE(more.Popularity(), 1.0f);
     }
 }
 

@@ -541,15 +541,18 @@ TEST(PhysicsTest, ScaledTriggerTakesItsNewSize) {
 // Two boxes are told apart or overlapping without GJK when that is clear; the answer must be GJK's
 // in every case, near the touching distance above all. Boxes standing upright and turned about the
 // vertical only (the crowd and the volumes) have parallel edges, which the quick test must survive.
+namespace {
+bool GjkTouch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r))
+        return r.status == btGjkEpaSolver2::sResults::Penetrating ||
+               r.status == btGjkEpaSolver2::sResults::GJK_Failed;
+    return r.distance <= a->getMargin() + b->getMargin();
+}
+} // namespace
+
 TEST(PhysicsTest, BoxPairsGetTheContactTestsAnswer) {
-    auto gjk = [](const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-                  const btTransform& tb) {
-        btGjkEpaSolver2::sResults r;
-        if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r))
-            return r.status == btGjkEpaSolver2::sResults::Penetrating ||
-                   r.status == btGjkEpaSolver2::sResults::GJK_Failed;
-        return r.distance <= a->getMargin() + b->getMargin();
-    };
+    auto gjk = GjkTouch;
     auto turn = [](bool upright) {
         if (upright) return math::AngleAxis(Random::Range(0.0f, 360.0f), {0, 1, 0});
         Vec3 axis{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
@@ -582,6 +585,134 @@ TEST(PhysicsTest, BoxPairsGetTheContactTestsAnswer) {
     }
     EXPECT_GT(touching, 1000);
     EXPECT_LT(touching, 3000);
+}
+
+// A visitor's box inside one of the museum's large volumes is told touching from the volume's three
+// faces alone; near a face, across it and outside, with either box turned any way, the answer must
+// still be GJK's.
+TEST(PhysicsTest, SmallBoxesInALargeVolumeGetTheContactTestsAnswer) {
+    struct Case {
+        const char* name;
+        float from, to;    // where the small box's centre lies, as a fraction of the volume's half-size
+        bool upright;      // both turned about the vertical only (the crowd and the volumes)
+        bool slab = false; // the volume a slab at chest height that the small box stands through
+    };
+    const Case cases[] = {
+        {"deep inside, upright", 0.0f, 0.8f, true},
+        {"deep inside, turned", 0.0f, 0.8f, false},
+        {"about a face, upright", 0.9f, 1.1f, true},
+        {"about a face, turned", 0.9f, 1.1f, false},
+        {"outside", 1.2f, 1.5f, false},
+        {"standing through a slab, inside", 0.0f, 0.8f, true, true},
+        {"standing through a slab, about its edge", 0.9f, 1.1f, true, true},
+        {"standing through a slab, turned", 0.0f, 1.1f, false, true},
+    };
+    Random::Seed(12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int touching = 0;
+        for (int i = 0; i < 500; ++i) {
+            SCOPED_TRACE(i);
+            ColliderShape small, large;
+            small.size = {Random::Range(0.05f, 1.0f), Random::Range(0.5f, 2.0f), Random::Range(0.05f, 1.0f)};
+            large.size = {Random::Range(8.0f, 40.0f), Random::Range(3.0f, 8.0f), Random::Range(8.0f, 40.0f)};
+            if (c.slab) {
+                small.size.y = 1.8f;
+                large.size.y = 0.6f;
+            }
+            BuiltShape a = BuildShape(small, Vec3(1), false), b = BuildShape(large, Vec3(1), false);
+            auto turn = [&] {
+                if (c.upright) return math::AngleAxis(Random::Range(0.0f, 360.0f), {0, 1, 0});
+                return math::AngleAxis(
+                    Random::Range(0.0f, 360.0f),
+                    glm::normalize(Vec3(Random::Range(0.1f, 1.0f), Random::Range(-1.0f, 1.0f),
+                                        Random::Range(-1.0f, 1.0f))));
+            };
+            const Quat volumeTurn = turn();
+            const btTransform tb(ToBt(volumeTurn), btVector3(3, 1, -2));
+            // Along one of the volume's own axes, at the case's fraction of its half-size there, with
+            // some way along the other two.
+            const int axis =
+                c.slab ? 2 * static_cast<int>(Random::Range(0, 2)) : static_cast<int>(Random::Range(0, 3));
+            Vec3 local{Random::Range(-0.5f, 0.5f) * large.size.x, Random::Range(-0.5f, 0.5f) * large.size.y,
+                       Random::Range(-0.5f, 0.5f) * large.size.z};
+            local *= Random::Range(0.0f, 0.8f);
+            local[axis] =
+                0.5f * large.size[axis] * Random::Range(c.from, c.to) * (Random::Value() < 0.5f ? -1 : 1);
+            if (c.slab) local.y = -0.6f;
+            const btTransform ta(ToBt(turn()), tb * ToBt(local));
+            auto* ca = static_cast<const btConvexShape*>(a.shape.get());
+            auto* cb = static_cast<const btConvexShape*>(b.shape.get());
+            const bool expected = GjkTouch(ca, ta, cb, tb);
+            touching += expected;
+            ASSERT_EQ(ShapesTouch(ca, ta, cb, tb), expected);
+            ASSERT_EQ(ShapesTouch(cb, tb, ca, ta), expected);
+        }
+        if (c.to <= 0.8f) {
+            EXPECT_EQ(touching, 500) << "a centre inside always touches";
+        }
+        if (c.from >= 1.2f) {
+            EXPECT_LT(touching, 500);
+        }
+    }
+}
+
+// A count of changes on a layer lets an asker keep a ray's answer while the count stands: whatever
+// could change what a ray on the layer sees must move it, and what happens on other layers must not.
+TEST(PhysicsTest, LayerChangesCountWhatARayOnTheLayerCouldSee) {
+    struct Case {
+        std::string name;
+        std::function<void(World&, GameObject& floor, GameObject& other)> change;
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](World&, GameObject&, GameObject&) {}, false},
+        {"the floor moved",
+         [](World&, GameObject& f, GameObject&) {
+             f.transform().SetPosition({0, -2, 0});
+         },
+         true},
+        {"the floor resized",
+         [](World&, GameObject& f, GameObject&) { f.GetComponent<BoxCollider>()->size.x = 3; }, true},
+        {"the floor switched off",
+         [](World&, GameObject& f, GameObject&) { f.GetComponent<BoxCollider>()->SetEnabled(false); }, true},
+        {"the floor destroyed", [](World& w, GameObject& f, GameObject&) { w.Destroy(&f); }, true},
+        {"the floor taken off the layer",
+         [](World&, GameObject& f, GameObject&) { f.SetLayer(Layers::Default); }, true},
+        {"another object brought onto the layer",
+         [](World&, GameObject&, GameObject& o) { o.SetLayer(Layers::NavMeshSurface); }, true},
+        {"a new floor",
+         [](World& w, GameObject&, GameObject&) {
+             GameObject* more = w.CreateObject("More");
+             more->SetLayer(Layers::NavMeshSurface);
+             more->AddComponent<BoxCollider>();
+         },
+         true},
+        {"something on another layer moved",
+         [](World&, GameObject&, GameObject& o) {
+             o.transform().SetPosition({5, 3, 5});
+         },
+         false},
+        {"a body on another layer falling",
+         [](World&, GameObject&, GameObject& o) { o.AddComponent<Rigidbody>(); }, false},
+    };
+    const uint32_t floors = Layers::Mask(Layers::NavMeshSurface);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        GameObject* floor = Floor(world);
+        floor->SetLayer(Layers::NavMeshSurface);
+        GameObject* other = world.CreateObject("Other");
+        other->transform().SetPosition({2, 3, 2});
+        other->AddComponent<BoxCollider>();
+        world.Frame(kStep);
+        const uint64_t before = Physics::LayerChanges(floors);
+        EXPECT_EQ(Physics::LayerChanges(floors), before) << "asking changes nothing";
+        c.change(world, *floor, *other);
+        for (int i = 0; i < 3; ++i)
+            world.Frame(kStep);
+        EXPECT_EQ(Physics::LayerChanges(floors) != before, c.counts);
+    }
 }
 
 // A ray is handed only what it comes near, but a simulated body's box is made before the step moves
