@@ -49,6 +49,19 @@ bool Renderer::LitProgram::Build(const std::string& vertex, const std::string& f
     worldUv = program.Location("uWorldUv");
     lightCount = program.Location("uLightCount");
     lightIndex = program.Location("uLightIndex[0]");
+    viewProjection = program.Location("uViewProjection");
+    ambient = program.Location("uAmbient");
+    texture = program.Location("uTexture");
+    shadowMap = program.Location("uShadowMap");
+    keyLight = program.Location("uKeyLight");
+    shadowOn = program.Location("uShadowOn");
+    keyShare = program.Location("uKeyShare");
+    keyTint = program.Location("uKeyTint");
+    shadowMatrix = program.Location("uShadowMatrix");
+    shadowTexel = program.Location("uShadowTexel");
+    lightPosition = program.Location("uLightPosition");
+    lightColor = program.Location("uLightColor");
+    lightDirection = program.Location("uLightDirection");
     return true;
 }
 
@@ -529,24 +542,23 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
 }
 
 void Renderer::BeginLit(LitProgram& p, const Mat4& viewProjection) {
-    ShaderProgram& s = p.program;
-    s.Use();
-    s.Set("uViewProjection", viewProjection);
-    s.Set("uAmbient", ToLinear(Vec3(RenderSettings::ambientLight())));
-    s.Set("uTexture", 0);
-    s.Set("uShadowMap", kShadowUnit);
-    s.Set("uKeyLight", shadowLight_);
-    s.Set("uShadowOn", shadowDrawn_ ? 1 : 0);
+    p.program.Use();
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(ToLinear(Vec3(RenderSettings::ambientLight()))));
+    glUniform1i(p.texture, 0);
+    glUniform1i(p.shadowMap, kShadowUnit);
+    glUniform1i(p.keyLight, shadowLight_);
+    glUniform1i(p.shadowOn, shadowDrawn_ ? 1 : 0);
     if (shadowLight_ >= 0) {
-        s.Set("uKeyShare", keyShare_);
-        s.Set("uKeyTint", keyTint_);
+        glUniform1f(p.keyShare, keyShare_);
+        glUniform3fv(p.keyTint, 1, glm::value_ptr(keyTint_));
     }
-    s.Set("uShadowMatrix", shadowMatrix_);
-    s.Set("uShadowTexel", shadowTexel_);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniform1f(p.shadowTexel, shadowTexel_);
     if (lights_.count > 0) {
-        glUniform4fv(s.Location("uLightPosition"), lights_.count, glm::value_ptr(lights_.position[0]));
-        glUniform4fv(s.Location("uLightColor"), lights_.count, glm::value_ptr(lights_.color[0]));
-        glUniform4fv(s.Location("uLightDirection"), lights_.count, glm::value_ptr(lights_.direction[0]));
+        glUniform4fv(p.lightPosition, lights_.count, glm::value_ptr(lights_.position[0]));
+        glUniform4fv(p.lightColor, lights_.count, glm::value_ptr(lights_.color[0]));
+        glUniform4fv(p.lightDirection, lights_.count, glm::value_ptr(lights_.direction[0]));
     }
 }
 

@@ -101,6 +101,10 @@ private:
         ShaderProgram program;
         GLint model = -1, normal = -1, color = -1, emissive = -1, worldUv = -1, lightCount = -1,
               lightIndex = -1;
+        // What each camera sets once: looked up when built, not by name every frame.
+        GLint viewProjection = -1, ambient = -1, texture = -1, shadowMap = -1, keyLight = -1, shadowOn = -1,
+              keyShare = -1, keyTint = -1, shadowMatrix = -1, shadowTexel = -1, lightPosition = -1,
+              lightColor = -1, lightDirection = -1;
         bool Build(const std::string& vertex, const std::string& fragment, std::string& error);
     };
     // The batched path's programs for what no lamp reaches, lit at the corners, by what the surface's
