@@ -11,8 +11,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/physics/Collider.h"
+#include "paintings/ExaminationRoomManager.h"
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingManager.h"
+#include "paintings/WorkshopManager.h"
 #include "player/PlayerController.h"
 #include "services/AudioManager.h"
 #include "services/Utility.h"
@@ -122,13 +124,24 @@ void BonusChestController::GiveChestReward() {
     Invoke("ShowSelectedPainting", engine::Random::Range(MIN_SELECTION_DELAY, MAX_SELECTION_DELAY));
 }
 
+// Free, and also at rest: a painting in the player's hands, in the examination room or on the
+// workshop's table hangs nowhere but is in use. Drawn, it came back switched off to whoever held it,
+// and the workshop then kept a restoration that could never start. The stock that waits for its room
+// out of sight stays in the draw.
+bool BonusChestController::IsDrawable(const PaintingController& painting) {
+    const engine::GameObject* holder = painting.gameObject().parent();
+    return !holder || (!holder->GetComponentInParent<PlayerController>() &&
+                       !holder->GetComponentInParent<ExaminationRoomManager>() &&
+                       !holder->GetComponentInParent<WorkshopManager>());
+}
+
 void BonusChestController::GetPaintings() {
     engine::GameObject* display = paintingsTransform.get();
     if (!display) return;
     paintingControllers.clear();
     if (PaintingManager::Instance)
         for (PaintingController* p : PaintingManager::Instance->GetFreePaintingControllers())
-            paintingControllers.emplace_back(p);
+            if (IsDrawable(*p)) paintingControllers.emplace_back(p);
     for (auto& h : paintingControllers) {
         PaintingController* p = h.get();
         p->SaveTransform();

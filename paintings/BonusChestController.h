@@ -49,6 +49,7 @@ public:
     void CloseChest();
     void StartShaking();
     void GiveChestReward();
+    static bool IsDrawable(const PaintingController& painting);
     void GetPaintings();
     void ShowNextPainting();
     void ShowSelectedPainting();

@@ -156,6 +156,26 @@ TEST_F(BonusChest, OpeningCyclesTheFreePaintingsAndKeepsTheChosenOne) {
     EXPECT_NE(std::find(bodyStates.begin(), bodyStates.end(), "shake"), bodyStates.end());
 }
 
+// A painting in the player's hands hangs nowhere but is not the chest's to give: drawn, it came back
+// switched off in the player's hands and its restoration in the workshop never started. One waiting
+// switched off in the store is drawn as before.
+TEST_F(BonusChest, PaintingsInThePlayersHandsAreNotDrawn) {
+    engine::GameObject* hands = world.CreateObject("Hands", &player->gameObject());
+    paintings[0]->gameObject().SetParent(hands, false);
+    paintings[1]->gameObject().SetActive(false);
+    chest->OnTriggerEnter(*playerCollider);
+    manager->OpenBonusChest(true);
+    while (chest->paintingIndex == -1)
+        Step();
+    ASSERT_EQ(chest->paintingControllers.size(), 3u);
+    for (auto& h : chest->paintingControllers)
+        EXPECT_NE(h.get(), paintings[0]);
+    Run(3.0f);
+    EXPECT_EQ(paintings[0]->gameObject().parent(), hands);
+    EXPECT_TRUE(paintings[0]->gameObject().activeSelf());
+    EXPECT_FALSE(paintings[0]->HasBeenBonusSelected());
+}
+
 TEST_F(BonusChest, SingleCandidateIsShownThroughoutAndChosen) {
     for (int i = 1; i < 4; ++i)
         paintings[i]->SetIsAttached();
