@@ -30,6 +30,18 @@ namespace {
 
 constexpr int kSize = 160;
 
+// Pixels of two RGBA pictures of one size whose worst channel differs by more than a tenth.
+int VisiblyDiffering(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int differing = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        int worst = 0;
+        for (size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(a[i + c] - b[i + c]));
+        if (worst > 24) ++differing;
+    }
+    return differing;
+}
+
 struct RendererTest : ::testing::Test {
     void SetUp() override {
         if (!render::Window::DisplayAvailable()) GTEST_SKIP() << "no display; set SDL_VIDEODRIVER=offscreen";
@@ -325,14 +337,7 @@ TEST_F(RendererTest, MergedMeshesShowEveryFaceTurnedToTheCamera) {
         const auto simple = Draw(false, false);
         for (int i = 0; i < 40; ++i) // batches again after the simple path
             Draw(true, false);
-        int differing = 0;
-        for (size_t i = 0; i < simple.size(); i += 4) {
-            int worst = 0;
-            for (size_t c = 0; c < 3; ++c)
-                worst = std::max(worst, std::abs(simple[i + c] - batched[i + c]));
-            if (worst > 24) ++differing;
-        }
-        EXPECT_LT(differing, kSize * kSize / 400) << "pixels that differ visibly";
+        EXPECT_LT(VisiblyDiffering(simple, batched), kSize * kSize / 400) << "pixels that differ visibly";
     }
 }
 
@@ -360,14 +365,7 @@ TEST_F(RendererTest, APatchTheViewCutsHandsOverOnlyThePiecesInView) {
         const auto simple = Draw(false, false);
         for (int i = 0; i < 40; ++i)
             Draw(true, false);
-        int differing = 0;
-        for (size_t i = 0; i < simple.size(); i += 4) {
-            int worst = 0;
-            for (size_t c = 0; c < 3; ++c)
-                worst = std::max(worst, std::abs(simple[i + c] - batched[i + c]));
-            if (worst > 24) ++differing;
-        }
-        EXPECT_LT(differing, kSize * kSize / 400) << "pixels that differ visibly";
+        EXPECT_LT(VisiblyDiffering(simple, batched), kSize * kSize / 400) << "pixels that differ visibly";
     }
     EXPECT_LT(triangles[1], triangles[0] * 3 / 4) << "the crates out of view are not handed over";
 }
