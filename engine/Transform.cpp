@@ -44,17 +44,30 @@ Mat4 Transform::worldToLocal() const {
     return identity_ ? Mat4(1) : glm::inverse(world_);
 }
 
+bool Transform::UnderPlainParent() const {
+    if (!parent_) return true;
+    parent_->Refresh();
+    return parent_->identity_;
+}
+
+// Under a plain parent the world values are the local ones, the very values a refresh would copy:
+// answered without making the matrix. A walking crowd reads its figures' places every frame, and
+// making each figure's matrix (three cache lines of it, written) at each read cost more than the
+// walk; the matrix waits for whoever needs the whole of it.
 Vec3 Transform::position() const {
+    if (UnderPlainParent()) return localPosition_;
     Refresh();
     return Vec3(world_[3]);
 }
 
 Quat Transform::rotation() const {
+    if (UnderPlainParent()) return localRotation_;
     Refresh();
     return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
+    if (UnderPlainParent()) return localScale_;
     Refresh();
     return worldScale_;
 }

@@ -72,6 +72,8 @@ private:
     friend class GameObject;
     friend class World;
     void Refresh() const;
+    // No parent, or one at the origin unturned and unscaled (brought up to date to tell).
+    bool UnderPlainParent() const;
     void ParentChanged() { localChanged_ = true; }
 
     // Three cache lines (the object keeps its transform 64-byte aligned): first what a walk reads and

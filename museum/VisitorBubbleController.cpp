@@ -74,6 +74,12 @@ bool VisitorBubbleController::IsShowingAnything(const engine::GameObject& shown)
     return false;
 }
 
+void VisitorBubbleController::Park(engine::Transform& place) {
+    if (parked_) return;
+    place.SetPosition(kParked);
+    parked_ = true;
+}
+
 void VisitorBubbleController::LateUpdate() {
     // Each handle looked up once: with thousands of visitors the look-ups are misses of their own.
     engine::GameObject* shown = panel.get();
@@ -82,7 +88,7 @@ void VisitorBubbleController::LateUpdate() {
     engine::Transform& place = shown->transform();
     // Most visitors show nothing most of the time: parked once, they cost nothing until woken.
     if (!IsShowingAnything(*shown)) {
-        if (place.position() != kParked) place.SetPosition(kParked);
+        Park(place);
         SetEnabled(false);
         return;
     }
@@ -92,13 +98,14 @@ void VisitorBubbleController::LateUpdate() {
     // showing a reaction are out of view, and each write of the canvas's rotation moves every part
     // of its panel.
     if (!point || !point->Visible()) {
-        if (place.position() != kParked) place.SetPosition(kParked);
+        Park(place);
         return;
     }
     transform().SetRotation(engine::Quat(1, 0, 0, 0));
     place.SetPosition(engine::Vec3(point->screen.x, point->screen.y, 0));
+    parked_ = false;
     // A head under the heads-up display would put its bar or heart in the display's way.
-    if (InHudsWay(point->screen)) place.SetPosition(kParked);
+    if (InHudsWay(point->screen)) Park(place);
 }
 
 bool VisitorBubbleController::InHudsWay(engine::Vec2 head) {

@@ -29,6 +29,12 @@ public:
 
 private:
     bool IsShowingAnything(const engine::GameObject& shown);
+    // Once only, until the panel is placed on screen again. The parked panel then moves and turns
+    // with the figure (its canvas is not squared out of view), but a figure walks and turns within
+    // metres of where it was parked, so the panel stays a hundred thousand pixels off every screen;
+    // reading its place back to compare made the world values of the panel, its canvas and the
+    // figure for every reacting visitor out of view, every frame.
+    void Park(engine::Transform& place);
     // Whether the panel, with the head at `head` on screen, reaches into the heads-up display's areas.
     bool InHudsWay(engine::Vec2 head);
     // Where the head is, read from the figure's transform and the head's place in it.
@@ -44,6 +50,7 @@ private:
     engine::Rect reach_;
     bool measured_ = false;
     engine::Handle<engine::GameObject> measuredPart_;
+    bool parked_ = false; // the panel was parked here and not placed on screen since
 };
 
 } // namespace curator

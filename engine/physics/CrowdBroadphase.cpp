@@ -98,23 +98,25 @@ void CrowdBroadphase::VisitCells(const Grid<T>& grid, const std::vector<T>& big,
         for (int z = cells.z0; z <= cells.z1; ++z) {
             auto it = grid.find(Key(x, z));
             if (it == grid.end()) continue;
-            for (T item : it->second)
+            for (const T& item : it->second)
                 visit(item);
         }
 }
 
 // Each partner once, however many of the cells it covers.
-template <class Fn> void CrowdBroadphase::ForPartnersIn(const Cells& cells, Fn&& fn) {
+template <class Fn> void CrowdBroadphase::ForPartnersIn(const Member& m, Fn&& fn) {
     const uint64_t query = ++query_;
-    auto visit = [&](btBroadphaseProxy* q) {
-        Partner& p = partners_[static_cast<size_t>(q->m_uniqueId)];
+    auto visit = [&](const PartnerRef& ref) {
+        if (!MayPair(m.layers, m.touch, ref.layers, ref.touch)) return;
+        Partner& p = partners_[static_cast<size_t>(ref.proxy->m_uniqueId)];
         if (p.seen == query) return;
         p.seen = query;
-        fn(*q);
+        fn(*ref.proxy);
     };
+    const Cells& cells = m.cells;
     if (cells.big || cells.count() > static_cast<int64_t>(partnerList_.size())) {
         for (size_t i = 0; i < partnerList_.size(); ++i)
-            visit(partnerList_[i]);
+            visit(RefOf(partners_[static_cast<size_t>(partnerList_[i]->m_uniqueId)]));
         return;
     }
     // The callback may add or remove pairs, never partners: the cells stay as they are.
@@ -269,13 +271,24 @@ bool CrowdBroadphase::CrowdOnAny(uint32_t layers) const {
     return false;
 }
 
-void CrowdBroadphase::SetLayers(btBroadphaseProxy* proxy, uint32_t layers) {
-    if (!proxy || !IsMember(proxy)) return;
-    auto& m = static_cast<Member&>(*proxy);
-    if (m.layers == layers) return;
-    CountLayers(m.layers, -1);
-    m.layers = layers;
-    CountLayers(m.layers, 1);
+void CrowdBroadphase::SetMasks(btBroadphaseProxy* proxy, uint32_t layers, uint32_t touch) {
+    if (!proxy) return;
+    if (IsMember(proxy)) {
+        auto& m = static_cast<Member&>(*proxy);
+        m.touch = touch;
+        if (m.layers == layers) return;
+        CountLayers(m.layers, -1);
+        m.layers = layers;
+        CountLayers(m.layers, 1);
+        return;
+    }
+    Partner* p = PartnerOf(proxy);
+    if (!p || (p->layers == layers && p->touch == touch)) return;
+    p->layers = layers;
+    p->touch = touch;
+    // Listed again where it lies, with its new masks.
+    const Cells cells = p->cells;
+    PlacePartner(*p, cells);
 }
 
 void CrowdBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
@@ -383,17 +396,17 @@ void CrowdBroadphase::RemovePartner(Partner& p, btDispatcher* dispatcher) {
 void CrowdBroadphase::PlacePartner(Partner& p, const Cells& cells) {
     if (p.cells.big) {
         bigPartners_[p.bigIndex] = bigPartners_.back();
-        partners_[static_cast<size_t>(bigPartners_[p.bigIndex]->m_uniqueId)].bigIndex = p.bigIndex;
+        partners_[static_cast<size_t>(bigPartners_[p.bigIndex].proxy->m_uniqueId)].bigIndex = p.bigIndex;
         bigPartners_.pop_back();
     } else {
-        Unlist(partnerCells_, p.cells, p.proxy);
+        Unlist(partnerCells_, p.cells, PartnerRef{p.proxy});
     }
     p.cells = cells;
     if (cells.big) {
         p.bigIndex = bigPartners_.size();
-        bigPartners_.push_back(p.proxy);
+        bigPartners_.push_back(RefOf(p));
     } else {
-        List(partnerCells_, cells, p.proxy);
+        List(partnerCells_, cells, RefOf(p));
     }
 }
 
@@ -407,7 +420,8 @@ void CrowdBroadphase::PairMember(Member& m, btDispatcher* dispatcher) {
         pairs_.removeOverlappingPair(&m, q, dispatcher);
         SwapRemove(m.partners, i);
     }
-    ForPartnersIn(m.cells, [&](btBroadphaseProxy& q) {
+    // Partners whose masks rule out a pair are passed by unread: the filter would refuse the pair.
+    ForPartnersIn(m, [&](btBroadphaseProxy& q) {
         if (!Overlap(m, q) || std::find(m.partners.begin(), m.partners.end(), &q) != m.partners.end()) return;
         // The cache's filter has the last word (a partner takes in some crowd group, maybe not this one).
         if (pairs_.addOverlappingPair(&m, &q)) m.partners.push_back(&q);
@@ -415,8 +429,13 @@ void CrowdBroadphase::PairMember(Member& m, btDispatcher* dispatcher) {
 }
 
 void CrowdBroadphase::PairPartner(btBroadphaseProxy& q, const Cells& area, btDispatcher* dispatcher) {
+    const Partner* partner = PartnerOf(&q);
+    const uint32_t layers = partner ? partner->layers : ~0u, touch = partner ? partner->touch : ~0u;
     ForMembersIn(area, [&](Member& m) {
         const bool touching = Overlap(m, q);
+        // The filter would refuse a new pair, and a pair formed before a change of masks stays while
+        // the two touch: nothing to do, without a look through the member's pairs.
+        if (touching && !MayPair(m.layers, m.touch, layers, touch)) return;
         auto it = std::find(m.partners.begin(), m.partners.end(), &q);
         const bool paired = it != m.partners.end();
         if (touching && !paired) {

@@ -58,9 +58,15 @@ public:
     // How many proxies are in the crowd's grid (for tests).
     size_t crowdCount() const { return members_.size() - freeMembers_.size(); }
 
-    // The layer of a proxy's owner, as ray callbacks test it (ignored for proxies outside the crowd). A
-    // crowd proxy whose layer was never given counts as on every layer.
-    void SetLayers(btBroadphaseProxy* proxy, uint32_t layers);
+    // The layer of a proxy's owner and the layers it can meet, as the pair cache's filter tests them
+    // (a pair forms only if each side's touch mask takes in the other's layer). Ray callbacks test a
+    // crowd proxy's layer too. A proxy whose masks were never given counts as on and meeting every
+    // layer. Why: a packed museum's floor holds thousands of litter items and cash pickups beside the
+    // crowd, which none of the visitors can pair with; told apart by these masks, kept beside the
+    // grid's cells, they cost a visitor's move no read of their boxes and no call of the filter, and
+    // their number per cell grows with the crowd. Limit: give the same masks the filter reads,
+    // whenever they change.
+    void SetMasks(btBroadphaseProxy* proxy, uint32_t layers, uint32_t touch);
     // The layers the next rays are asked on (every layer when not told): a ray on layers that no crowd
     // proxy is on does not visit the crowd's cells at all. The litter's ground rays are on the floor's
     // layer alone, and in a packed crowd each visited every visitor of the cells it crossed, to be told
@@ -83,6 +89,7 @@ private:
         uint64_t seen = 0;                        // the query that last visited it
         size_t bigIndex = 0;
         uint32_t layers = ~0u; // never given: every layer
+        uint32_t touch = ~0u;
     };
     struct Partner {
         btBroadphaseProxy* proxy = nullptr; // null: the sweep's handle is not a partner
@@ -90,18 +97,34 @@ private:
         uint64_t seen = 0;
         size_t listIndex = 0; // place in partnerList_
         size_t bigIndex = 0;
+        uint32_t layers = ~0u;
+        uint32_t touch = ~0u;
+    };
+    // A partner as its cells list it: with its masks, so that a crowd proxy it can never pair with
+    // passes it by without a read of the partner itself.
+    struct PartnerRef {
+        btBroadphaseProxy* proxy = nullptr;
+        uint32_t layers = ~0u;
+        uint32_t touch = ~0u;
+        bool operator==(const PartnerRef& o) const { return proxy == o.proxy; }
     };
     template <class T> using Grid = std::unordered_map<uint64_t, std::vector<T>>;
 
     static Cells CellsOf(const btVector3& aabbMin, const btVector3& aabbMax);
     static Cells Union(const Cells& a, const Cells& b);
     static bool IsMember(const btBroadphaseProxy* p);
+    // Whether the filter could let the two pair, by their masks alone.
+    static bool MayPair(uint32_t layersA, uint32_t touchA, uint32_t layersB, uint32_t touchB) {
+        return (touchA & layersB) && (touchB & layersA);
+    }
+    PartnerRef RefOf(const Partner& p) const { return {p.proxy, p.layers, p.touch}; }
     Partner* PartnerOf(const btBroadphaseProxy* p);
     template <class T> static void List(Grid<T>& grid, const Cells& cells, T item);
     template <class T> static void Unlist(Grid<T>& grid, const Cells& cells, T item);
     template <class T, class Fn>
     static void VisitCells(const Grid<T>& grid, const std::vector<T>& big, const Cells& cells, Fn&& visit);
-    template <class Fn> void ForPartnersIn(const Cells& cells, Fn&& fn);
+    // Those the member's masks may pair with only.
+    template <class Fn> void ForPartnersIn(const Member& m, Fn&& fn);
     template <class Fn> void ForMembersIn(const Cells& cells, Fn&& fn);
 
     btBroadphaseProxy* AddMember(const btVector3& aabbMin, const btVector3& aabbMax, void* userPtr, int group,
@@ -131,9 +154,9 @@ private:
     std::vector<Member*> bigMembers_;
     std::vector<Partner> partners_; // by the sweep's handle id
     std::vector<btBroadphaseProxy*> partnerList_;
-    std::vector<btBroadphaseProxy*> bigPartners_;
+    std::vector<PartnerRef> bigPartners_;
     Grid<Member*> memberCells_;
-    Grid<btBroadphaseProxy*> partnerCells_;
+    Grid<PartnerRef> partnerCells_;
     uint64_t query_ = 0;
     // Crowd proxies on each layer, and those on every layer (not told).
     int onLayer_[32] = {};

@@ -182,7 +182,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderEntry& e) {
     obj->setWorldTransform(MakeTransform(e.lastPosition, e.lastRotation) * e.built.offset);
     e.standalone = std::move(obj);
     world.addCollisionObject(e.standalone.get(), e.group, mask);
-    broadphase.SetLayers(e.standalone->getBroadphaseHandle(), e.layerMask);
+    broadphase.SetMasks(e.standalone->getBroadphaseHandle(), e.layerMask, e.touchMask);
     e.inWorld = true;
 }
 
@@ -323,7 +323,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
         mask = btBroadphaseProxy::AllFilter;
     }
     world.addRigidBody(b.body.get(), group, mask);
-    broadphase.SetLayers(b.body->getBroadphaseHandle(), b.layerMask);
+    broadphase.SetMasks(b.body->getBroadphaseHandle(), b.layerMask, b.touchMask);
     b.useGravity = rb.useGravity;
     b.body->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     b.inWorld = true;
@@ -625,14 +625,14 @@ void PhysicsWorld::OnLayerChanged(GameObject& o) {
             impl_->Changed(e.layerMask | mask);
             e.layerMask = mask;
             if (e.standalone && e.inWorld)
-                impl_->broadphase.SetLayers(e.standalone->getBroadphaseHandle(), mask);
+                impl_->broadphase.SetMasks(e.standalone->getBroadphaseHandle(), mask, e.touchMask);
             impl_->RefreshColliderDue(c->physicsSlot);
         }
     if (auto* rb = o.GetComponent<Rigidbody>(); rb && rb->physicsSlot >= 0) {
         BodyEntry& b = impl_->bodies[static_cast<size_t>(rb->physicsSlot)];
         impl_->Changed(b.layerMask | mask);
         b.layerMask = mask;
-        if (b.body && b.inWorld) impl_->broadphase.SetLayers(b.body->getBroadphaseHandle(), mask);
+        if (b.body && b.inWorld) impl_->broadphase.SetMasks(b.body->getBroadphaseHandle(), mask, b.touchMask);
         impl_->RefreshBodyDue(rb->physicsSlot);
     }
 }
