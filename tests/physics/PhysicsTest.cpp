@@ -394,6 +394,52 @@ TEST(PhysicsTest, TriggerMeetsOnlyTheLayersItListsAndFormsNoOtherPairs) {
     }
 }
 
+// Whether a crowd member and a trigger in its way pair is told by their layers as they are when they
+// meet: a layer changed on either side while they were apart counts.
+TEST(PhysicsTest, CrowdMembersPairByTheLayersTheyHaveWhenTheyMeet) {
+    const int listed = Layers::Default;
+    const int pickupA = Layers::Define("TestPickup"), pickupB = Layers::Define("TestPickupB");
+    const int other = Layers::Define("TestCrowd");
+    struct Case {
+        std::string name;
+        int memberBefore, memberAfter;
+        std::vector<std::string> memberTouches; // empty: every layer
+        int pickupBefore, pickupAfter;
+        int enters;
+    };
+    const std::vector<Case> cases = {
+        {"member moved onto the layer the pickup lists", other, listed, {}, pickupA, pickupA, 1},
+        {"member moved off the layer the pickup lists", listed, other, {}, pickupA, pickupA, 0},
+        {"pickup moved onto a layer the member lists", listed, listed, {"TestPickupB"}, pickupA, pickupB, 1},
+        {"pickup moved off the layer the member lists", listed, listed, {"TestPickupB"}, pickupB, pickupA, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        GameObject* pickup = world.CreateObject("Pickup");
+        pickup->SetLayer(c.pickupBefore);
+        pickup->transform().SetPosition({0, 0.5f, 0});
+        auto* box = pickup->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->touchLayers = {"Default"};
+        auto* counter = pickup->AddComponent<TriggerCounter>();
+        GameObject* w = MakeWalker(world, "kinematic");
+        w->SetLayer(c.memberBefore);
+        if (!c.memberTouches.empty()) w->GetComponent<Collider>()->touchLayers = c.memberTouches;
+        w->transform().SetPosition({-4, 0.5f, 0});
+        for (int i = 0; i < 80; ++i) {
+            if (i == 15) { // 2.5 m apart
+                w->SetLayer(c.memberAfter);
+                pickup->SetLayer(c.pickupAfter);
+            }
+            w->transform().SetPosition(w->transform().position() + Vec3(0.1f, 0, 0));
+            world.Frame(kStep);
+        }
+        EXPECT_EQ(counter->enters, c.enters);
+        EXPECT_EQ(counter->exits, c.enters);
+    }
+}
+
 // A ray on layers no member of the crowd's grid is on skips the grid; the layers it goes by must follow
 // every way a crowd proxy comes to be on a layer: made there, moved to it, and a character too.
 TEST(PhysicsTest, RaysFindCrowdMembersOnTheirLayersAsTheLayersChange) {
