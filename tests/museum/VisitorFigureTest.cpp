@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace curator::test {
@@ -76,6 +77,42 @@ TEST(VisitorFigure, FacesAndTheProgressBarShowOverTheHeadAndAreParkedOffScreenOt
         EXPECT_NEAR(std::abs(square.w), 1, 1e-4f) << "the canvas faces the screen";
         f.world.Destroy(o);
     }
+}
+
+// A reacting visitor out of view is parked once: its panel then moves and turns with the figure, and
+// must stay off every screen however the figure walks and turns, and show over the head the very
+// frame the head comes into view.
+TEST(VisitorFigure, AReactionOutOfViewStaysOffScreenAsTheFigureWalksAndShowsAtOnceInView) {
+    MuseumFixture f;
+    engine::Camera::SetScreenSize({540, 960});
+    engine::GameObject* eye = f.world.CreateObject("Camera");
+    eye->transform().SetPosition({0, 1.7f, -6});
+    eye->AddComponent<engine::Camera>()->isMainCamera = true;
+    engine::GameObject* o = engine::SceneIO::Instantiate(f.world, engine::TemplateRef{"museum_visitor"});
+    ASSERT_TRUE(o);
+    auto* visitor = o->GetComponent<VisitorController>();
+    visitor->reactionDuration = 100;
+    engine::GameObject* panel = o->GetComponentInChildren<VisitorBubbleController>()->panel.get();
+    o->transform().SetPosition({0, 0, -20}); // behind the camera
+    visitor->StartReaction(true);
+    f.world.Frame(0.02f);
+    auto offScreen = [&] {
+        const Vec3 at = panel->transform().position();
+        return std::max(std::abs(at.x), std::abs(at.y)) > 10000;
+    };
+    EXPECT_TRUE(offScreen());
+    for (int i = 0; i < 200; ++i) {
+        o->transform().SetPosition({-25 + 0.25f * static_cast<float>(i), 0, -20});
+        o->transform().SetEulerAngles({0, 7.0f * static_cast<float>(i), 0});
+        f.world.Frame(0.02f);
+        ASSERT_TRUE(offScreen()) << "frame " << i;
+    }
+    o->transform().SetPosition({0, 0, 0});
+    f.world.Frame(0.02f);
+    const Vec3 at = panel->transform().position();
+    EXPECT_NEAR(at.x, 270, 1) << "straight ahead of the camera";
+    EXPECT_GT(at.y, 480) << "over the head";
+    EXPECT_LT(at.y, 960);
 }
 
 // With m camera props out of ten draws, a visitor holds one with chance m / 10, and shows it.
