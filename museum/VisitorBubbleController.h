@@ -21,6 +21,12 @@ public:
     engine::Handle<engine::GameObject> panel;  // moved to the head's screen point
     float height = 0.5f;                       // above the target, world units
 
+private:
+    // The panel was parked here and not placed on screen since. Read every frame with the handles
+    // above, so kept beside them, in the lines the frame's walk asks for ahead.
+    bool parked_ = false;
+
+public:
     void Describe(engine::FieldVisitor& v) override;
     void LateUpdate() override;
     void PrefetchPhase(int stage) const override;
@@ -50,7 +56,6 @@ private:
     engine::Rect reach_;
     bool measured_ = false;
     engine::Handle<engine::GameObject> measuredPart_;
-    bool parked_ = false; // the panel was parked here and not placed on screen since
 };
 
 } // namespace curator
