@@ -287,6 +287,12 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
         const BuiltShape& only = colliders[static_cast<size_t>(b.children[0])].built;
         if (only.offset.getOrigin().isZero() && only.shape->isConvex()) shape = only.shape.get();
     }
+    b.shapeCount = shape->isCompound() ? b.compound->getNumChildShapes() : 1;
+    b.soleSlot = b.children.size() == 1 ? b.children[0] : -1;
+    b.soleInCompound = shape == b.compound.get();
+    b.soleShape = b.soleInCompound && b.soleSlot >= 0 ? b.compound->getChildShape(0) : shape;
+    b.soleOffset =
+        b.soleInCompound && b.soleSlot >= 0 ? b.compound->getChildTransform(0) : btTransform::getIdentity();
     if (mass > 0 && !b.children.empty()) shape->calculateLocalInertia(mass, inertia);
     if (mass > 0 && inertia.isZero()) inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -473,29 +479,42 @@ void PhysicsWorld::Impl::PrefetchPairs(const btBroadphasePairArray& pairs, int i
         }
     if (i + kShapes < n)
         for (const btCollisionObject* o : objectsOf(i + kShapes)) {
-            __builtin_prefetch(o->getCollisionShape());
-            __builtin_prefetch(reinterpret_cast<const char*>(o->getCollisionShape()) + 64);
             if (o->getUserIndex() >= 0) {
+                __builtin_prefetch(o->getCollisionShape());
+                __builtin_prefetch(reinterpret_cast<const char*>(o->getCollisionShape()) + 64);
                 __builtin_prefetch(&colliders[static_cast<size_t>(o->getUserIndex())]);
                 __builtin_prefetch(&colliders[static_cast<size_t>(o->getUserIndex())].seen);
             } else if (o->getUserIndex2() >= 0) {
-                __builtin_prefetch(&bodies[static_cast<size_t>(o->getUserIndex2())]);
-                __builtin_prefetch(&bodies[static_cast<size_t>(o->getUserIndex2())].seen);
+                const BodyEntry& body = bodies[static_cast<size_t>(o->getUserIndex2())];
+                __builtin_prefetch(&body.shapeCount);
+                __builtin_prefetch(&body.soleOffset);
+                __builtin_prefetch(&body.seen);
+                __builtin_prefetch(reinterpret_cast<const char*>(&body.seen) + 64);
             }
         }
-    // A body's colliders: its compound's list of children and its own list of entries, then the
-    // first child's shape and entry they name.
+    // A body of one collider: the shape and entry its copy names. Of other bodies, their compound's
+    // list of children and their own list of entries, then the first child's shape and entry.
+    auto soleOf = [this](const btCollisionObject* o) -> const BodyEntry* {
+        if (o->getUserIndex() >= 0 || o->getUserIndex2() < 0) return nullptr;
+        const BodyEntry* body = &bodies[static_cast<size_t>(o->getUserIndex2())];
+        return body->soleSlot >= 0 ? body : nullptr;
+    };
     auto bodyOf = [this](const btCollisionObject* o) -> const BodyEntry* {
-        if (!o->getCollisionShape()->isCompound() || o->getUserIndex2() < 0) return nullptr;
-        return &bodies[static_cast<size_t>(o->getUserIndex2())];
+        if (o->getUserIndex() >= 0 || o->getUserIndex2() < 0) return nullptr;
+        const BodyEntry* body = &bodies[static_cast<size_t>(o->getUserIndex2())];
+        return body->soleSlot < 0 && o->getCollisionShape()->isCompound() ? body : nullptr;
     };
     if (i + kLists < n)
-        for (const btCollisionObject* o : objectsOf(i + kLists))
-            if (const BodyEntry* body = bodyOf(o)) {
+        for (const btCollisionObject* o : objectsOf(i + kLists)) {
+            if (const BodyEntry* sole = soleOf(o)) {
+                __builtin_prefetch(sole->soleShape);
+                __builtin_prefetch(&colliders[static_cast<size_t>(sole->soleSlot)]);
+            } else if (const BodyEntry* body = bodyOf(o)) {
                 const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
                 if (compound->getNumChildShapes() > 0) __builtin_prefetch(&compound->getChildTransform(0));
                 __builtin_prefetch(body->children.data());
             }
+        }
     if (i + kChildren < n)
         for (const btCollisionObject* o : objectsOf(i + kChildren))
             if (const BodyEntry* body = bodyOf(o)) {
@@ -548,11 +567,14 @@ int PairMemo(uint64_t step, bool touching) {
 bool MemoFromStep(int memo, uint64_t step) {
     return (static_cast<uint32_t>(memo) >> 1) == (step & ((1u << kTestedStepBits) - 1));
 }
-int ShapeCount(const btCollisionObject* o) {
+} // namespace
+
+int PhysicsWorld::Impl::ShapeCount(const btCollisionObject* o) const {
+    if (o->getUserIndex() < 0 && o->getUserIndex2() >= 0)
+        return bodies[static_cast<size_t>(o->getUserIndex2())].shapeCount;
     const btCollisionShape* shape = o->getCollisionShape();
     return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 1;
 }
-} // namespace
 
 void PhysicsWorld::Impl::TestTriggerPair(btBroadphasePair& pair, const btCollisionObject* a,
                                          const btCollisionObject* b) {
@@ -563,6 +585,17 @@ void PhysicsWorld::Impl::TestTriggerPair(btBroadphasePair& pair, const btCollisi
     const bool known = unmovedA && unmovedB && MemoFromStep(pair.m_internalTmpValue, step - 1);
     // A body's shape is a compound or its single collider's shape; test collider by collider.
     auto each = [this](const btCollisionObject* o, auto&& fn) {
+        if (o->getUserIndex() < 0 && o->getUserIndex2() >= 0) {
+            const BodyEntry& body = bodies[static_cast<size_t>(o->getUserIndex2())];
+            if (body.soleSlot >= 0) {
+                const ColliderEntry* e = &colliders[static_cast<size_t>(body.soleSlot)];
+                if (body.soleInCompound)
+                    fn(body.soleShape, o->getWorldTransform() * body.soleOffset, e);
+                else
+                    fn(body.soleShape, o->getWorldTransform(), e);
+                return;
+            }
+        }
         const btCollisionShape* shape = o->getCollisionShape();
         if (shape->isCompound()) {
             auto* compound = static_cast<const btCompoundShape*>(shape);

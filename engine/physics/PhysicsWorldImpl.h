@@ -46,8 +46,16 @@ struct SeenPlacement {
 };
 
 struct ColliderEntry {
+    // What the trigger tests read of an entry comes first, in one cache line with the collider.
     Collider* collider = nullptr;
     GameObject* object = nullptr;
+    uint32_t layerMask = ~0u; // the object's layer, kept here so a query's sync can skip it unread
+    uint32_t touchMask = ~0u; // the layers it can meet (Collider::touchLayers)
+    uint32_t order = 0;       // the collider's handle index: trigger pairs are ordered by it
+    // The collider was found destroyed by a sync. Every step syncs every collider first and nothing
+    // runs between that and the trigger tests, so there this says what the collider itself would,
+    // without a read of it.
+    bool gone = false;
     BuiltShape built;
     std::unique_ptr<btCollisionObject> standalone; // null when part of a body or not built
     ColliderShape desc;
@@ -58,19 +66,12 @@ struct ColliderEntry {
     // stamp again means the same place and scale, so only the collider's own settings are compared.
     // 0: none (a rebuild starts over).
     uint64_t syncedStamp = 0;
-    uint32_t layerMask = ~0u; // the object's layer, kept here so a query's sync can skip it unread
-    uint32_t touchMask = ~0u; // the layers it can meet (Collider::touchLayers)
-    uint32_t order = 0;       // the collider's handle index: trigger pairs are ordered by it
-    int body = -1;            // body slot when the shape is a child of a rigid body
+    int body = -1; // body slot when the shape is a child of a rigid body
     int group = 0;
     bool trigger = false;
     bool character = false;
     bool built_ = false;
     bool inWorld = false;
-    // The collider was found destroyed by a sync. Every step syncs every collider first and nothing
-    // runs between that and the trigger tests, so there this says what the collider itself would,
-    // without a read of it.
-    bool gone = false;
     SeenPlacement seen; // as a standalone object
 };
 
@@ -93,6 +94,15 @@ struct BodyEntry {
     bool inWorld = false;
     btVector3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};
     btVector3 pendingImpulse{0, 0, 0}, pendingAngularImpulse{0, 0, 0};
+    // What the trigger tests read of the body's shape, copied at its build (its compound changes only
+    // with a rebuild): how many shapes it holds, and for a body of one collider that collider's slot,
+    // shape and place in the body. A pair of a volume and one of ten thousand visitors otherwise read
+    // the compound, its list of children and the body's list of entries, each far from the others.
+    int shapeCount = 0;
+    int soleSlot = -1;           // -1: not one collider
+    bool soleInCompound = false; // the body's shape is a compound around it (else the shape itself)
+    const btCollisionShape* soleShape = nullptr;
+    btTransform soleOffset = btTransform::getIdentity();
     SeenPlacement seen;
 };
 
@@ -219,6 +229,8 @@ struct PhysicsWorld::Impl {
     void TestTriggerPair(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b);
     // Whether the object is where and as it was at the previous step's trigger tests.
     bool UnmovedSinceLastStep(const btCollisionObject* o);
+    // The shapes an object holds: a compound's children, else one.
+    int ShapeCount(const btCollisionObject* o) const;
     void MarkBodyOf(GameObject& o);
     void MarkBodyDirty(int slot);
     // After any change of the entry's collider or body, build state, dirtiness or layer.
