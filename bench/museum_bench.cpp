@@ -14,6 +14,7 @@
 // line); the spawner goes on adding its own through the entrance meanwhile.
 #include "bench/FollowerLoops.h"
 #include "core/UserManager.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Random.h"
@@ -33,6 +34,7 @@
 #include "museum/MuseumManager.h"
 #include "museum/MuseumRoomController.h"
 #include "museum/VisitorAction.h"
+#include "museum/VisitorBubbleController.h"
 #include "museum/VisitorController.h"
 #include "museum/VisitorManager.h"
 #include "museum/WaitingQueueController.h"
@@ -85,6 +87,8 @@ struct Figures {
     int garbageMoving = 0;   // of those, not yet brought to rest (each casts its ground ray)
     int garbageBelow = 0;    // of those, below the floor
     int cash = 0;            // cash pickups lying at the lines
+    int bubbles = 0;         // visitors' bubbles showing a part (a reaction or a progress bar)
+    int bubblesOnScreen = 0; // of those, placed on the screen (the rest out of view or under the display)
     double seconds = 0;      // game seconds since the visitors arrived, at the end
 };
 
@@ -269,6 +273,13 @@ public:
                 f.garbageBelow += item->transform().position().y < -0.5f;
             }
         f.cash = static_cast<int>(world.FindObjectsOfType<CashController>().size());
+        const engine::Vec2 screen = engine::Camera::ScreenSize();
+        for (auto* bubble : world.FindObjectsOfType<VisitorBubbleController>()) {
+            if (!bubble->enabled() || !bubble->panel) continue;
+            ++f.bubbles;
+            const Vec3 at = bubble->panel->transform().position();
+            f.bubblesOnScreen += at.x >= 0 && at.x <= screen.x && at.y >= 0 && at.y <= screen.y;
+        }
         f.seconds = engine::Time::timeAsDouble() - arrived_;
         f.framePerFrame = Median(ours);
         f.barePerFrame = Median(base);
@@ -353,9 +364,10 @@ FreshAndSettled Measure(int visitors, const std::vector<int>& rooms, int settled
 
 void PrintState(const char* name, const Figures& f) {
     std::printf("  %s (%.1f game s after arrival): %d visitors, %d walking, %d in lines, %d garbage items "
-                "lying (%d not at rest, %d of them below the floor), %d cash pickups\n",
+                "lying (%d not at rest, %d of them below the floor), %d cash pickups, %d bubbles showing (%d "
+                "on screen)\n",
                 name, f.seconds, f.visitors, f.walking, f.waiting, f.garbage, f.garbageMoving, f.garbageBelow,
-                f.cash);
+                f.cash, f.bubbles, f.bubblesOnScreen);
 }
 
 void PrintAgainstReferences(const char* name, const Figures& f, int agents) {
