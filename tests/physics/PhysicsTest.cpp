@@ -919,6 +919,75 @@ TEST(PhysicsTest, BodyShapeFollowsItsCollidersAsTheyComeAndGo) {
     EXPECT_EQ(hitAt(0), nullptr);
 }
 
+// Notes the first collider to enter its object's trigger, and where the walker stood then.
+class FirstEnter : public Component {
+    ENGINE_COMPONENT(FirstEnter)
+public:
+    Collider* who = nullptr;
+    GameObject* walker = nullptr;
+    float walkerX = 0;
+    void OnTriggerEnter(Collider& other) override {
+        if (who) return;
+        who = &other;
+        walkerX = walker->transform().position().x;
+    }
+};
+
+// A body walking into a volume is tested by the colliders it has at the time, each where it sits on
+// the body: one centred or off the centre, one added or taken away on the way.
+TEST(PhysicsTest, ABodyEntersAVolumeByTheCollidersItHasOnTheWay) {
+    struct Case {
+        std::string name;
+        std::vector<float> before, after; // the boxes' centres along x, before and after the change
+        float expectedCentre;             // the centre of the box that enters
+    };
+    const std::vector<Case> cases = {
+        {"one centred box", {0}, {0}, 0},
+        {"one box off the centre", {2}, {2}, 2},
+        {"the box ahead taken away", {0, 2}, {0}, 0},
+        {"a box ahead added", {0}, {0, 2}, 2},
+        {"the only box moved off the centre", {0}, {2}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Volume v = MakeVolume(world, {0, 0, 0}); // x from -1 to 1
+        auto* first = v.object->AddComponent<FirstEnter>();
+        GameObject* w = world.CreateObject("Walker");
+        first->walker = w;
+        w->transform().SetPosition({-8, 0, 0});
+        w->AddComponent<Rigidbody>()->isKinematic = true;
+        std::vector<BoxCollider*> boxes;
+        auto add = [&](float x) {
+            auto* b = w->AddComponent<BoxCollider>();
+            b->size = {0.4f, 0.4f, 0.4f};
+            b->center = {x, 0, 0};
+            boxes.push_back(b);
+        };
+        for (float x : c.before)
+            add(x);
+        world.Frame(kStep);
+        for (int i = 0; i < 100 && !first->who; ++i) {
+            if (i == 10) { // the walker's front box still 2.8 m from the volume
+                for (BoxCollider* b : boxes)
+                    world.Destroy(b);
+                boxes.clear();
+                world.Frame(0); // the destructions done
+                for (float x : c.after)
+                    add(x);
+            }
+            w->transform().SetPosition(w->transform().position() + Vec3(0.1f, 0, 0));
+            world.Frame(kStep);
+        }
+        ASSERT_TRUE(first->who);
+        auto* entered = dynamic_cast<BoxCollider*>(first->who);
+        ASSERT_TRUE(entered);
+        EXPECT_FLOAT_EQ(entered->center.x, c.expectedCentre);
+        // Its front edge reaches the volume's at x = -1.
+        EXPECT_NEAR(first->walkerX + c.expectedCentre + 0.2f, -1, 0.11f);
+    }
+}
+
 TEST(PhysicsTest, DegenerateShapesTouchNothing) {
     World world;
     GameObject* o = world.CreateObject("Nothing");
