@@ -1,5 +1,6 @@
 #include "museum/VisitorBubbleController.h"
 
+#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/widgets/ScreenProjection.h"
@@ -104,6 +105,8 @@ void VisitorBubbleController::LateUpdate() {
 bool VisitorBubbleController::InHudsWay(engine::Vec2 head) {
     const HudLayout::Areas& areas = HudLayout::Current();
     if (areas.top.empty() && areas.bottom.empty()) return false;
+    const engine::Vec2 screen = engine::Camera::ScreenSize();
+    if (screen != measuredOn_) measured_ = false;
     if (!measured_ || shownPart_ != measuredPart_) {
         const engine::Rect drawn = HudLayout::ShownExtent(*panel.get());
         if (drawn.width <= 0) return false;
@@ -112,6 +115,7 @@ bool VisitorBubbleController::InHudsWay(engine::Vec2 head) {
                                                   glm::max(reach_.max(), offset.max()))
                            : offset;
         measured_ = true;
+        measuredOn_ = screen;
         measuredPart_ = shownPart_;
     }
     return areas.Meets(engine::Rect{reach_.x + head.x, reach_.y + head.y, reach_.width, reach_.height});

@@ -40,9 +40,11 @@ private:
     // Where the panel draws relative to the head's screen point, in pixels: the box round every part
     // measured so far. The parts keep their shapes, so a part is measured once, the first time it
     // shows, and after that the display's areas are asked with the box alone: the walk over a
-    // panel's parts for each visitor in view was a fifth of a crowded frame.
+    // panel's parts for each visitor in view was a fifth of a crowded frame. The parts' pixel sizes
+    // follow the interface's scale, so a box measured on a window of another size is measured again.
     engine::Rect reach_;
     bool measured_ = false;
+    engine::Vec2 measuredOn_{0, 0}; // the screen size the box was measured on
     engine::Handle<engine::GameObject> measuredPart_;
 };
 
