@@ -19,9 +19,9 @@ from PIL import Image, ImageDraw, ImageFont
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources")
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-OUT = 2  # pixels a layout unit in the saved files
-SS = 2   # drawn this much finer still, then reduced
-K = OUT * SS
+OUT = 2    # pixels a layout unit in the saved files
+DENSE = 4  # for sprites the interface stretches well past their shape (keys, bars, buttons, cards)
+SS = 2     # drawn this much finer still, then reduced
 
 
 def out(path):
@@ -31,12 +31,14 @@ def out(path):
 
 
 class Sheet:
-    """A sprite being drawn: PIL's drawing calls in layout units on a canvas k pixels a unit. Boxes are
-    PIL's inclusive pixel boxes of the unit grid, so [0, 0, w - 1, h - 1] still fills a w x h sprite;
-    points are taken at the centres of their unit pixels. At k = 1 this is plain PIL."""
+    """A sprite being drawn: PIL's drawing calls in layout units on a canvas `fine` times finer than
+    the `out` pixels a unit it is saved at. Boxes are PIL's inclusive pixel boxes of the unit grid, so
+    [0, 0, w - 1, h - 1] still fills a w x h sprite; points are taken at the centres of their unit
+    pixels. At one pixel a unit, not drawn finer, this is plain PIL."""
 
-    def __init__(self, w, h, k=K, fill=(0, 0, 0, 0)):
-        self.k = k
+    def __init__(self, w, h, out=OUT, fill=(0, 0, 0, 0), fine=SS):
+        self.out = out
+        self.k = k = out * fine
         self.img = Image.new("RGBA", (w * k, h * k), fill)
         self.d = ImageDraw.Draw(self.img)
 
@@ -118,22 +120,22 @@ def bleed(img, steps=16):
 
 def save(sheet, path):
     img = sheet.img
-    if sheet.k > OUT:
+    if sheet.k > sheet.out:
         # Reduced with alpha multiplied in, so that see-through pixels add no colour to their edge.
-        size = (img.size[0] * OUT // sheet.k, img.size[1] * OUT // sheet.k)
+        size = (img.size[0] * sheet.out // sheet.k, img.size[1] * sheet.out // sheet.k)
         img = bleed(img.convert("RGBa").resize(size, Image.BOX).convert("RGBA"))
     img.save(out(path + ".png"))
 
 
-def rounded(size, radius, fill, outline=None, width=0, k=K):
-    s = Sheet(size[0], size[1], k)
+def rounded(size, radius, fill, outline=None, width=0, out=OUT, fine=SS):
+    s = Sheet(size[0], size[1], out, fine=fine)
     s.rounded_rectangle([0, 0, size[0] - 1, size[1] - 1], radius, fill=fill, outline=outline, width=width)
     return s
 
 
 def button(color, dark):
-    s = rounded((200, 80), 28, dark)
-    s.paste(rounded((200, 72), 28, color), (0, 0))
+    s = rounded((200, 80), 28, dark, out=DENSE)
+    s.paste(rounded((200, 72), 28, color, out=DENSE), (0, 0))
     s.rounded_rectangle([16, 6, 184, 16], 5, fill=tuple(min(255, c + 40) for c in color[:3]) + (90,))
     return s
 
@@ -141,7 +143,7 @@ def button(color, dark):
 # The spot's pictures are textures of floor meshes in the museum, not interface sprites: they keep
 # one pixel a unit.
 def ring(size, color, inner_ratio, dashed=False):
-    s = Sheet(size, size, 1)
+    s = Sheet(size, size, 1, fine=1)
     w = max(4, int(size * (1 - inner_ratio) / 2))
     if dashed:
         for a in range(0, 360, 30):
@@ -152,8 +154,8 @@ def ring(size, color, inner_ratio, dashed=False):
 
 
 def spot_square(color, glow):
-    s = rounded((256, 256), 40, glow, k=1)
-    s.paste(rounded((216, 216), 30, (0, 0, 0, 0), outline=color, width=14, k=1), (20, 20))
+    s = rounded((256, 256), 40, glow, out=1, fine=1)
+    s.paste(rounded((216, 216), 30, (0, 0, 0, 0), outline=color, width=14, out=1, fine=1), (20, 20))
     return s
 
 
@@ -335,17 +337,17 @@ def needle():
 
 
 def panel():
-    return rounded((256, 256), 36, (255, 250, 240, 245), outline=(200, 160, 90, 255), width=8)
+    return rounded((256, 256), 36, (255, 250, 240, 245), outline=(200, 160, 90, 255), width=8, out=DENSE)
 
 
-def card(size, fill=(255, 250, 240, 250), outline=(200, 160, 90, 255), radius=28, width=6):
+def card(size, fill=(255, 250, 240, 250), outline=(200, 160, 90, 255), radius=28, width=6, out=OUT):
     # Panels are drawn at the size they are shown, so that corners stay round (sprites are stretched).
-    return rounded(size, radius, fill, outline=outline, width=width)
+    return rounded(size, radius, fill, outline=outline, width=width, out=out)
 
 
 def key():
-    s = rounded((84, 112), 14, (150, 150, 160, 255))
-    s.paste(rounded((84, 104), 14, (250, 250, 252, 255)), (0, 0))
+    s = rounded((84, 112), 14, (150, 150, 160, 255), out=DENSE)
+    s.paste(rounded((84, 104), 14, (250, 250, 252, 255), out=DENSE), (0, 0))
     return s
 
 
@@ -358,7 +360,7 @@ def gallery_backdrop(w, h, frames, rail):
     t = np.linspace(0, 1, h * k)[:, None]
     rows = (top * (1 - t) + bottom * t).astype(np.uint8)
     arr = np.repeat(rows[:, None, :], w * k, axis=1)
-    s = Sheet(w, h, k)
+    s = Sheet(w, h, k, fine=1)
     s.img = Image.fromarray(np.dstack([arr, np.full((h * k, w * k), 255, np.uint8)]), "RGBA")
     s.d = ImageDraw.Draw(s.img)
     for i, (x, y, fw, fh) in enumerate(frames):
@@ -384,11 +386,11 @@ def loading_background_wide():
 
 
 def shade(alpha):
-    return Sheet(8, 8, 1, (10, 8, 20, alpha))
+    return Sheet(8, 8, 1, (10, 8, 20, alpha), fine=1)
 
 
 def bar(color):
-    return rounded((256, 32), 16, color)
+    return rounded((256, 32), 16, color, out=DENSE)
 
 
 def circle(color, size=128):
@@ -398,7 +400,7 @@ def circle(color, size=128):
 
 
 def white():
-    return Sheet(8, 8, 1, (255, 255, 255, 255))
+    return Sheet(8, 8, 1, (255, 255, 255, 255), fine=1)
 
 
 def sprites():
@@ -447,8 +449,8 @@ def sprites():
     save(card((480, 300)), "UI/popup")
     save(card((460, 520)), "UI/settings_panel")
     save(card((480, 720)), "UI/reward_panel")
-    save(card((150, 56), (40, 30, 50, 200), (255, 255, 255, 90), 28, 3), "UI/pill")
-    save(card((460, 64), (30, 24, 40, 225), (255, 255, 255, 120), 32, 3), "UI/toast")
+    save(card((150, 56), (40, 30, 50, 200), (255, 255, 255, 90), 28, 3, DENSE), "UI/pill")
+    save(card((460, 64), (30, 24, 40, 225), (255, 255, 255, 120), 32, 3, DENSE), "UI/toast")
     save(card((540, 330), (44, 44, 52, 245), (90, 90, 100, 255), 18, 3), "UI/keyboard")
     save(key(), "UI/key")
     save(loading_background(), "UI/loading_bg")
