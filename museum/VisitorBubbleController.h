@@ -36,8 +36,9 @@ public:
 private:
     bool IsShowingAnything(const engine::GameObject& shown);
     // Once only, until the panel is placed on screen again. The parked panel then moves and turns
-    // with the figure (its canvas is not squared out of view), but a figure walks and turns within
-    // metres of where it was parked, so the panel stays a hundred thousand pixels off every screen;
+    // with the figure (its canvas is not squared out of view) and scales with the window, but a
+    // figure walks and turns within metres of where it was parked and a window's scale changes by a
+    // few times at most, so the panel stays tens of thousands of pixels off every screen;
     // reading its place back to compare made the world values of the panel, its canvas and the
     // figure for every reacting visitor out of view, every frame.
     void Park(engine::Transform& place);
