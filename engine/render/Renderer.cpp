@@ -372,9 +372,9 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
     if (n > 0) glUniform1iv(p.lightIndex, n, lightIndex_);
 }
 
-int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction,
-                             const Frustum& seen) {
-    b.Facing(eye, direction, seen, facingCounts_, facingOffsets_);
+int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction, const Frustum& seen,
+                             StaticBatches::Level level) {
+    b.Facing(eye, direction, seen, facingCounts_, facingOffsets_, level, kGround);
     if (facingCounts_.empty()) return 0;
     glBindVertexArray(b.vao);
     // One call for the ranges, as for one draw.
@@ -446,7 +446,8 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
             SetIdentityInstance();
             batches_.ForEach([&](const StaticBatches::Batch& b) {
                 if (b.moves || !b.look.castShadows || b.top <= kGround || !seen.SeesBox(b.lo, b.hi)) return;
-                stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]), seen);
+                stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]), seen,
+                                               StaticBatches::Level::kRaised);
                 ++stats_.shadowDrawCalls;
             });
             stillShadowKey_ = still;
@@ -585,6 +586,28 @@ void Renderer::DrawSingle(LitProgram& p, const Item& item) {
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     stats_.triangles += item.mesh->indexCount / 3;
     ++stats_.meshDrawCalls;
+}
+
+void Renderer::BeginCount(SamplePass pass) {
+    if (!options_.countSamples) return;
+    const int i = static_cast<int>(pass);
+    if (!sampleQueries_[0]) glGenQueries(static_cast<GLsizei>(std::size(sampleQueries_)), sampleQueries_);
+    glBeginQuery(GL_SAMPLES_PASSED, sampleQueries_[i]);
+    counted_[i] = true;
+}
+
+void Renderer::EndCount() {
+    if (options_.countSamples) glEndQuery(GL_SAMPLES_PASSED);
+}
+
+void Renderer::CollectCounts() {
+    for (size_t i = 0; i < std::size(sampleQueries_); ++i) {
+        if (!counted_[i]) continue;
+        counted_[i] = false;
+        GLuint64 n = 0;
+        glGetQueryObjectui64v(sampleQueries_[i], GL_QUERY_RESULT, &n);
+        stats_.samples[i] += static_cast<int64_t>(n);
+    }
 }
 
 void Renderer::SetIdentityInstance() {
@@ -767,18 +790,29 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         // program with one fixed instance. The nearest first, as for the instanced runs.
         SetIdentityInstance();
         seenBatches_.clear();
-        // Floors last of all: whatever stands on them then hides its part of the floor before it is shaded.
+        seenGround_.clear();
+        // Floors and the ground last of all: whatever stands on them then hides its part of them before
+        // it is shaded. Among those the smaller first: a room's floor hides the lawn under it.
         batches_.ForEach([&](const StaticBatches::Batch& b) {
-            if (seen.SeesBox(b.lo, b.hi))
-                seenBatches_.emplace_back(
-                    b.top <= kGround ? 1e30f : glm::dot(b.center - eye, forward) - b.radius, &b);
+            if (!seen.SeesBox(b.lo, b.hi)) return;
+            const bool raised = b.top > kGround, ground = b.lo.y <= kGround;
+            const StaticBatches::Level level = !raised ? StaticBatches::Level::kAll
+                                               : ground ? StaticBatches::Level::kRaised
+                                                        : StaticBatches::Level::kAll;
+            if (raised) seenBatches_.push_back({glm::dot(b.center - eye, forward) - b.radius, &b, level});
+            if (ground)
+                seenGround_.push_back(
+                    {b.radius, &b, raised ? StaticBatches::Level::kGround : StaticBatches::Level::kAll});
         });
-        std::sort(seenBatches_.begin(), seenBatches_.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        auto drawBatch = [&](const StaticBatches::Batch& b) {
+        auto byOrder = [](const SeenBatch& a, const SeenBatch& b) { return a.order < b.order; };
+        std::sort(seenBatches_.begin(), seenBatches_.end(), byOrder);
+        std::sort(seenGround_.begin(), seenGround_.end(), byOrder);
+        auto drawBatch = [&](const SeenBatch& s) {
+            const StaticBatches::Batch& b = *s.batch;
             UseInstanced(b.look, b.lo, b.hi, true);
-            stats_.triangles += DrawFacing(b, &eye, forward, seen);
-            ++stats_.meshDrawCalls;
+            const int64_t triangles = DrawFacing(b, &eye, forward, seen, s.level);
+            stats_.triangles += triangles;
+            if (triangles > 0) ++stats_.meshDrawCalls;
         };
         // What moves is sorted and its instances handed over before the first draw that reads the
         // shadow map: on a software renderer that draw waits for the map's raster threads when the map
@@ -787,14 +821,21 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         for (const Item& item : opaque_)
             if (seen.Sees(item.center, item.radius)) visible_.push_back(&item);
         PrepareInstanced(visible_, true);
-        size_t floors = 0;
-        for (; floors < seenBatches_.size() && seenBatches_[floors].first < 1e29f; ++floors)
-            drawBatch(*seenBatches_[floors].second);
+        BeginCount(SamplePass::kRaised);
+        for (const SeenBatch& s : seenBatches_)
+            drawBatch(s);
+        EndCount();
+        BeginCount(SamplePass::kMoving);
         stats_.meshDrawCalls += DrawPrepared(visible_, true);
+        EndCount();
         SetIdentityInstance(); // the instanced runs left their own arrays bound, not these values
-        for (size_t i = floors; i < seenBatches_.size(); ++i)
-            drawBatch(*seenBatches_[i].second);
+        BeginCount(SamplePass::kGround);
+        for (const SeenBatch& s : seenGround_)
+            drawBatch(s);
+        EndCount();
+        BeginCount(SamplePass::kFlatShadows);
         if (shadowDrawn_) DrawFlatShadows(camera);
+        EndCount();
     } else {
         // Fewer buffer switches when alike objects are drawn together, and among those the nearest
         // first: what they hide then fails the depth test before it is shaded, which on a software
@@ -802,8 +843,10 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
             return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
         });
+        BeginCount(SamplePass::kRaised);
         for (const Item& item : opaque_)
             DrawSingle(ProgramFor(item.look), item);
+        EndCount();
     }
 
     std::sort(blended_.begin(), blended_.end(),
@@ -811,15 +854,20 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    BeginCount(SamplePass::kBlended);
     for (const Item& item : blended_)
         if (!options_.batching || seen.Sees(item.center, item.radius))
             DrawSingle(ProgramFor(item.look), item);
+    EndCount();
     glBindSampler(0, 0);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+    BeginCount(SamplePass::kParticles);
     stats_.particleDrawCalls +=
         particles_.Draw(foundParticles_, viewProjection, camera.transform().right(), camera.transform().up());
+    EndCount();
+    CollectCounts();
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

@@ -50,7 +50,13 @@ struct RendererOptions {
     // The same for what moves as its shadow is drawn (the batched path presses it onto the floor): a
     // shadow a few dozen pixels long, drawn at an angle to the figure, shows no corners at 6.
     int shadowRoundSegments = 6;
+    // For measuring only: counts the samples each pass of the camera's picture lets through its depth
+    // test (RenderStats::samples), which makes the frame wait for the GPU at its end.
+    bool countSamples = false;
 };
+
+// The camera's passes in the order they are drawn, as counted by RendererOptions::countSamples.
+enum class SamplePass { kRaised, kMoving, kGround, kFlatShadows, kBlended, kParticles, kCount };
 
 struct RenderStats {
     int meshDrawCalls = 0;
@@ -64,6 +70,8 @@ struct RenderStats {
     int64_t triangles = 0;    // drawn for the camera and the shadow map
     int lights = 0;
     bool scanned = false; // the scene was walked again for its components (its structure changed)
+    // Samples shaded by each pass (the simple path counts its opaque draws as kRaised).
+    int64_t samples[static_cast<int>(SamplePass::kCount)] = {};
     int drawCalls() const { return meshDrawCalls + shadowDrawCalls + particleDrawCalls; }
 };
 
@@ -162,9 +170,13 @@ private:
     GLuint InstancedVao(const GpuMesh& mesh);
     // Draws what of a merged mesh can face a viewer at eye (or, without one, a light shining along
     // direction); returns the triangles drawn.
-    int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction,
-                       const Frustum& seen);
+    int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction, const Frustum& seen,
+                       StaticBatches::Level level = StaticBatches::Level::kAll);
     void SetIdentityInstance();
+    // Around a pass of the camera's picture when samples are counted; CollectCounts adds them up.
+    void BeginCount(SamplePass pass);
+    void EndCount();
+    void CollectCounts();
     LitProgram& Use(LitProgram& p);
     LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use
     // Whether the look needs the program that drops see-through texels.
@@ -222,7 +234,16 @@ private:
         float nearest;
     };
     std::vector<Run> runs_;
-    std::vector<std::pair<float, const StaticBatches::Batch*>> seenBatches_;
+    // A merged mesh in view, or the part of it at one level, and where it comes in the drawing order.
+    struct SeenBatch {
+        float order;
+        const StaticBatches::Batch* batch;
+        StaticBatches::Level level;
+    };
+    std::vector<SeenBatch> seenBatches_;
+    std::vector<SeenBatch> seenGround_;
+    GLuint sampleQueries_[static_cast<int>(SamplePass::kCount)] = {};
+    bool counted_[static_cast<int>(SamplePass::kCount)] = {};
     std::vector<GLsizei> facingCounts_;
     std::vector<const void*> facingOffsets_;
     LitProgram* current_ = nullptr;

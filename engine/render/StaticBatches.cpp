@@ -49,7 +49,8 @@ Vec3 Corner(const std::vector<float>& data, uint32_t v) {
 } // namespace
 
 void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum& seen,
-                                  std::vector<GLsizei>& counts, std::vector<const void*>& offsets) const {
+                                  std::vector<GLsizei>& counts, std::vector<const void*>& offsets, Level level,
+                                  float ground) const {
     counts.clear();
     offsets.clear();
     // A patch wholly in view needs no test for each of its pieces.
@@ -65,6 +66,7 @@ void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum
         for (size_t i = facingPiece[f]; i < facingPiece[f + 1]; ++i) {
             const Piece& p = pieces[i];
             if (onAxis && eye && sign * ((*eye)[axis] - p.plane) <= 0) continue;
+            if (level != Level::kAll && (p.hi.y <= ground) != (level == Level::kGround)) continue;
             if (!whole && !seen.SeesBox(p.lo, p.hi)) continue;
             if (p.start == end) {
                 counts.back() += p.count;

@@ -44,6 +44,12 @@ public:
     // view can hold, and a software renderer shades the corners of everything it is handed.
     static constexpr float kPiece = 1;
 
+    // A patch's batch can hold the ground itself (a lawn as wide as the grounds, merged in the patch
+    // its middle lies in) beside furniture: drawn as one, the ground went first with the furniture and
+    // was shaded under every floor. A draw can take the pieces that lie wholly at or below the ground's
+    // height apart from those that rise above it.
+    enum class Level { kAll, kRaised, kGround };
+
     struct Piece {
         GLsizei start = 0, count = 0; // in indices
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};
@@ -72,8 +78,9 @@ public:
         float facingPlane[kFacings - 1] = {};
         // The index ranges of the facings that can face a viewer at eye (perspective) or looking
         // along direction (eye unused), of their pieces the frustum can see; adjacent ones merged.
+        // Of the pieces, those of the given level (see Level) against the height ground.
         void Facing(const Vec3* eye, Vec3 direction, const Frustum& seen, std::vector<GLsizei>& counts,
-                    std::vector<const void*>& offsets) const;
+                    std::vector<const void*>& offsets, Level level = Level::kAll, float ground = 0) const;
     };
 
     StaticBatches() = default;
