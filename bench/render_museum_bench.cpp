@@ -280,10 +280,11 @@ int main(int argc, char** argv) {
                 double total = 0;
                 for (double screens : f.screens)
                     total += screens;
-                std::printf("  screens shaded: %.3f (raised %.3f, moving %.3f, ground %.3f, flat shadows %.3f, "
-                            "blended %.3f, particles %.3f)\n",
-                            total, f.screens[0], f.screens[1], f.screens[2], f.screens[3], f.screens[4],
-                            f.screens[5]);
+                std::printf(
+                    "  screens shaded: %.3f (raised %.3f, moving %.3f, ground %.3f, flat shadows %.3f, "
+                    "blended %.3f, particles %.3f)\n",
+                    total, f.screens[0], f.screens[1], f.screens[2], f.screens[3], f.screens[4],
+                    f.screens[5]);
             }
         }
         world.DestroyAllNow();

@@ -372,8 +372,8 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
     if (n > 0) glUniform1iv(p.lightIndex, n, lightIndex_);
 }
 
-int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction, const Frustum& seen,
-                             StaticBatches::Level level) {
+int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction,
+                             const Frustum& seen, StaticBatches::Level level) {
     b.Facing(eye, direction, seen, facingCounts_, facingOffsets_, level, kGround);
     if (facingCounts_.empty()) return 0;
     glBindVertexArray(b.vao);
@@ -796,7 +796,7 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         batches_.ForEach([&](const StaticBatches::Batch& b) {
             if (!seen.SeesBox(b.lo, b.hi)) return;
             const bool raised = b.top > kGround, ground = b.lo.y <= kGround;
-            const StaticBatches::Level level = !raised ? StaticBatches::Level::kAll
+            const StaticBatches::Level level = !raised  ? StaticBatches::Level::kAll
                                                : ground ? StaticBatches::Level::kRaised
                                                         : StaticBatches::Level::kAll;
             if (raised) seenBatches_.push_back({glm::dot(b.center - eye, forward) - b.radius, &b, level});

@@ -170,8 +170,8 @@ private:
     GLuint InstancedVao(const GpuMesh& mesh);
     // Draws what of a merged mesh can face a viewer at eye (or, without one, a light shining along
     // direction); returns the triangles drawn.
-    int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction, const Frustum& seen,
-                       StaticBatches::Level level = StaticBatches::Level::kAll);
+    int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction,
+                       const Frustum& seen, StaticBatches::Level level = StaticBatches::Level::kAll);
     void SetIdentityInstance();
     // Around a pass of the camera's picture when samples are counted; CollectCounts adds them up.
     void BeginCount(SamplePass pass);

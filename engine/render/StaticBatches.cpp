@@ -49,8 +49,8 @@ Vec3 Corner(const std::vector<float>& data, uint32_t v) {
 } // namespace
 
 void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum& seen,
-                                  std::vector<GLsizei>& counts, std::vector<const void*>& offsets, Level level,
-                                  float ground) const {
+                                  std::vector<GLsizei>& counts, std::vector<const void*>& offsets,
+                                  Level level, float ground) const {
     counts.clear();
     offsets.clear();
     // A patch wholly in view needs no test for each of its pieces.
