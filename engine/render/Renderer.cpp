@@ -21,6 +21,9 @@ constexpr int kShadowUnit = 1;
 // What lies wholly below this height (floors, the ground) has nothing under it to shadow that the
 // camera could see: the batched path leaves it out of the shadow map, where it would fill every texel.
 constexpr float kGround = 0.05f;
+// Pieces on the ground at least this wide both ways are floors, lots and the lawn, whose edges lie
+// under walls and skirtings or against other ground (see DrawGround).
+constexpr StaticBatches::Heights kHeights{kGround, 1.2f};
 constexpr float kNoRange = 0.01f;
 // The height of the floors' tops (0) and a little: what moves throws its shadow onto this plane.
 constexpr float kFlatShadowPlane = 0.01f;
@@ -374,7 +377,7 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
 
 int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction,
                              const Frustum& seen, StaticBatches::Level level) {
-    b.Facing(eye, direction, seen, facingCounts_, facingOffsets_, level, kGround);
+    b.Facing(eye, direction, seen, facingCounts_, facingOffsets_, level, kHeights);
     if (facingCounts_.empty()) return 0;
     glBindVertexArray(b.vao);
     // One call for the ranges, as for one draw.
@@ -739,6 +742,32 @@ Renderer::LitProgram& Renderer::ProgramFor(const Look& look) {
     return Use(lit_[Cut(look) ? 1 : 0]);
 }
 
+void Renderer::DrawBatch(const StaticBatches::Batch& b, StaticBatches::Level level, Vec3 eye, Vec3 forward,
+                         const Frustum& seen) {
+    UseInstanced(b.look, b.lo, b.hi, true);
+    const int64_t triangles = DrawFacing(b, &eye, forward, seen, level);
+    stats_.triangles += triangles;
+    if (triangles > 0) ++stats_.meshDrawCalls;
+}
+
+void Renderer::DrawGround(Vec3 eye, Vec3 forward, const Frustum& seen) {
+    using Level = StaticBatches::Level;
+    // What lies on the floor first, smoothed: it hides its part of the floor.
+    for (const SeenBatch& s : seenGround_)
+        DrawBatch(*s.batch, Level::kGroundNarrow, eye, forward, seen);
+    // The broad ground fills most of the picture, and llvmpipe works out coverage and depth for every
+    // sample of a multisampled pixel: about a quarter of the frame's raster time. Its own edges need
+    // no smoothing, as they lie under what was drawn before (walls, skirtings, the sides of the floors'
+    // slabs: each sample keeps its own depth test) or meet other ground; a pixel takes the ground seen
+    // at its centre. Limits: the centre's depth then stands for every sample, so where something
+    // meets the floor at a slant a sample of its lowest sliver can go to the floor, and a mark that
+    // lies exactly in the floor's plane loses to it everywhere (it had flickered in stripes).
+    glDisable(GL_MULTISAMPLE);
+    for (const SeenBatch& s : seenGround_)
+        DrawBatch(*s.batch, Level::kGroundBroad, eye, forward, seen);
+    glEnable(GL_MULTISAMPLE);
+}
+
 void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height) {
     const Vec4 r = camera.viewportRect;
     const int x = static_cast<int>(std::lround(r.x * width));
@@ -795,25 +824,12 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         // it is shaded. Among those the smaller first: a room's floor hides the lawn under it.
         batches_.ForEach([&](const StaticBatches::Batch& b) {
             if (!seen.SeesBox(b.lo, b.hi)) return;
-            const bool raised = b.top > kGround, ground = b.lo.y <= kGround;
-            const StaticBatches::Level level = !raised  ? StaticBatches::Level::kAll
-                                               : ground ? StaticBatches::Level::kRaised
-                                                        : StaticBatches::Level::kAll;
-            if (raised) seenBatches_.push_back({glm::dot(b.center - eye, forward) - b.radius, &b, level});
-            if (ground)
-                seenGround_.push_back(
-                    {b.radius, &b, raised ? StaticBatches::Level::kGround : StaticBatches::Level::kAll});
+            if (b.top > kGround) seenBatches_.push_back({glm::dot(b.center - eye, forward) - b.radius, &b});
+            if (b.lo.y <= kGround) seenGround_.push_back({b.radius, &b});
         });
         auto byOrder = [](const SeenBatch& a, const SeenBatch& b) { return a.order < b.order; };
         std::sort(seenBatches_.begin(), seenBatches_.end(), byOrder);
         std::sort(seenGround_.begin(), seenGround_.end(), byOrder);
-        auto drawBatch = [&](const SeenBatch& s) {
-            const StaticBatches::Batch& b = *s.batch;
-            UseInstanced(b.look, b.lo, b.hi, true);
-            const int64_t triangles = DrawFacing(b, &eye, forward, seen, s.level);
-            stats_.triangles += triangles;
-            if (triangles > 0) ++stats_.meshDrawCalls;
-        };
         // What moves is sorted and its instances handed over before the first draw that reads the
         // shadow map: on a software renderer that draw waits for the map's raster threads when the map
         // was drawn in this frame (the first one), and this work fills some of the wait.
@@ -823,15 +839,14 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         PrepareInstanced(visible_, true);
         BeginCount(SamplePass::kRaised);
         for (const SeenBatch& s : seenBatches_)
-            drawBatch(s);
+            DrawBatch(*s.batch, StaticBatches::Level::kRaised, eye, forward, seen);
         EndCount();
         BeginCount(SamplePass::kMoving);
         stats_.meshDrawCalls += DrawPrepared(visible_, true);
         EndCount();
         SetIdentityInstance(); // the instanced runs left their own arrays bound, not these values
         BeginCount(SamplePass::kGround);
-        for (const SeenBatch& s : seenGround_)
-            drawBatch(s);
+        DrawGround(eye, forward, seen);
         EndCount();
         BeginCount(SamplePass::kFlatShadows);
         if (shadowDrawn_) DrawFlatShadows(camera);

@@ -172,6 +172,11 @@ private:
     // direction); returns the triangles drawn.
     int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction,
                        const Frustum& seen, StaticBatches::Level level = StaticBatches::Level::kAll);
+    // A merged mesh's pieces of the level for the camera's picture.
+    void DrawBatch(const StaticBatches::Batch& batch, StaticBatches::Level level, Vec3 eye, Vec3 forward,
+                   const Frustum& seen);
+    // The floors and the ground, after what stands on them.
+    void DrawGround(Vec3 eye, Vec3 forward, const Frustum& seen);
     void SetIdentityInstance();
     // Around a pass of the camera's picture when samples are counted; CollectCounts adds them up.
     void BeginCount(SamplePass pass);
@@ -234,11 +239,10 @@ private:
         float nearest;
     };
     std::vector<Run> runs_;
-    // A merged mesh in view, or the part of it at one level, and where it comes in the drawing order.
+    // A merged mesh in view and where it comes in the drawing order.
     struct SeenBatch {
         float order;
         const StaticBatches::Batch* batch;
-        StaticBatches::Level level;
     };
     std::vector<SeenBatch> seenBatches_;
     std::vector<SeenBatch> seenGround_;

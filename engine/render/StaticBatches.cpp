@@ -41,6 +41,13 @@ int FacingOf(const std::vector<float>& data, uint32_t a, uint32_t b, uint32_t c)
     return StaticBatches::kFacings - 1;
 }
 
+StaticBatches::Level LevelOf(const StaticBatches::Piece& p, StaticBatches::Heights heights) {
+    using Level = StaticBatches::Level;
+    if (p.hi.y > heights.ground) return Level::kRaised;
+    return std::min(p.hi.x - p.lo.x, p.hi.z - p.lo.z) >= heights.broad ? Level::kGroundBroad
+                                                                       : Level::kGroundNarrow;
+}
+
 Vec3 Corner(const std::vector<float>& data, uint32_t v) {
     const float* d = &data[v * StaticBatches::kVertexFloats];
     return {d[0], d[1], d[2]};
@@ -50,7 +57,7 @@ Vec3 Corner(const std::vector<float>& data, uint32_t v) {
 
 void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum& seen,
                                   std::vector<GLsizei>& counts, std::vector<const void*>& offsets,
-                                  Level level, float ground) const {
+                                  Level level, Heights heights) const {
     counts.clear();
     offsets.clear();
     // A patch wholly in view needs no test for each of its pieces.
@@ -66,7 +73,7 @@ void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum
         for (size_t i = facingPiece[f]; i < facingPiece[f + 1]; ++i) {
             const Piece& p = pieces[i];
             if (onAxis && eye && sign * ((*eye)[axis] - p.plane) <= 0) continue;
-            if (level != Level::kAll && (p.hi.y <= ground) != (level == Level::kGround)) continue;
+            if (level != Level::kAll && LevelOf(p, heights) != level) continue;
             if (!whole && !seen.SeesBox(p.lo, p.hi)) continue;
             if (p.start == end) {
                 counts.back() += p.count;

@@ -47,8 +47,14 @@ public:
     // A patch's batch can hold the ground itself (a lawn as wide as the grounds, merged in the patch
     // its middle lies in) beside furniture: drawn as one, the ground went first with the furniture and
     // was shaded under every floor. A draw can take the pieces that lie wholly at or below the ground's
-    // height apart from those that rise above it.
-    enum class Level { kAll, kRaised, kGround };
+    // height apart from those that rise above it, and of the former the broad ones (floors, the lawn:
+    // pieces at least Heights::broad wide both ways) apart from the narrow ones (sills, marks, the
+    // feet of posts, the sides of the floors' slabs).
+    enum class Level { kAll, kRaised, kGroundNarrow, kGroundBroad };
+    struct Heights {
+        float ground = 0; // a piece wholly at or below it lies on the ground
+        float broad = 0;
+    };
 
     struct Piece {
         GLsizei start = 0, count = 0; // in indices
@@ -78,9 +84,9 @@ public:
         float facingPlane[kFacings - 1] = {};
         // The index ranges of the facings that can face a viewer at eye (perspective) or looking
         // along direction (eye unused), of their pieces the frustum can see; adjacent ones merged.
-        // Of the pieces, those of the given level (see Level) against the height ground.
+        // Of the pieces, those of the given level (see Level).
         void Facing(const Vec3* eye, Vec3 direction, const Frustum& seen, std::vector<GLsizei>& counts,
-                    std::vector<const void*>& offsets, Level level = Level::kAll, float ground = 0) const;
+                    std::vector<const void*>& offsets, Level level, Heights heights) const;
     };
 
     StaticBatches() = default;
