@@ -20,10 +20,9 @@ namespace {
 constexpr int kShadowUnit = 1;
 // What lies wholly below this height (floors, the ground) has nothing under it to shadow that the
 // camera could see: the batched path leaves it out of the shadow map, where it would fill every texel.
-constexpr float kGround = 0.05f;
-// Pieces on the ground at least this wide both ways are floors, lots and the lawn, whose edges lie
-// under walls and skirtings or against other ground (see DrawGround).
-constexpr StaticBatches::Heights kHeights{kGround, 1.2f};
+constexpr float kGround = Renderer::kGroundHeight;
+// Ground this little above the lowest is still the lowest.
+constexpr float kBaseSlack = 0.002f;
 constexpr float kNoRange = 0.01f;
 // The height of the floors' tops (0) and a little: what moves throws its shadow onto this plane.
 constexpr float kFlatShadowPlane = 0.01f;
@@ -377,7 +376,7 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
 
 int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction,
                              const Frustum& seen, StaticBatches::Level level) {
-    b.Facing(eye, direction, seen, facingCounts_, facingOffsets_, level, kHeights);
+    b.Facing(eye, direction, seen, facingCounts_, facingOffsets_, level, heights_);
     if (facingCounts_.empty()) return 0;
     glBindVertexArray(b.vao);
     // One call for the ranges, as for one draw.
@@ -526,6 +525,11 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    // A floor drawn a sample a pixel holds the depth of the pixel's centre in every sample, off from
+    // the sample's own by up to half a pixel's slope: more than the plane's height over the floor
+    // where the view is low. Drawn towards the eye by a pixel's slope, the shadow passes it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
     // Faces turned to the light keep their winding when pressed flat, seen from above; the others
     // turn over and are culled. The pieces of a merged mesh that matter are those the light's box
     // holds: it reaches from the view's stretch of floor towards the light.
@@ -541,6 +545,7 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
     stats_.shadowDrawCalls += DrawInstanced(visible_, false);
     SetIdentityInstance();
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -755,17 +760,21 @@ void Renderer::DrawGround(Vec3 eye, Vec3 forward, const Frustum& seen) {
     // What lies on the floor first, smoothed: it hides its part of the floor.
     for (const SeenBatch& s : seenGround_)
         DrawBatch(*s.batch, Level::kGroundNarrow, eye, forward, seen);
-    // The broad ground fills most of the picture, and llvmpipe works out coverage and depth for every
-    // sample of a multisampled pixel: about a quarter of the frame's raster time. Its own edges need
-    // no smoothing, as they lie under what was drawn before (walls, skirtings, the sides of the floors'
-    // slabs: each sample keeps its own depth test) or meet other ground; a pixel takes the ground seen
-    // at its centre. Limits: the centre's depth then stands for every sample, so where something
-    // meets the floor at a slant a sample of its lowest sliver can go to the floor, and a mark that
-    // lies exactly in the floor's plane loses to it everywhere (it had flickered in stripes).
+    // Floors fill most of the picture, and llvmpipe works out coverage and depth for every sample of a
+    // multisampled pixel: about a quarter of the frame's raster time. Their own edges need no smoothing
+    // where they lie under what was drawn before (walls, skirtings, the sides of the floors' slabs:
+    // each sample keeps its own depth test) or on lower ground, so ground that lies on lower ground is
+    // drawn a sample a pixel, taking what shows at the pixel's centre; the lowest ground last, smoothed,
+    // as its edges may meet the sky. Limits: a floor's edge against the lawn or a square's is not
+    // smoothed, and where something meets the floor at a slant a sample of its lowest sliver can go
+    // to the floor; a mark that lies exactly in the floor's plane loses to it everywhere (it had
+    // flickered in stripes).
     glDisable(GL_MULTISAMPLE);
     for (const SeenBatch& s : seenGround_)
         DrawBatch(*s.batch, Level::kGroundBroad, eye, forward, seen);
     glEnable(GL_MULTISAMPLE);
+    for (const SeenBatch& s : seenGround_)
+        DrawBatch(*s.batch, Level::kGroundBase, eye, forward, seen);
 }
 
 void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height) {
@@ -827,6 +836,11 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
             if (b.top > kGround) seenBatches_.push_back({glm::dot(b.center - eye, forward) - b.radius, &b});
             if (b.lo.y <= kGround) seenGround_.push_back({b.radius, &b});
         });
+        heights_.base = -1e30f;
+        float lowest = 1e30f;
+        for (const SeenBatch& s : seenGround_)
+            lowest = std::min(lowest, s.batch->LowestGround(heights_));
+        heights_.base = lowest + kBaseSlack;
         auto byOrder = [](const SeenBatch& a, const SeenBatch& b) { return a.order < b.order; };
         std::sort(seenBatches_.begin(), seenBatches_.end(), byOrder);
         std::sort(seenGround_.begin(), seenGround_.end(), byOrder);

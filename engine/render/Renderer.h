@@ -78,6 +78,11 @@ struct RenderStats {
 class Renderer {
 public:
     static constexpr int kMaxLights = 32;
+    // What lies wholly below this height (floors, the ground) has nothing under it to shadow that the
+    // camera could see; it is drawn after what stands on it.
+    static constexpr float kGroundHeight = 0.05f;
+    // Pieces on the ground at least this wide both ways are floors, lots and the lawn (see DrawGround).
+    static constexpr float kBroadGround = 1.2f;
 
     // Needs a current GL 3.3 context; false with the reason in error when the shaders do not build.
     bool Init(std::string& error);
@@ -246,6 +251,8 @@ private:
     };
     std::vector<SeenBatch> seenBatches_;
     std::vector<SeenBatch> seenGround_;
+    // Where the ground lies, for the camera's passes over it; the base is the lowest broad ground in view.
+    StaticBatches::Heights heights_{kGroundHeight, kBroadGround, -1e30f};
     GLuint sampleQueries_[static_cast<int>(SamplePass::kCount)] = {};
     bool counted_[static_cast<int>(SamplePass::kCount)] = {};
     std::vector<GLsizei> facingCounts_;

@@ -44,8 +44,8 @@ int FacingOf(const std::vector<float>& data, uint32_t a, uint32_t b, uint32_t c)
 StaticBatches::Level LevelOf(const StaticBatches::Piece& p, StaticBatches::Heights heights) {
     using Level = StaticBatches::Level;
     if (p.hi.y > heights.ground) return Level::kRaised;
-    return std::min(p.hi.x - p.lo.x, p.hi.z - p.lo.z) >= heights.broad ? Level::kGroundBroad
-                                                                       : Level::kGroundNarrow;
+    if (std::min(p.hi.x - p.lo.x, p.hi.z - p.lo.z) < heights.broad) return Level::kGroundNarrow;
+    return p.hi.y <= heights.base ? Level::kGroundBase : Level::kGroundBroad;
 }
 
 Vec3 Corner(const std::vector<float>& data, uint32_t v) {
@@ -85,6 +85,15 @@ void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum
             end = p.start + p.count;
         }
     }
+}
+
+float StaticBatches::Batch::LowestGround(Heights heights) const {
+    heights.base = -1e30f; // nothing counts as the base while it is looked for
+    float lowest = 1e30f;
+    // Of the faces turned up (+y): a slab's underside is no ground to stand on.
+    for (size_t i = facingPiece[2]; i < facingPiece[3]; ++i)
+        if (LevelOf(pieces[i], heights) == Level::kGroundBroad) lowest = std::min(lowest, pieces[i].hi.y);
+    return lowest;
 }
 
 StaticBatches::~StaticBatches() {
