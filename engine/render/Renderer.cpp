@@ -764,17 +764,38 @@ void Renderer::DrawGround(Vec3 eye, Vec3 forward, const Frustum& seen) {
     // multisampled pixel: about a quarter of the frame's raster time. Their own edges need no smoothing
     // where they lie under what was drawn before (walls, skirtings, the sides of the floors' slabs:
     // each sample keeps its own depth test) or on lower ground, so ground that lies on lower ground is
-    // drawn a sample a pixel, taking what shows at the pixel's centre; the lowest ground last, smoothed,
-    // as its edges may meet the sky. Limits: a floor's edge against the lawn or a square's is not
-    // smoothed, and where something meets the floor at a slant a sample of its lowest sliver can go
-    // to the floor; a mark that lies exactly in the floor's plane loses to it everywhere (it had
+    // drawn a sample a pixel, taking what shows at the pixel's centre; the lowest ground last, smoothed
+    // unless it reaches past the view. Limits: a floor's edge against the lawn or a square's is not
+    // smoothed, and where something meets the floor at a slant a sample of its lowest sliver can go to
+    // the floor; a mark that lies exactly in the floor's plane loses to it everywhere (it had
     // flickered in stripes).
     glDisable(GL_MULTISAMPLE);
     for (const SeenBatch& s : seenGround_)
         DrawBatch(*s.batch, Level::kGroundBroad, eye, forward, seen);
-    glEnable(GL_MULTISAMPLE);
+    // Under the floors the lowest ground is rejected by depth, but a multisampled pixel is tested
+    // sample by sample: as dear as shading it. Where it reaches past every edge of the view (a lawn
+    // as wide as the grounds), it goes a sample a pixel too.
+    if (!baseFillsView_) glEnable(GL_MULTISAMPLE);
     for (const SeenBatch& s : seenGround_)
         DrawBatch(*s.batch, Level::kGroundBase, eye, forward, seen);
+    glEnable(GL_MULTISAMPLE);
+}
+
+bool Renderer::BaseFillsView(const Camera& camera) const {
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const SeenBatch& s : seenGround_)
+        s.batch->AddBase(heights_, lo, hi);
+    if (lo.x > hi.x) return false;
+    // Where the view's corners meet the ground: each must hit it, inside the lowest ground's box (a
+    // ground with a hole in it would show the hole's edges unsmoothed).
+    const Vec2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (Vec2 c : corners) {
+        const Ray ray = camera.ViewportPointToRay(c);
+        if (ray.direction.y > -1e-4f) return false;
+        const Vec3 p = ray.GetPoint((hi.y - ray.origin.y) / ray.direction.y);
+        if (p.x < lo.x || p.x > hi.x || p.z < lo.z || p.z > hi.z) return false;
+    }
+    return true;
 }
 
 void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height) {
@@ -841,6 +862,7 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         for (const SeenBatch& s : seenGround_)
             lowest = std::min(lowest, s.batch->LowestGround(heights_));
         heights_.base = lowest + kBaseSlack;
+        baseFillsView_ = BaseFillsView(camera);
         auto byOrder = [](const SeenBatch& a, const SeenBatch& b) { return a.order < b.order; };
         std::sort(seenBatches_.begin(), seenBatches_.end(), byOrder);
         std::sort(seenGround_.begin(), seenGround_.end(), byOrder);

@@ -182,6 +182,8 @@ private:
                    const Frustum& seen);
     // The floors and the ground, after what stands on them.
     void DrawGround(Vec3 eye, Vec3 forward, const Frustum& seen);
+    // Whether all the camera sees of the ground lies on the lowest ground in view.
+    bool BaseFillsView(const Camera& camera) const;
     void SetIdentityInstance();
     // Around a pass of the camera's picture when samples are counted; CollectCounts adds them up.
     void BeginCount(SamplePass pass);
@@ -253,6 +255,7 @@ private:
     std::vector<SeenBatch> seenGround_;
     // Where the ground lies, for the camera's passes over it; the base is the lowest broad ground in view.
     StaticBatches::Heights heights_{kGroundHeight, kBroadGround, -1e30f};
+    bool baseFillsView_ = false;
     GLuint sampleQueries_[static_cast<int>(SamplePass::kCount)] = {};
     bool counted_[static_cast<int>(SamplePass::kCount)] = {};
     std::vector<GLsizei> facingCounts_;

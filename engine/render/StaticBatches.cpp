@@ -96,6 +96,14 @@ float StaticBatches::Batch::LowestGround(Heights heights) const {
     return lowest;
 }
 
+void StaticBatches::Batch::AddBase(Heights heights, Vec3& low, Vec3& high) const {
+    for (size_t i = facingPiece[2]; i < facingPiece[3]; ++i)
+        if (LevelOf(pieces[i], heights) == Level::kGroundBase) {
+            low = glm::min(low, pieces[i].lo);
+            high = glm::max(high, pieces[i].hi);
+        }
+}
+
 StaticBatches::~StaticBatches() {
     Clear();
 }

@@ -89,6 +89,8 @@ public:
         // Of the pieces, those of the given level (see Level).
         // The height of the lowest broad piece on the ground turned up, or 1e30 when it has none.
         float LowestGround(Heights heights) const;
+        // Widens the box to hold this batch's pieces of the lowest ground turned up.
+        void AddBase(Heights heights, Vec3& lo, Vec3& hi) const;
         void Facing(const Vec3* eye, Vec3 direction, const Frustum& seen, std::vector<GLsizei>& counts,
                     std::vector<const void*>& offsets, Level level, Heights heights) const;
     };
