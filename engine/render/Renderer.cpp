@@ -377,6 +377,10 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
 int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction,
                              const Frustum& seen, StaticBatches::Level level) {
     b.Facing(eye, direction, seen, facingCounts_, facingOffsets_, level, heights_);
+    return DrawRanges(b);
+}
+
+int64_t Renderer::DrawRanges(const StaticBatches::Batch& b) {
     if (facingCounts_.empty()) return 0;
     glBindVertexArray(b.vao);
     // One call for the ranges, as for one draw.
@@ -749,10 +753,12 @@ Renderer::LitProgram& Renderer::ProgramFor(const Look& look) {
 
 void Renderer::DrawBatch(const StaticBatches::Batch& b, StaticBatches::Level level, Vec3 eye, Vec3 forward,
                          const Frustum& seen) {
+    // Most batches have nothing at one level or another: no program or lights are set up for those.
+    b.Facing(&eye, forward, seen, facingCounts_, facingOffsets_, level, heights_);
+    if (facingCounts_.empty()) return;
     UseInstanced(b.look, b.lo, b.hi, true);
-    const int64_t triangles = DrawFacing(b, &eye, forward, seen, level);
-    stats_.triangles += triangles;
-    if (triangles > 0) ++stats_.meshDrawCalls;
+    stats_.triangles += DrawRanges(b);
+    ++stats_.meshDrawCalls;
 }
 
 void Renderer::DrawGround(Vec3 eye, Vec3 forward, const Frustum& seen) {

@@ -177,6 +177,8 @@ private:
     // direction); returns the triangles drawn.
     int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction,
                        const Frustum& seen, StaticBatches::Level level = StaticBatches::Level::kAll);
+    // Draws the ranges of the batch that its Facing left in facingCounts_ and facingOffsets_.
+    int64_t DrawRanges(const StaticBatches::Batch& batch);
     // A merged mesh's pieces of the level for the camera's picture.
     void DrawBatch(const StaticBatches::Batch& batch, StaticBatches::Level level, Vec3 eye, Vec3 forward,
                    const Frustum& seen);
