@@ -14,8 +14,9 @@
 //   what each costs the picture. RENDER_BENCH_RESOLVE=1 resolves each multisampled frame into a plain
 //   picture before it is finished, as presenting it does in a window (the offscreen driver's own swap
 //   does not). RENDER_BENCH_OVERDRAW=1 counts the samples each pass of the picture shades, in screens
-//   (540 x 960 x the samples a pixel): how often a pixel is shaded, and by what. Counting makes each
-//   draw's pass wait, so its frame times are not the others'.
+//   (540 x 960 x the samples a pixel): how often a pixel is shaded, and by what (llvmpipe counts a
+//   pass drawn a sample a pixel, the floors, once a pixel). Counting makes each frame wait for its
+//   passes, so its frame times are not the others'.
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"

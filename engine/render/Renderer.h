@@ -9,8 +9,10 @@
 // moves as one instanced draw per mesh and texture, and skips what neither the camera nor the shadow
 // map's light can see. It lights the corners of its triangles and leaves a pixel only its texture, its
 // shadow and the gamma, except on large faces that a lamp reaches; it keeps the still things' shadows
-// from frame to frame in the map, and presses what moves flat onto the floor as its shadow. The simple one,
-// lit per pixel, stays for comparison and for tests of the batched one.
+// from frame to frame in the map, and presses what moves flat onto the floor as its shadow. It draws
+// the ground after what stands on it, and floors that lie on lower ground a sample a pixel (their edges
+// lie under walls or on other ground). The simple one, lit per pixel, stays for comparison and for
+// tests of the batched one.
 #include "engine/Math.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Look.h"
