@@ -221,27 +221,39 @@ TUTORIAL = [
 ]
 
 
+# Where the tutorial's popups and hint stand. The camera keeps the character a little below the middle
+# of an upright screen (its feet at about a third of the height, its head at about four tenths) and in
+# the middle of a landscape one: a popup over it would hide the player and what lies around them, the
+# things the popup talks about. Upright, a popup hangs from under the display's right column (its foot
+# is 212 from the top) with its badge clear of it and of the gap the display keeps around it; in landscape it stands in the lower left corner, under
+# the display's left column, small enough to end left of the character.
+POPUP_SIZE = (480, 278)
+POPUP_BADGE = 44          # how far the badge stands above the popup's top edge
+POPUP_TOP = 212 + 10 + POPUP_BADGE
+LANDSCAPE_POPUP_SCALE = 0.85
+
+
 def tutorial():
     T = "Canvas/Tutorial"
     popups = []
+    corner = {"type": "LandscapeLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+              "anchoredPosition": [16, 16], "scale": LANDSCAPE_POPUP_SCALE}
     for i, (title, body, ok, picture) in enumerate(TUTORIAL):
         method = "EndTutorial" if i == len(TUTORIAL) - 1 else "StartTutorialStep%d" % i
-        # A landscape window is too short for it between the display's rows and the foot: it sits lower.
-        popups.append(node("Popup%d" % i, rect((0.5, 0), (0, 300), (480, 320)), [
+        popups.append(node("Popup%d" % i, rect((0.5, 1), (0, -POPUP_TOP), POPUP_SIZE, (0.5, 1)), [
             image("UI/popup", touch=True),
-            pop_animator([(0, 0.6), (0.18, 1.06), (0.26, 1)], [(0, 1), (0.2, 0)], 0.2),
-            {"type": "LandscapeLayout", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
-             "anchoredPosition": [0, 196]}], [
+            pop_animator([(0, 0.6), (0.18, 1.06), (0.26, 1)], [(0, 1), (0.2, 0)], 0.2), corner], [
             text_node("Step", rect((1, 1), (-22, -18), (90, 30), (1, 1)), "%d/8" % (i + 1), 20, "#b08850",
                       "MiddleRight", bold=True),
-            node("Badge", rect((0.5, 1), (0, 0), (88, 88)), [image("UI/level_badge")], [
+            node("Badge", rect((0.5, 1), (0, 0), (2 * POPUP_BADGE, 2 * POPUP_BADGE)), [image("UI/level_badge")], [
                 node("Picture", stretch(14), [image(picture, preserveAspect=True)])]),
-            text_node("Title", rect((0.5, 1), (0, -72), (440, 48)), title, 36, INK, bold=True),
-            text_node("Body", rect((0.5, 1), (0, -152), (440, 110)), body, 25, INK),
-            push_button("Confirm", rect((0.5, 0), (0, 54), (200, 72)), "Buttons/button_green", ok, 30, T,
+            text_node("Title", rect((0.5, 1), (0, -67), (440, 48)), title, 36, INK, bold=True),
+            text_node("Body", rect((0.5, 1), (0, -138), (440, 92)), body, 25, INK),
+            push_button("Confirm", rect((0.5, 0), (0, 51), (200, 72)), "Buttons/button_green", ok, 30, T,
                         method),
         ], active=False))
-    hold = node("HoldMove", rect((0.5, 0), (0, 200), (420, 170)), children=[
+    # Shown while the player is to walk, under the character's feet; in landscape in the same corner.
+    hold = node("HoldMove", rect((0.5, 0), (0, 200), (420, 170)), [corner | {"scale": 1}], children=[
         node("Hand", rect((0.5, 1), (0, -56), (70, 92)), [
             image("Icons/hand"),
             {"type": "Animator", "states": [{"name": "sway", "length": 1.6, "loop": True, "curves": [

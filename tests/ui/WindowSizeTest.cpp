@@ -1,6 +1,7 @@
 // The interface at every window size: one factor from the 540 x 960 phone scales all of it, so on each
 // window the shipped screens' panels and buttons stay whole on screen and apart, and a touch lands on
 // the button that is drawn there.
+#include "core/GameManager.h"
 #include "core/MainUIController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "paintings/ExaminationRoomUIController.h"
 #include "paintings/WorkshopUIController.h"
+#include "player/PlayerController.h"
 #include "tests/support/TempSettingsStore.h"
 #include "ui/HudLayout.h"
 #include "ui/LandscapeLayout.h"
@@ -196,34 +198,105 @@ TEST_F(WindowSize, APaintingsPanelAtTheScreensEdgeStaysWholeOnIt) {
         }
 }
 
-// In a landscape window the workshop's painting fills the middle: the titles, the bar and the
-// rewards stand beside it, whole on screen; upright they are back over it as laid out.
-TEST_F(WindowSize, TheWorkshopLeavesTheMiddleOfALandscapeWindowToThePainting) {
+// In a landscape window the painting fills the middle of the workshop and of the examination room:
+// the titles, the bar, the rewards and the buying card stand beside it, whole on screen; upright they
+// are back over it or under it as laid out. On every window the workshop's parts lie apart.
+TEST_F(WindowSize, TheWorkshopAndTheExaminationRoomLeaveTheMiddleOfALandscapeWindowToThePainting) {
     WorkshopUIController* workshop = MainUIController::Instance->workshopUIController.get();
-    ASSERT_TRUE(workshop);
-    workshop->gameObject().SetActive(true);
-    std::vector<engine::GameObject*> parts{workshop->suctionTitle.get(),
-                                           workshop->gameObject().Find("ProgressBar")};
+    ExaminationRoomUIController* examination = MainUIController::Instance->examinationRoomUIController.get();
+    ASSERT_TRUE(workshop && examination);
     ASSERT_FALSE(workshop->rewards.empty());
     engine::GameObject* reward = workshop->rewards[0].get();
-    parts.push_back(reward);
+    engine::GameObject* bar = workshop->gameObject().Find("ProgressBar");
+    ASSERT_TRUE(bar);
+    struct Screen {
+        const char* what;
+        engine::GameObject* root;
+        // Each drawn apart from the others: a part's own rectangle, or with `whole` all it shows.
+        std::vector<std::pair<engine::GameObject*, bool>> parts;
+    };
+    const Screen screens[] = {
+        {"the workshop",
+         &workshop->gameObject(),
+         {{workshop->suctionTitle.get(), true},
+          {bar, false},
+          {bar->Find("ProgressPlate"), true},
+          {bar->Find("Hint"), true},
+          {reward, true}}},
+        {"the examination room",
+         &examination->gameObject(),
+         {{examination->gameObject().Find("Bottom"), true}}},
+    };
+    for (const Screen& screen : screens) {
+        screen.root->SetActive(true);
+        for (const Window& w : kWindows) {
+            SCOPED_TRACE(testing::Message() << screen.what << " on " << w.screen.x << " x " << w.screen.y);
+            engine::Camera::SetScreenSize(w.screen);
+            reward->SetActive(false);
+            reward->SetActive(true);
+            Run(0.5f); // popped in, not yet gone
+            ASSERT_TRUE(reward->activeSelf());
+            std::vector<engine::Rect> drawn;
+            for (auto [part, whole] : screen.parts) {
+                ASSERT_TRUE(part);
+                const engine::Rect r = whole ? HudLayout::ShownExtent(*part)
+                                             : part->GetComponent<engine::RectTransform>()->ScreenRect();
+                EXPECT_TRUE(OnScreen(r, w.screen)) << part->name() << " at " << r.x << "," << r.y;
+                // The painting's frame spans about 0.37 to 0.63 of a landscape window's width in the
+                // workshop, 0.41 to 0.59 in the examination room.
+                const bool beside = r.xMax() < w.screen.x * 0.36f || r.xMin() > w.screen.x * 0.64f;
+                EXPECT_EQ(beside, w.screen.x > w.screen.y)
+                    << part->name() << " from " << r.xMin() << " to " << r.xMax();
+                for (size_t i = 0; i < drawn.size(); ++i)
+                    EXPECT_FALSE(Meet(r, drawn[i]))
+                        << part->name() << " meets " << screen.parts[i].first->name();
+                drawn.push_back(r);
+            }
+        }
+        screen.root->SetActive(false);
+    }
+}
+
+// The tutorial's popups and its walking hint leave the character in sight on every window, with what
+// lies just around them (the things a popup talks about are often there), and keep off the display's
+// rows at the top.
+TEST_F(WindowSize, TheTutorialLeavesThePlayerInSight) {
+    engine::GameObject* tutorial = Canvas().Find("Tutorial");
+    ASSERT_TRUE(tutorial);
+    std::vector<engine::GameObject*> shown{tutorial->Find("HoldMove")};
+    for (int i = 0; i < 8; ++i)
+        shown.push_back(tutorial->Find("Popup" + std::to_string(i)));
+    const engine::Vec3 player = GameManager::Instance->GetPlayerController()->transform().position();
+    tutorial->SetActive(true);
     for (const Window& w : kWindows) {
-        SCOPED_TRACE(testing::Message() << w.screen.x << " x " << w.screen.y);
         engine::Camera::SetScreenSize(w.screen);
-        reward->SetActive(false);
-        reward->SetActive(true);
-        Run(0.5f); // popped in, not yet gone
-        ASSERT_TRUE(reward->activeSelf());
-        for (engine::GameObject* part : parts) {
-            ASSERT_TRUE(part);
-            const engine::Rect r = HudLayout::ShownExtent(*part);
-            EXPECT_TRUE(OnScreen(r, w.screen)) << part->name() << " at " << r.x << "," << r.y;
-            // The painting's frame spans about 0.37 to 0.63 of a landscape window's width.
-            const bool beside = r.xMax() < w.screen.x * 0.36f || r.xMin() > w.screen.x * 0.64f;
-            EXPECT_EQ(beside, w.screen.x > w.screen.y)
-                << part->name() << " from " << r.xMin() << " to " << r.xMax();
+        Run(0.1f);
+        // The character stands about 2 m tall and half a metre wide; a little room around it.
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera);
+        const engine::Vec3 feet = camera->WorldToScreenPoint(player);
+        const engine::Vec3 head = camera->WorldToScreenPoint(player + engine::Vec3{0, 2, 0});
+        const float margin = 12 * w.factor;
+        const engine::Rect character{feet.x - 3 * margin, feet.y - margin, 6 * margin,
+                                     head.y - feet.y + 2 * margin};
+        for (engine::GameObject* o : shown) {
+            ASSERT_TRUE(o);
+            SCOPED_TRACE(testing::Message() << o->name() << " on " << w.screen.x << " x " << w.screen.y);
+            o->SetActive(true);
+            Run(0.5f); // popped in
+            const engine::Rect r = HudLayout::ShownExtent(*o);
+            EXPECT_TRUE(OnScreen(r, w.screen)) << r.x << "," << r.y << " " << r.width << " x " << r.height;
+            EXPECT_FALSE(Meet(r, character))
+                << "from " << r.yMin() << " to " << r.yMax() << ", the character from " << character.yMin()
+                << " to " << character.yMax();
+            // The next-goal line at the foot is hidden until the tutorial is over.
+            for (const engine::Rect& display : HudLayout::Current().top)
+                EXPECT_FALSE(Meet(r, display))
+                    << "the display's column from " << display.xMin() << " to " << display.xMax();
+            o->SetActive(false);
         }
     }
+    tutorial->SetActive(false);
 }
 
 // The landscape scale multiplies what the animations set, and goes when the window turns upright.
