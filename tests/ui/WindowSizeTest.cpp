@@ -12,7 +12,10 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "paintings/ExaminationRoomManager.h"
 #include "paintings/ExaminationRoomUIController.h"
+#include "paintings/PaintingController.h"
+#include "paintings/PaintingManager.h"
 #include "paintings/WorkshopUIController.h"
 #include "player/PlayerController.h"
 #include "tests/support/TempSettingsStore.h"
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -297,6 +301,77 @@ TEST_F(WindowSize, TheTutorialLeavesThePlayerInSight) {
         }
     }
     tutorial->SetActive(false);
+}
+
+// In the examination room every painting's wall label shows whole on every window: above the rope
+// and the plinth in front of it, which lie nearer the camera and so show higher than their height
+// says, and above the buying card where the card is under it.
+TEST_F(WindowSize, EveryWallLabelShowsWholeInTheExaminationRoom) {
+    GameManager* game = GameManager::Instance;
+    ExaminationRoomManager* room = ExaminationRoomManager::Instance;
+    ASSERT_TRUE(game && room && PaintingManager::Instance);
+    engine::GameObject* card =
+        MainUIController::Instance->examinationRoomUIController->gameObject().Find("Bottom");
+    engine::GameObject* roomObjects = room->gameObject().Find("Room");
+    ASSERT_TRUE(card && roomObjects);
+    std::vector<engine::GameObject*> inFront{roomObjects->Find("Rope"), roomObjects->Find("PlinthTop")};
+    ASSERT_TRUE(inFront[0] && inFront[1]);
+    // Where on screen a shape of corners +-0.5 around its object reaches, between depths `near` and `far`.
+    struct Reach {
+        float low = 1e9f, high = -1e9f, left = 1e9f, right = -1e9f;
+    };
+    auto reach = [](const engine::Camera& camera, const engine::GameObject& o, float far) {
+        Reach r;
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) {
+                    engine::Vec3 at = o.transform().TransformPoint({x, y, z});
+                    at.z = std::min(at.z, far); // only what lies in front of the label hides it
+                    const engine::Vec3 seen = camera.WorldToScreenPoint(at);
+                    r.low = std::min(r.low, seen.y);
+                    r.high = std::max(r.high, seen.y);
+                    r.left = std::min(r.left, seen.x);
+                    r.right = std::max(r.right, seen.x);
+                }
+        return r;
+    };
+    int checked = 0;
+    for (const Window& w : kWindows) {
+        engine::Camera::SetScreenSize(w.screen);
+        for (auto& handle : PaintingManager::Instance->paintingControllers) {
+            PaintingController* p = handle.get();
+            ASSERT_TRUE(p);
+            engine::GameObject* label = p->gameObject().Find("Label");
+            if (!label) continue;
+            SCOPED_TRACE(testing::Message() << p->identifier << " on " << w.screen.x << " x " << w.screen.y);
+            game->ShowExaminationRoom(&p->gameObject(), true);
+            MainUIController::Instance->ShowExaminationRoomUI(p, true);
+            Run(0.1f);
+            engine::GameObject* setUp = p->format == PaintingFormat::Portrait
+                                            ? room->portraitTransform.get()
+                                            : room->landscapeTransform.get();
+            ASSERT_TRUE(setUp);
+            const engine::Camera* camera = setUp->GetComponentInChildren<engine::Camera>();
+            ASSERT_TRUE(camera);
+            const float labelDepth = label->transform().position().z;
+            const Reach seen = reach(*camera, *label, 1e9f);
+            EXPECT_GT(seen.low, 0);
+            EXPECT_LT(seen.high, w.screen.y);
+            for (engine::GameObject* o : inFront) {
+                const Reach r = reach(*camera, *o, labelDepth);
+                EXPECT_GT(seen.low, r.high)
+                    << o->name() << " reaches " << r.high << ", the label's foot is at " << seen.low;
+            }
+            const engine::Rect c = HudLayout::ShownExtent(*card);
+            if (c.xMin() < seen.right && seen.left < c.xMax()) {
+                EXPECT_GT(seen.low, c.yMax()) << "the card's top is at " << c.yMax();
+            }
+            MainUIController::Instance->ShowExaminationRoomUI(p, false);
+            game->ShowExaminationRoom(&p->gameObject(), false);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 // The landscape scale multiplies what the animations set, and goes when the window turns upright.
