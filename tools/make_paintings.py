@@ -504,8 +504,9 @@ def spray(path, position):
 
 def workshop_setup(name, camera_position, camera_pitch, fov):
     path = f"Workshop/{name}"
-    # Tools rest at the near right corner of the canvas, at their working heights.
-    rest = [0.4, 0, -0.82]
+    # Tools rest at the near left corner of the canvas, at their working heights: the painting's wall
+    # label lies under the frame's right corner, and a tool resting there hid its title.
+    rest = [-0.4, 0, -0.82]
     confetti = obj("Confetti", [0, -0.3, 1.4], [{
         "type": "ParticleSystem", "style": "confetti", "playOnAwake": False, "looping": False, "duration": 1,
         "startLifetime": 2.2, "startSpeed": 2.2, "startSize": 0.05, "startColor": [1, 0.35, 0.5, 1],

@@ -5,6 +5,7 @@
 #include "core/MainUIController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SceneIO.h"
 #include "engine/World.h"
 #include "engine/widgets/Button.h"
@@ -16,6 +17,8 @@
 #include "paintings/ExaminationRoomUIController.h"
 #include "paintings/PaintingController.h"
 #include "paintings/PaintingManager.h"
+#include "paintings/ToolController.h"
+#include "paintings/WorkshopManager.h"
 #include "paintings/WorkshopUIController.h"
 #include "player/PlayerController.h"
 #include "tests/support/TempSettingsStore.h"
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -303,38 +307,52 @@ TEST_F(WindowSize, TheTutorialLeavesThePlayerInSight) {
     tutorial->SetActive(false);
 }
 
-// In the examination room every painting's wall label shows whole on every window: above the rope
-// and the plinth in front of it, which lie nearer the camera and so show higher than their height
-// says, and above the buying card where the card is under it.
-TEST_F(WindowSize, EveryWallLabelShowsWholeInTheExaminationRoom) {
-    GameManager* game = GameManager::Instance;
-    ExaminationRoomManager* room = ExaminationRoomManager::Instance;
-    ASSERT_TRUE(game && room && PaintingManager::Instance);
-    engine::GameObject* card =
-        MainUIController::Instance->examinationRoomUIController->gameObject().Find("Bottom");
-    engine::GameObject* roomObjects = room->gameObject().Find("Room");
-    ASSERT_TRUE(card && roomObjects);
-    std::vector<engine::GameObject*> inFront{roomObjects->Find("Rope"), roomObjects->Find("PlinthTop")};
-    ASSERT_TRUE(inFront[0] && inFront[1]);
-    // Where on screen a shape of corners +-0.5 around its object reaches, between depths `near` and `far`.
-    struct Reach {
-        float low = 1e9f, high = -1e9f, left = 1e9f, right = -1e9f;
-    };
-    auto reach = [](const engine::Camera& camera, const engine::GameObject& o, float far) {
-        Reach r;
+// Where on screen the shapes of an object and of what lies under it reach: each drawn object's unit
+// shape around it (a box or a quad), taken no deeper than `far` (only what lies in front of a label
+// hides it).
+struct Reach {
+    float low = 1e9f, high = -1e9f, left = 1e9f, right = -1e9f;
+    bool Meets(const Reach& o) const {
+        return left < o.right && o.left < right && low < o.high && o.low < high;
+    }
+};
+void Add(Reach& r, const engine::Camera& camera, const engine::GameObject& o, float far) {
+    if (o.GetComponent<engine::MeshRenderer>())
         for (float x : {-0.5f, 0.5f})
             for (float y : {-0.5f, 0.5f})
                 for (float z : {-0.5f, 0.5f}) {
                     engine::Vec3 at = o.transform().TransformPoint({x, y, z});
-                    at.z = std::min(at.z, far); // only what lies in front of the label hides it
+                    at.z = std::min(at.z, far);
                     const engine::Vec3 seen = camera.WorldToScreenPoint(at);
                     r.low = std::min(r.low, seen.y);
                     r.high = std::max(r.high, seen.y);
                     r.left = std::min(r.left, seen.x);
                     r.right = std::max(r.right, seen.x);
                 }
-        return r;
-    };
+    for (const engine::GameObject* child : o.children())
+        Add(r, camera, *child, far);
+}
+Reach ReachOf(const engine::Camera& camera, const engine::GameObject& o, float far = 1e9f) {
+    Reach r;
+    Add(r, camera, o, far);
+    return r;
+}
+
+// Every painting's wall label shows whole on every window, in the examination room and on the
+// workshop's table. In the room it stands above the rope and the plinth in front of it, which lie
+// nearer the camera and so show higher than their height says, and above the buying card where the
+// card is under it; on the table no tool resting for its turn lies over it.
+TEST_F(WindowSize, EveryWallLabelShowsWholeInTheExaminationRoomAndTheWorkshop) {
+    GameManager* game = GameManager::Instance;
+    ExaminationRoomManager* room = ExaminationRoomManager::Instance;
+    WorkshopManager* workshop = WorkshopManager::Instance;
+    ASSERT_TRUE(game && room && workshop && PaintingManager::Instance);
+    engine::GameObject* card =
+        MainUIController::Instance->examinationRoomUIController->gameObject().Find("Bottom");
+    engine::GameObject* roomObjects = room->gameObject().Find("Room");
+    ASSERT_TRUE(card && roomObjects);
+    std::vector<engine::GameObject*> inFront{roomObjects->Find("Rope"), roomObjects->Find("PlinthTop")};
+    ASSERT_TRUE(inFront[0] && inFront[1]);
     int checked = 0;
     for (const Window& w : kWindows) {
         engine::Camera::SetScreenSize(w.screen);
@@ -344,21 +362,22 @@ TEST_F(WindowSize, EveryWallLabelShowsWholeInTheExaminationRoom) {
             engine::GameObject* label = p->gameObject().Find("Label");
             if (!label) continue;
             SCOPED_TRACE(testing::Message() << p->identifier << " on " << w.screen.x << " x " << w.screen.y);
+            const bool portrait = p->format == PaintingFormat::Portrait;
+
             game->ShowExaminationRoom(&p->gameObject(), true);
             MainUIController::Instance->ShowExaminationRoomUI(p, true);
             Run(0.1f);
-            engine::GameObject* setUp = p->format == PaintingFormat::Portrait
-                                            ? room->portraitTransform.get()
-                                            : room->landscapeTransform.get();
+            engine::GameObject* setUp =
+                portrait ? room->portraitTransform.get() : room->landscapeTransform.get();
             ASSERT_TRUE(setUp);
             const engine::Camera* camera = setUp->GetComponentInChildren<engine::Camera>();
             ASSERT_TRUE(camera);
             const float labelDepth = label->transform().position().z;
-            const Reach seen = reach(*camera, *label, 1e9f);
+            const Reach seen = ReachOf(*camera, *label);
             EXPECT_GT(seen.low, 0);
             EXPECT_LT(seen.high, w.screen.y);
             for (engine::GameObject* o : inFront) {
-                const Reach r = reach(*camera, *o, labelDepth);
+                const Reach r = ReachOf(*camera, *o, labelDepth);
                 EXPECT_GT(seen.low, r.high)
                     << o->name() << " reaches " << r.high << ", the label's foot is at " << seen.low;
             }
@@ -368,10 +387,38 @@ TEST_F(WindowSize, EveryWallLabelShowsWholeInTheExaminationRoom) {
             }
             MainUIController::Instance->ShowExaminationRoomUI(p, false);
             game->ShowExaminationRoom(&p->gameObject(), false);
+
             ++checked;
         }
     }
     EXPECT_GT(checked, 0);
+
+    // The table's set-up is the same for every painting of a format: one of each, on every window.
+    std::set<PaintingFormat> formats;
+    for (auto& handle : PaintingManager::Instance->paintingControllers) {
+        PaintingController* p = handle.get();
+        engine::GameObject* label = p->gameObject().Find("Label");
+        if (!label || !formats.insert(p->format).second) continue;
+        // The painting lies on the table and the set-up's camera is chosen at once.
+        game->ShowWorkshop(WorkshopTask::Restore, &p->gameObject(), true);
+        const engine::Camera* table = workshop->GetCurrentCamera();
+        ASSERT_TRUE(table);
+        for (const Window& w : kWindows) {
+            SCOPED_TRACE(testing::Message()
+                         << p->identifier << " on the table on " << w.screen.x << " x " << w.screen.y);
+            engine::Camera::SetScreenSize(w.screen);
+            const Reach seen = ReachOf(*table, *label);
+            for (auto& tool : workshop->toolControllers) {
+                ASSERT_TRUE(tool);
+                tool->ResetTool(); // where it waits for its turn
+                EXPECT_FALSE(ReachOf(*table, tool->gameObject()).Meets(seen))
+                    << tool->gameObject().name() << " lies over the label";
+            }
+        }
+        game->ShowWorkshop(WorkshopTask::Restore, &p->gameObject(), false);
+        workshop->HideRoom();
+    }
+    EXPECT_EQ(formats.size(), 2u);
 }
 
 // The landscape scale multiplies what the animations set, and goes when the window turns upright.
