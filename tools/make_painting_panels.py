@@ -98,7 +98,9 @@ def title(name, caption, active):
 
 def restoration_panel():
     badges = []
-    colours = [[0.55, 0.6, 0.65, 1], [0.25, 0.55, 0.95, 1], [0.65, 0.3, 0.9, 1], [0.95, 0.7, 0.15, 1]]
+    # Deep enough under the white names for 4.5:1 and more: the lighter grey, blue and gold read at
+    # under 3:1.
+    colours = [[0.4, 0.44, 0.48, 1], [0.15, 0.4, 0.78, 1], [0.55, 0.22, 0.8, 1], [0.6, 0.38, 0.02, 1]]
     for i, name in enumerate(("Normal", "Rare", "Epic", "Legendary")):
         badges.append(node(f"Rarity{name}", rect((0.5, 0.5), (0, -10), (220, 50)), [image("UI/panel", colours[i])],
                            [label("Text", name.upper(), (0, 0), (220, 50), 28)], active=False))

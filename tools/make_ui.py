@@ -19,6 +19,9 @@ import textwrap
 TEMPLATES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
 
 INK = "#4a3526"       # text on the light panels
+# Lighter inks on the light panels, each still 4.5:1 or more against them.
+STEP_INK = "#8a6430"
+TITLE_ORANGE = "#a85a10"
 CREAM = "#fff8ec"
 GOLD = "#ffd45a"
 WHITE = "#ffffff"
@@ -243,7 +246,7 @@ def tutorial():
         popups.append(node("Popup%d" % i, rect((0.5, 1), (0, -POPUP_TOP), POPUP_SIZE, (0.5, 1)), [
             image("UI/popup", touch=True),
             pop_animator([(0, 0.6), (0.18, 1.06), (0.26, 1)], [(0, 1), (0.2, 0)], 0.2), corner], [
-            text_node("Step", rect((1, 1), (-22, -18), (90, 30), (1, 1)), "%d/8" % (i + 1), 20, "#b08850",
+            text_node("Step", rect((1, 1), (-22, -18), (90, 30), (1, 1)), "%d/8" % (i + 1), 20, STEP_INK,
                       "MiddleRight", bold=True),
             node("Badge", rect((0.5, 1), (0, 0), (2 * POPUP_BADGE, 2 * POPUP_BADGE)), [image("UI/level_badge")], [
                 node("Picture", stretch(14), [image(picture, preserveAspect=True)])]),
@@ -300,7 +303,7 @@ def level_completed():
     panel = node("Panel", rect((0.5, 0.5), (0, 0), (480, 720)), [
         image("UI/reward_panel", touch=True), pop_animator([(0, 0.7), (0.2, 1.05), (0.28, 1)], [(0, 1)], 0.1),
         FIT], [
-        text_node("Title", rect((0.5, 1), (0, -62), (440, 70)), "LEVEL UP!", 56, "#e08a1e", bold=True),
+        text_node("Title", rect((0.5, 1), (0, -62), (440, 70)), "LEVEL UP!", 56, TITLE_ORANGE, bold=True),
         node("Badge", rect((0.5, 1), (0, -170), (120, 120)), [image("UI/level_badge")], [
             text_node("Level", stretch(), "2", 56, WHITE, bold=True)]),
         node("Bar", rect((0.5, 1), (0, -270), (380, 50)), [image("UI/bar_back")], [
