@@ -307,7 +307,8 @@ def level_completed():
         node("Badge", rect((0.5, 1), (0, -170), (120, 120)), [image("UI/level_badge")], [
             text_node("Level", stretch(), "2", 56, WHITE, bold=True)]),
         node("Bar", rect((0.5, 1), (0, -270), (380, 50)), [image("UI/bar_back")], [
-            node("Fill", stretch(4), [bar_fill()]),
+            # The display's indigo: white figures on the yellow fill read at 1.6:1.
+            node("Fill", stretch(4), [bar_fill("UI/bar_fill_blue") | {"color": [1, 0.45, 0.85, 1]}]),
             text_node("Progress", stretch(), "0<size=30>/40</size>", 40, WHITE, bold=True)]),
         text_node("Spin", rect((0.5, 0), (0, 392), (440, 36)), "Your lucky bonus", 28, INK, bold=True),
         dial("Level"),

@@ -31,11 +31,25 @@ float Contrast(engine::Vec3 a, engine::Vec3 b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-// The nearest graphic under a label: the first image up its parents that draws something.
+bool Draws(const engine::GameObject& o) {
+    const auto* image = o.GetComponent<engine::Image>();
+    return image && image->color.a > 0 && (image->sprite() || image->spritePath().empty());
+}
+
+// The nearest graphic under a label: an earlier sibling (drawn before it) that covers its middle, or
+// its parent, up the tree until one draws something.
 const engine::Image* Backdrop(const engine::GameObject& label) {
-    for (const engine::GameObject* o = label.parent(); o; o = o->parent())
-        if (const auto* image = o->GetComponent<engine::Image>())
-            if (image->color.a > 0 && (image->sprite() || image->spritePath().empty())) return image;
+    const engine::Vec2 middle = label.GetComponent<engine::RectTransform>()->ScreenRect().center();
+    for (const engine::GameObject* o = &label; o->parent(); o = o->parent()) {
+        const auto& siblings = o->parent()->children();
+        for (auto it = std::find(siblings.begin(), siblings.end(), o); it != siblings.begin();) {
+            const engine::GameObject* under = *--it;
+            const auto* rect = under->GetComponent<engine::RectTransform>();
+            if (Draws(*under) && rect && rect->ScreenRect().Contains(middle))
+                return under->GetComponent<engine::Image>();
+        }
+        if (Draws(*o->parent())) return o->parent()->GetComponent<engine::Image>();
+    }
     return nullptr;
 }
 
