@@ -228,8 +228,9 @@ TUTORIAL = [
 # of an upright screen (its feet at about a third of the height, its head at about four tenths) and in
 # the middle of a landscape one: a popup over it would hide the player and what lies around them, the
 # things the popup talks about. Upright, a popup hangs from under the display's right column (its foot
-# is 212 from the top) with its badge clear of it and of the gap the display keeps around it; in landscape it stands in the lower left corner, under
-# the display's left column, small enough to end left of the character.
+# is 212 from the top) with its badge clear of it and of the gap the display keeps around it; in
+# landscape it stands in the lower left corner, under the display's left column, small enough to end
+# left of the character.
 POPUP_SIZE = (480, 278)
 POPUP_BADGE = 44          # how far the badge stands above the popup's top edge
 POPUP_TOP = 212 + 10 + POPUP_BADGE
