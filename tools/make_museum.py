@@ -783,15 +783,17 @@ def office_manager_panel():
     the desk's screen point every frame it shows; the pivot at the bottom centre keeps the panel above
     the desk. The "hide" trigger shrinks the content away."""
     dark = (0.25, 0.2, 0.15, 1)
-    coin = lambda name, x: ui_obj(name, ui_rect((0.5, 0.5), (0.5, 0.5), (x, 0), (30, 30)),
-                                  [ui_image("Icons/coin")])
+    coin = lambda name, x, y=0: ui_obj(name, ui_rect((0.5, 0.5), (0.5, 0.5), (x, y), (30, 30)),
+                                       [ui_image("Icons/coin")])
     button = ui_obj("IncreaseButton", ui_rect((0.5, 0), (0.5, 0), (0, 48), (220, 80)), [
         {"type": "Image", "sprite": "Buttons/button_green"},
         {"type": "Button", "onClick": [{"target": ".", "method": "IncreasePrice"}]},
     ], [
-        ui_obj("IncreaseTitle", ui_rect((0, 0.5), (1, 1), (0, 0), (0, 0)), [ui_text("INCREASE", 24)]),
+        # The title under the sprite's light strip (its top fifth), where white reads; the coin beside
+        # the price on the row under it.
+        ui_obj("IncreaseTitle", ui_rect((0, 0.5), (1, 1), (0, -6), (0, 0)), [ui_text("INCREASE", 24)]),
         ui_obj("IncreasePrice", ui_rect((0, 0), (1, 0.5), (12, 4), (-24, 0)), [ui_text("100", 24)]),
-        coin("IncreaseCoin", -40),
+        coin("IncreaseCoin", -40, -16),
     ])
     scale = lambda keys: [curve("", "LocalScale", keys)]
     animator = {"type": "Animator", "parameters": [{"name": "hide", "type": "Trigger"}],
