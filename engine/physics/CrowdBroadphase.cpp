@@ -41,6 +41,23 @@ template <class T> void SwapRemove(std::vector<T>& v, size_t i) {
 
 } // namespace
 
+void CrowdBroadphase::ProxyList::push_back(btBroadphaseProxy* p) {
+    if (heap_.empty() && size_ < kInside) {
+        inside_[size_++] = p;
+        return;
+    }
+    if (heap_.empty()) heap_.assign(inside_, inside_ + size_);
+    heap_.push_back(p);
+    ++size_;
+}
+
+void CrowdBroadphase::ProxyList::SwapRemove(size_t i) {
+    btBroadphaseProxy** d = data();
+    d[i] = d[size_ - 1];
+    --size_;
+    if (!heap_.empty()) heap_.pop_back();
+}
+
 CrowdBroadphase::CrowdBroadphase(int crowdGroups, int unculledGroups)
     : crowdGroups_(crowdGroups), unculledGroups_(unculledGroups),
       sweep_(btVector3(-10000, -10000, -10000), btVector3(10000, 10000, 10000), 65535, &pairs_, false) {}
@@ -384,7 +401,7 @@ void CrowdBroadphase::RemovePartner(Partner& p, btDispatcher* dispatcher) {
         auto it = std::find(m.partners.begin(), m.partners.end(), q);
         if (it == m.partners.end()) return;
         pairs_.removeOverlappingPair(&m, q, dispatcher);
-        SwapRemove(m.partners, static_cast<size_t>(it - m.partners.begin()));
+        m.partners.SwapRemove(static_cast<size_t>(it - m.partners.begin()));
     });
     PlacePartner(p, Cells{});
     partnerList_[p.listIndex] = partnerList_.back();
@@ -418,7 +435,7 @@ void CrowdBroadphase::PairMember(Member& m, btDispatcher* dispatcher) {
             continue;
         }
         pairs_.removeOverlappingPair(&m, q, dispatcher);
-        SwapRemove(m.partners, i);
+        m.partners.SwapRemove(i);
     }
     // Partners whose masks rule out a pair are passed by unread: the filter would refuse the pair.
     ForPartnersIn(m, [&](btBroadphaseProxy& q) {
@@ -442,7 +459,7 @@ void CrowdBroadphase::PairPartner(btBroadphaseProxy& q, const Cells& area, btDis
             if (pairs_.addOverlappingPair(&m, &q)) m.partners.push_back(&q);
         } else if (!touching && paired) {
             pairs_.removeOverlappingPair(&m, &q, dispatcher);
-            SwapRemove(m.partners, static_cast<size_t>(it - m.partners.begin()));
+            m.partners.SwapRemove(static_cast<size_t>(it - m.partners.begin()));
         }
     });
 }

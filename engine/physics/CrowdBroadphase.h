@@ -82,11 +82,36 @@ private:
             return (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(z1) - z0 + 1);
         }
     };
+    // A member's partners: nearly always one or two (the volumes it stands in), kept inside the
+    // member, which its move has just written, rather than in a list of their own on the heap: a wait
+    // for memory at each of a crowd's moves. More spill over to the heap, in the same order.
+    class ProxyList {
+    public:
+        size_t size() const { return size_; }
+        btBroadphaseProxy* operator[](size_t i) const { return data()[i]; }
+        btBroadphaseProxy* const* begin() const { return data(); }
+        btBroadphaseProxy* const* end() const { return data() + size_; }
+        void push_back(btBroadphaseProxy* p);
+        // The last one takes the place of the one taken out.
+        void SwapRemove(size_t i);
+        void clear() {
+            size_ = 0;
+            heap_.clear();
+        }
+
+    private:
+        static constexpr size_t kInside = 4;
+        btBroadphaseProxy* const* data() const { return heap_.empty() ? inside_ : heap_.data(); }
+        btBroadphaseProxy** data() { return heap_.empty() ? inside_ : heap_.data(); }
+        btBroadphaseProxy* inside_[kInside] = {};
+        std::vector<btBroadphaseProxy*> heap_; // all of them once spilled (then as many as size_)
+        size_t size_ = 0;
+    };
     struct Member : btBroadphaseProxy {
         using btBroadphaseProxy::btBroadphaseProxy;
         Cells cells;
-        std::vector<btBroadphaseProxy*> partners; // the partners it is paired with now
-        uint64_t seen = 0;                        // the query that last visited it
+        ProxyList partners; // the partners it is paired with now
+        uint64_t seen = 0;  // the query that last visited it
         size_t bigIndex = 0;
         uint32_t layers = ~0u; // never given: every layer
         uint32_t touch = ~0u;
