@@ -63,6 +63,7 @@ struct Footprint {
     float x, y, width, height;
     engine::Vec2 offset;
     engine::Vec2 at;
+    engine::Vec2 alone{0, 0}; // the centre where it would stand with no neighbour
 };
 
 Footprint FootprintOf(engine::GameObject& panel) {
@@ -167,9 +168,10 @@ void PointAt(const Footprint& f) {
     if (!pointer) return;
     auto* rect = pointer->GetComponent<engine::RectTransform>();
     const float k = engine::Canvas::ScaleFactor();
-    const engine::Vec2 moved = engine::Vec2(f.x, f.y) + f.offset - f.at;
-    // Only a panel that had to leave its painting's point needs to show where that is; the stalk ends
-    // on the buttons' nearer edge, a little in from their corners.
+    const engine::Vec2 moved = engine::Vec2(f.x, f.y) - f.alone;
+    // Only a panel that a neighbour's drove off its painting's point needs to show where that is (one
+    // the display or the screen's edge moved is the only one there); the stalk ends on the buttons'
+    // nearer edge, a little in from their corners.
     const float bottom = f.y - f.height / 2, topEdge = f.y + f.height / 2;
     const bool show =
         rect && f.width > 0 && glm::length(moved) > 2 * k && (f.at.y < bottom || f.at.y > topEdge);
@@ -180,6 +182,16 @@ void PointAt(const Footprint& f) {
     const float inset = 16 * k;
     const float x = std::clamp(f.at.x, f.x - f.width / 2 + inset, f.x + f.width / 2 - inset);
     const float from = std::min(f.at.y, topEdge), to = std::max(f.at.y, bottom);
+    // A painting whose point lies under the display or past the screen's edge is out of sight: there
+    // is nothing to point at, and the panel with its stalk would reach in there.
+    const float tip = 9 * k;
+    const engine::Rect whole = engine::Rect::MinMax(
+        glm::min(engine::Vec2(x - tip, from - tip), engine::Vec2(f.x - f.width / 2, bottom)),
+        glm::max(engine::Vec2(x + tip, to + tip), engine::Vec2(f.x + f.width / 2, topEdge)));
+    if (HudLayout::CutOff(whole) || HudLayout::Current().Meets(whole)) {
+        if (pointer->activeSelf()) pointer->SetActive(false);
+        return;
+    }
     // Shown before it is placed, so that its rectangle resolves under the panel's.
     if (!pointer->activeSelf()) pointer->SetActive(true);
     rect->SetSizeDelta({rect->sizeDelta().x, (to - from) / k});
@@ -221,7 +233,7 @@ void MuseumUIController::SpreadPaintingPanels() {
         f.y = display.Clear(r).center().y;
     };
     for (Footprint& f : shown)
-        inside(f), clear(f);
+        inside(f), clear(f), f.alone = {f.x, f.y};
     auto highest = [&](const Footprint& f) {
         Footprint up = f;
         up.y = top - f.height / 2;
