@@ -34,6 +34,28 @@ Vec3 ToLinear(Vec3 c) {
     return c * c;
 }
 
+// A sphere's outline (both ends at the middle) or a capsule's (a half circle at each end) for the
+// outline program: points of the unit circle, the end in z, as a fan of triangles round the first.
+std::shared_ptr<Mesh> OutlineMesh(bool capsule) {
+    constexpr int kSteps = 6; // per half circle: a shadow a few dozen pixels long shows no corners
+    auto m = std::make_shared<Mesh>();
+    for (int end = 0; end < 2; ++end)
+        for (int i = 0; i <= kSteps; ++i) {
+            // The top end's half first, then the bottom's; a sphere's two halves close the circle
+            // without the repeated point at each join.
+            if (!capsule && i == kSteps) continue;
+            const float a = math::kPi * static_cast<float>(end * kSteps + i) / kSteps;
+            const float side = capsule ? (end == 0 ? 1.0f : -1.0f) : 0.0f;
+            m->vertices.push_back({std::cos(a), std::sin(a), side});
+            m->normals.push_back({0, 1, 0});
+            m->uvs.push_back({0, 0});
+        }
+    const auto count = static_cast<uint32_t>(m->vertices.size());
+    for (uint32_t i = 1; i + 1 < count; ++i)
+        m->indices.insert(m->indices.end(), {0, i, i + 1});
+    return m;
+}
+
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
@@ -93,7 +115,13 @@ bool Renderer::Init(std::string& error) {
         !depthInstanced_.Build(depthInstanced.c_str(), shaders::kDepthFragment, error))
         return false;
     depthModel_ = depth_.Location("uModel");
-    if (!flatShadow_.Build(shaders::kFlatShadowVertex, shaders::kFlatShadowFragment, error)) return false;
+    if (!flatShadow_.Build(shaders::kFlatShadowVertex, shaders::kFlatShadowFragment, error) ||
+        !flatOutline_.Build(shaders::kFlatOutlineVertex, shaders::kFlatShadowFragment, error))
+        return false;
+    sphereOutline_ = OutlineMesh(false);
+    capsuleOutline_ = OutlineMesh(true);
+    sphereOutlineGpu_ = meshes_.Get(sphereOutline_);
+    capsuleOutlineGpu_ = meshes_.Get(capsuleOutline_);
     textures_.Init();
     glGenBuffers(1, &instanceBuffer_);
     // Textures laid in world space repeat and are seen from far off: they tile and use their mipmaps.
@@ -271,8 +299,13 @@ const Renderer::Resolved& Renderer::Resolve(MeshRenderer& mr) {
     r.look = LookOf(mr);
     r.shadowGpu = r.gpu;
     if (r.gpu && options_.batching && options_.shadows && mr.castShadows) {
-        const std::shared_ptr<Mesh> coarse = DrawnMesh(mr, shadowRound_, options_.shadowRoundSegments);
-        if (coarse != r.mesh) r.shadowGpu = meshes_.Get(coarse);
+        // A round primitive's flat shadow comes from its outline; the others' from a coarser shape.
+        if (!mr.sharedMesh && (mr.mesh == "sphere" || mr.mesh == "capsule")) {
+            r.shadowGpu = mr.mesh == "sphere" ? sphereOutlineGpu_ : capsuleOutlineGpu_;
+        } else {
+            const std::shared_ptr<Mesh> coarse = DrawnMesh(mr, shadowRound_, options_.shadowRoundSegments);
+            if (coarse != r.mesh) r.shadowGpu = meshes_.Get(coarse);
+        }
     }
     // A run-time texture is never taken as unchanged (Matches), so it need not be held.
     r.id = mr.material.mainTexture ? 0 : handle;
@@ -490,6 +523,7 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
     const Frustum viewed(viewProjection);
     // What can throw a shadow into the view: the box or sphere round the thing and its shadow.
     visible_.clear();
+    outlined_.clear();
     for (const Item& item : opaque_) {
         if (!item.look.castShadows) continue;
         // By the top of its box, not of the sphere round it: a floor not yet merged, pressed onto
@@ -500,22 +534,13 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
                           std::abs(item.model[2][1]) * half.z;
         if (top <= kGround) continue;
         const Vec3 floor = item.center - along * (std::max(item.center.y, 0.0f) * run);
-        if (viewed.Sees((item.center + floor) * 0.5f, glm::length(item.center - floor) * 0.5f + item.radius))
-            visible_.push_back(&item);
+        if (!viewed.Sees((item.center + floor) * 0.5f, glm::length(item.center - floor) * 0.5f + item.radius))
+            continue;
+        const bool outline = item.shadowMesh == sphereOutlineGpu_ || item.shadowMesh == capsuleOutlineGpu_;
+        (outline ? outlined_ : visible_).push_back(&item);
     }
-    flatShadow_.Use();
     current_ = nullptr;
-    flatShadow_.Set("uViewProjection", viewProjection);
-    flatShadow_.Set("uToLight", along);
-    flatShadow_.Set("uPlane", kFlatShadowPlane);
-    flatShadow_.Set("uShadowMatrix", shadowMatrix_);
-    // As the floor's own lookup: pushed up by a texel, more where the light grazes it.
-    const float grazing = 1.0f - std::max(toLight.y, 0.0f);
-    flatShadow_.Set("uShadowBias", shadowTexel_ * (1.0f + 2.0f * grazing));
-    flatShadow_.Set("uShadowMap", kShadowUnit);
-    const float onFloor = std::min(std::max(toLight.y, 0.0f) / std::max(toLight.y, 0.2f), 1.5f);
-    flatShadow_.Set("uShade", Vec3(1.0f - keyShare_));
-    flatShadow_.Set("uKeyLit", keyTint_ * (keyShare_ * onFloor));
+    SetFlatShadow(flatShadow_, viewProjection, along, toLight);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);
     glDepthMask(GL_FALSE);
@@ -535,10 +560,32 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
         ++stats_.shadowDrawCalls;
     });
     stats_.shadowDrawCalls += DrawInstanced(visible_, false);
+    if (!outlined_.empty()) {
+        // An outline has no back to cull: it lies in a plane and faces the light from either side.
+        SetFlatShadow(flatOutline_, viewProjection, along, toLight);
+        glDisable(GL_CULL_FACE);
+        stats_.shadowDrawCalls += DrawInstanced(outlined_, false);
+        glEnable(GL_CULL_FACE);
+    }
     SetIdentityInstance();
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void Renderer::SetFlatShadow(ShaderProgram& program, const Mat4& viewProjection, Vec3 along, Vec3 toLight) {
+    program.Use();
+    program.Set("uViewProjection", viewProjection);
+    program.Set("uToLight", along);
+    program.Set("uPlane", kFlatShadowPlane);
+    program.Set("uShadowMatrix", shadowMatrix_);
+    // As the floor's own lookup: pushed up by a texel, more where the light grazes it.
+    const float grazing = 1.0f - std::max(toLight.y, 0.0f);
+    program.Set("uShadowBias", shadowTexel_ * (1.0f + 2.0f * grazing));
+    program.Set("uShadowMap", kShadowUnit);
+    const float onFloor = std::min(std::max(toLight.y, 0.0f) / std::max(toLight.y, 0.2f), 1.5f);
+    program.Set("uShade", Vec3(1.0f - keyShare_));
+    program.Set("uKeyLit", keyTint_ * (keyShare_ * onFloor));
 }
 
 void Renderer::BeginLit(LitProgram& p, const Mat4& viewProjection) {

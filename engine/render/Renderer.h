@@ -150,6 +150,8 @@ private:
     // The batched path's shadows of what moves, pressed flat onto the floor (see the flat shadow
     // programs); after the floors, in the camera's picture.
     void DrawFlatShadows(const Camera& camera);
+    // Sets what both flat shadow programs share; the program in use.
+    void SetFlatShadow(ShaderProgram& program, const Mat4& viewProjection, Vec3 along, Vec3 toLight);
     void DrawCamera(Camera& camera, bool clearColor, int width, int height);
     void BeginLit(LitProgram& p, const Mat4& viewProjection);
     void BindLook(LitProgram& p, const Look& look);
@@ -183,7 +185,13 @@ private:
     // texture, [1]: for textured ones, whose clear texels are dropped.
     LitProgram lit_[2], litInstanced_[2];
     LitProgram corner_[kSurfaces];
-    ShaderProgram depth_, depthInstanced_, flatShadow_;
+    ShaderProgram depth_, depthInstanced_, flatShadow_, flatOutline_;
+    // The outlines the flat shadows of round parts are drawn from (see the outline program), and
+    // the GPU copies of them that mark an item's shadow mesh as one.
+    std::shared_ptr<Mesh> sphereOutline_, capsuleOutline_;
+    const GpuMesh* sphereOutlineGpu_ = nullptr;
+    const GpuMesh* capsuleOutlineGpu_ = nullptr;
+    std::vector<const Item*> outlined_;
     GLint depthModel_ = -1;
     ParticleRenderer particles_;
     MeshCache meshes_;

@@ -287,6 +287,41 @@ void main() {
 }
 )";
 
+// The same shadow of a round part (a sphere, or a capsule along its own y) from its outline alone: a
+// convex sphere or capsule seen along the light is a disc or two half discs joined, lying in the plane
+// through its middle square to the light. Worked out in the part's own space, where it has radius 0.5
+// and its ends' middles at y +-0.5; the model matrix carries the outline to the world with the
+// part's scale, and the pressing onto the floor along the same light makes it the part's shadow.
+// About a third of the triangles of the part's faceted shape, all of them kept, and rounder. The
+// mesh's position holds a point of the unit circle (x, y) and the end it belongs to (z: +1 the top,
+// -1 the bottom, 0 a sphere's); its triangles face both ways.
+inline constexpr const char* kFlatOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uViewProjection;
+uniform vec3 uToLight;
+uniform float uPlane;
+uniform mat4 uShadowMatrix;
+uniform float uShadowBias;
+out vec3 vShadow;
+void main() {
+    mat3 m = mat3(iModel);
+    // The light's direction in the part's own space: the inverse of m, up to its determinant (the
+    // sign does not change the plane).
+    vec3 l = normalize(transpose(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]))) * uToLight);
+    vec3 axis = vec3(0.0, 1.0, 0.0) - l * l.y; // the part's axis as the light sees it
+    float seen = length(axis);
+    vec3 a = seen > 1e-4 ? axis / seen : normalize(cross(l, vec3(1.0, 0.0, 0.0)));
+    vec3 u = cross(l, a);
+    vec3 local = 0.5 * (aPosition.z * axis + aPosition.x * u + aPosition.y * a);
+    vec3 p = (iModel * vec4(local, 1.0)).xyz;
+    p -= uToLight * ((p.y - uPlane) / uToLight.y);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+    vec3 c = (uShadowMatrix * vec4(p.x, uShadowBias, p.z, 1.0)).xyz * 0.5 + 0.5;
+    vShadow = vec3(c.xy, min(c.z, 1.0));
+}
+)";
+
 inline constexpr const char* kFlatShadowFragment = R"(#version 330 core
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap; // the still casters'

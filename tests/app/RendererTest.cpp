@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -172,6 +173,58 @@ TEST_F(RendererTest, MovingShadowsDarkenTheFloorOnceWhereverTheyOverlap) {
     EXPECT_NEAR(Brightness(open, *camera, underStill), shade, 6) << "the still caster's shadow, as deep";
     EXPECT_NEAR(Brightness(moving, *camera, underStill), shade, 6) << "and nothing added inside it";
     EXPECT_NEAR(Brightness(withoutStill, *camera, underStill), shade, 6) << "the mover's own shadow there";
+}
+
+// A moving sphere or capsule throws the shadow of its own round outline, pressed along a slanting
+// light: as wide as the part across the light, stretched along it, whatever the part's scale and tilt.
+TEST_F(RendererTest, ARoundMoverShadowsTheFloorWithItsOwnOutline) {
+    key->transform().SetEulerAngles({50, 180, 0}); // slanting, along the floor's z towards the camera
+    const Vec3 toLight = -key->transform().forward();
+    ASSERT_LT(std::abs(toLight.x), 1e-3f);
+    const Vec3 along = glm::normalize(Vec3(0, std::max(toLight.y, 0.2f), toLight.z));
+    const Vec3 x{1, 0, 0}, z{0, 0, 1};
+    struct Case {
+        const char* mesh;
+        Vec3 scale, euler;
+        Vec3 direction; // on the floor, from the shadow of the part's middle
+        float reach;    // how far the shadow reaches that way
+    };
+    const float r = 1.0f;
+    const Case cases[] = {
+        {"sphere", {2, 2, 2}, {0, 0, 0}, x, r},
+        {"sphere", {2, 2, 2}, {0, 0, 0}, z, r / along.y},
+        {"capsule", {2, 1.5f, 3}, {0, 0, 0}, x, r},
+        {"capsule", {2, 1.5f, 3}, {0, 90, 0}, x, 1.5f * r},  // turned about its axis: the deeper side across
+        {"capsule", {2, 1.5f, 2}, {0, 0, 90}, x, 0.75f + r}, // lying along x: its ends' middles at 0.75
+        {"capsule", {2, 1.5f, 2}, {0, 0, 90}, z, r / along.y},
+    };
+    const Vec3 at{0, 2, 0};
+    const Vec3 middle = at - along * ((at.y - 0.01f) / along.y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + " turned " + std::to_string(c.euler.y) + "/" +
+                     std::to_string(c.euler.z) + " across " + (c.direction == x ? "x" : "z"));
+        MeshRenderer* part = Add("Part", c.mesh, at, c.scale, {0.2f, 0.6f, 0.9f, 1});
+        part->transform().SetEulerAngles(c.euler);
+        world.Frame(0.02f);
+        std::vector<uint8_t> picture;
+        for (int f = 0; f < 3; ++f) { // a hair's move every frame: it never joins a merged batch
+            part->transform().SetPosition(at + Vec3(0.0005f * static_cast<float>(f % 2), 0, 0));
+            picture = Draw(true, true);
+        }
+        part->castShadows = false;
+        const auto open = Draw(true, true);
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 inside = middle + c.direction * (side * 0.85f * c.reach);
+            const Vec3 outside = middle + c.direction * (side * 1.15f * c.reach);
+            EXPECT_LT(Brightness(picture, *camera, inside), Brightness(open, *camera, inside) - 60)
+                << "inside the outline at side " << side;
+            EXPECT_NEAR(Brightness(picture, *camera, outside), Brightness(open, *camera, outside), 6)
+                << "beyond the outline at side " << side;
+        }
+        EXPECT_LT(Brightness(picture, *camera, middle), Brightness(open, *camera, middle) - 60);
+        world.Destroy(&part->gameObject());
+        world.Frame(0.02f);
+    }
 }
 
 TEST_F(RendererTest, BatchedPathDrawsTheSimplePicturesWithFewerDrawCalls) {
