@@ -3,6 +3,7 @@
 // path (merged still meshes, instanced moving ones, culling) draws the picture the simple one-by-one
 // path draws, with far fewer draw calls; a lamp lights what it reaches on either path.
 #include "engine/render/Renderer.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
@@ -225,6 +226,29 @@ TEST_F(RendererTest, ARoundMoverShadowsTheFloorWithItsOwnOutline) {
         world.Destroy(&part->gameObject());
         world.Frame(0.02f);
     }
+}
+
+// A figure that walks or is animated pauses only for a while: however long it stands, it is drawn
+// with what moves, so neither its pause nor its walking on builds a merged patch again.
+TEST_F(RendererTest, AnAnimatedFigureStaysOutOfThePatchesWhileItPauses) {
+    Add("Crate", "box", {3, 0.5f, 0}, {1, 1, 1}, {0.8f, 0.3f, 0.2f, 1});
+    GameObject* figure = world.CreateObject("Figure");
+    figure->AddComponent<Animator>();
+    figure->transform().SetPosition({-2, 0, 0});
+    GameObject* body = world.CreateObject("Body", figure);
+    body->transform().SetLocalPosition({0, 1, 0});
+    auto* mr = body->AddComponent<MeshRenderer>();
+    mr->mesh = "capsule";
+    mr->material.color = {0.2f, 0.6f, 0.9f, 1};
+    world.Frame(0.02f);
+    for (int i = 0; i < 80; ++i) // long enough for anything still to join its patch
+        Draw(true, true);
+    EXPECT_EQ(renderer->stats().mergedRenderers, 2) << "the floor and the crate, not the figure";
+    const auto paused = Draw(true, true);
+    figure->transform().SetPosition({-1, 0, 0});
+    const auto walking = Draw(true, true);
+    EXPECT_EQ(renderer->stats().batchBuilds, 0) << "walking on leaves every patch as it is";
+    EXPECT_GT(VisiblyDiffering(paused, walking), 0) << "and the figure shows where it went";
 }
 
 TEST_F(RendererTest, BatchedPathDrawsTheSimplePicturesWithFewerDrawCalls) {
