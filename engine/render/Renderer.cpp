@@ -327,16 +327,28 @@ void Renderer::Gather() {
         // settled museum reads each of them every frame only to find it unchanged: asked for a few
         // steps ahead, the reads no longer wait for memory one after the other (the renderer first,
         // then what it points to once it came).
-        if (i + 12 < count) {
-            const char* ahead = reinterpret_cast<const char*>(foundRenderers_[i + 12]);
+        // Three steps, each a few renderers behind the last, as each read needs the one before: the
+        // renderer, then what it points to and its batch record's slot, then the record itself.
+        if (i + 24 < count) {
+            const char* ahead = reinterpret_cast<const char*>(foundRenderers_[i + 24]);
             for (int line = 0; line < 4; ++line)
                 __builtin_prefetch(ahead + line * 64);
         }
-        if (i + 6 < count) {
-            const MeshRenderer& ahead = *foundRenderers_[i + 6];
+        if (i + 12 < count) {
+            const MeshRenderer& ahead = *foundRenderers_[i + 12];
             ahead.gameObject().PrefetchActive();
             __builtin_prefetch(&ahead.gameObject().transform());
+            if (options_.batching) batches_.PrefetchSlot(ahead);
+        }
+        if (i + 6 < count) {
+            const MeshRenderer& ahead = *foundRenderers_[i + 6];
             if (options_.batching) batches_.Prefetch(ahead);
+            // And what it was resolved to, read when it is not kept in a batch.
+            if (ahead.handleIndex() < resolved_.size()) {
+                const char* r = reinterpret_cast<const char*>(&resolved_[ahead.handleIndex()]);
+                __builtin_prefetch(r);
+                __builtin_prefetch(r + 64);
+            }
         }
         MeshRenderer* mr = foundRenderers_[i];
         if (!mr->isActiveAndEnabled()) continue;

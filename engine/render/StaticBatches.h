@@ -88,6 +88,11 @@ public:
     // false: offer it. Most of a museum's thousands of renderers stand still, and offering each of
     // them every frame cost the submitting thread most of a millisecond.
     bool Keep(MeshRenderer& renderer, uint64_t frame);
+    // Asks for the slot that points to the renderer's record, for Prefetch a little later.
+    void PrefetchSlot(const MeshRenderer& renderer) const {
+        const uint32_t index = renderer.handleIndex();
+        if (index < byIndex_.size()) __builtin_prefetch(&byIndex_[index]);
+    }
     // Asks for the memory Keep or Offer will read for the renderer; changes nothing.
     void Prefetch(const MeshRenderer& renderer) const {
         const uint32_t index = renderer.handleIndex();
