@@ -88,21 +88,21 @@ bool Renderer::LitProgram::Build(const std::string& vertex, const std::string& f
 }
 
 bool Renderer::Init(std::string& error) {
-    const std::string pixelVertex =
-        std::string(shaders::kUniformPrefix) + shaders::kLights + shaders::kLitVertex;
+    const std::string pixelVertex = std::string(shaders::kUniformPrefix) + shaders::kLights +
+                                    shaders::kNormalMatrix + shaders::kLitVertex;
     for (int cut = 0; cut < 2; ++cut)
         if (!lit_[cut].Build(pixelVertex,
                              std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
                                  shaders::kLights + shaders::kLitFragment,
                              error) ||
             !litInstanced_[cut].Build(std::string(shaders::kInstancedPrefix) + shaders::kLights +
-                                          shaders::kLitVertex,
+                                          shaders::kNormalMatrix + shaders::kLitVertex,
                                       std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
                                           shaders::kLights + shaders::kLitFragment,
                                       error))
             return false;
-    const std::string cornerVertex =
-        std::string("#version 330 core\n") + shaders::kLights + shaders::kCornerVertex;
+    const std::string cornerVertex = std::string("#version 330 core\n") + shaders::kLights +
+                                     shaders::kNormalMatrix + shaders::kCornerVertex;
     for (int s = 0; s < kSurfaces; ++s) {
         const std::string prefix = std::string("#version 330 core\n#define TEXTURED ") +
                                    (s == kPlain ? "0" : "1") + "\n#define ALPHA_CUT " +
@@ -650,8 +650,6 @@ void Renderer::SetIdentityInstance() {
     // Attributes without an array read these values: the merged meshes' one instance.
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttrib4f(shaders::kInstanceModel + c, c == 0, c == 1, c == 2, c == 3);
-    for (GLuint c = 0; c < 3; ++c)
-        glVertexAttrib3f(shaders::kInstanceNormal + c, c == 0, c == 1, c == 2);
 }
 
 GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
@@ -691,10 +689,8 @@ void Renderer::PrepareInstanced(std::vector<const Item*>& items, bool lit) {
     instanceData_.resize(items.size() * shaders::kInstanceFloats);
     float* out = instanceData_.data();
     for (const Item* item : items) {
-        // The depth program reads only the matrix; the rest of the layout stays for the arrays' sake.
-        const glm::mat3 normal = lit ? glm::transpose(glm::inverse(glm::mat3(item->model))) : glm::mat3(1);
+        // The depth and flat shadow programs read only the matrix; the rest stays for the layout's sake.
         out = std::copy_n(glm::value_ptr(item->model), 16, out);
-        out = std::copy_n(glm::value_ptr(normal), 9, out);
         out = std::copy_n(glm::value_ptr(item->look.color), 4, out);
         out = std::copy_n(glm::value_ptr(item->look.emissive), 3, out);
     }
@@ -728,11 +724,8 @@ int Renderer::DrawPrepared(const std::vector<const Item*>& items, bool lit) {
         for (GLuint c = 0; c < 4; ++c)
             glVertexAttribPointer(shaders::kInstanceModel + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
         if (lit) {
-            for (GLuint c = 0; c < 3; ++c)
-                glVertexAttribPointer(shaders::kInstanceNormal + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                      at(16 + c * 3));
-            glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(25));
-            glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(29));
+            glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(16));
+            glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(20));
             // One sphere round the run's spheres, for the lights that reach any of them.
             Vec3 lo(1e30f), hi(-1e30f);
             float largest = 0;
