@@ -294,9 +294,14 @@ const Renderer::Resolved& Renderer::Resolve(MeshRenderer& mr) {
     if (resolved_.size() <= index) resolved_.resize(index + 1);
     Resolved& r = resolved_[index];
     if (r.Matches(mr, handle)) return r;
-    r.mesh = DrawnMesh(mr, round_, options_.roundSegments);
-    r.gpu = meshes_.Get(r.mesh);
     r.look = LookOf(mr);
+    r.mesh = DrawnMesh(mr, round_, options_.roundSegments);
+    // The plane primitive's grid of cells carries a lamp's light on the paths that light the corners;
+    // what is see-through is lit at every pixel, where the cells only add triangles (the markers on the
+    // floor are 200 each).
+    if (options_.batching && r.look.transparent() && !mr.sharedMesh && mr.mesh == "plane")
+        r.mesh = wholePlane_;
+    r.gpu = meshes_.Get(r.mesh);
     r.shadowGpu = r.gpu;
     if (r.gpu && options_.batching && options_.shadows && mr.castShadows) {
         // A round primitive's flat shadow comes from its outline; the others' from a coarser shape.

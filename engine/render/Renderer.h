@@ -189,6 +189,8 @@ private:
     // The outlines the flat shadows of round parts are drawn from (see the outline program), and
     // the GPU copies of them that mark an item's shadow mesh as one.
     std::shared_ptr<Mesh> sphereOutline_, capsuleOutline_;
+    // The plane primitive as two triangles, for what is lit at every pixel anyway (see Resolve).
+    std::shared_ptr<Mesh> wholePlane_ = Mesh::Plane(1);
     const GpuMesh* sphereOutlineGpu_ = nullptr;
     const GpuMesh* capsuleOutlineGpu_ = nullptr;
     std::vector<const Item*> outlined_;

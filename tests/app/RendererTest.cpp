@@ -386,6 +386,33 @@ TEST_F(RendererTest, ALampLightsWhatItReachesOnEitherPath) {
     }
 }
 
+// A see-through marker on the floor (the plane primitive, a grid of cells) under a lamp: lit at every
+// pixel, it shows the lamp's pool as the simple path draws it, from two triangles instead of the grid's.
+TEST_F(RendererTest, ASeeThroughPlaneUnderALampLooksTheSameFromTwoTriangles) {
+    MeshRenderer* marker = Add("Marker", "plane", {0, 0.02f, 0}, {0.6f, 1, 0.6f}, {0.9f, 0.8f, 0.2f, 1});
+    marker->material.alpha = 0.6f;
+    GameObject* lampObject = world.CreateObject("Lamp");
+    lampObject->transform().SetPosition({1, 1, -1});
+    Light* lamp = lampObject->AddComponent<Light>();
+    lamp->type = Light::Type::Point;
+    lamp->range = 3;
+    lamp->intensity = 1;
+    world.Frame(0.02f);
+    for (int i = 0; i < 40; ++i) // the floor joins its patch
+        Draw(true, true);
+    const auto batched = Draw(true, false);
+    const int64_t batchedTriangles = renderer->stats().triangles;
+    const auto simple = Draw(false, false);
+    const int64_t simpleTriangles = renderer->stats().triangles;
+    EXPECT_EQ(VisiblyDiffering(batched, simple), 0);
+    EXPECT_NE(Brightness(batched, *camera, {0.9f, 0.02f, -0.9f}),
+              Brightness(batched, *camera, {-2, 0.02f, 2}))
+        << "the lamp's pool shows on the marker";
+    // The simple path draws the floor's box and the marker's grid; the batched one the floor's faces
+    // turned to the camera and the marker's two triangles.
+    EXPECT_LT(batchedTriangles + 150, simpleTriangles) << batchedTriangles << " against " << simpleTriangles;
+}
+
 TEST_F(RendererTest, MergedMeshesShowEveryFaceTurnedToTheCamera) {
     // Still boxes on the axes and one turned, seen from every side: the merged mesh leaves out the
     // faces turned away, and none that the camera can see.
