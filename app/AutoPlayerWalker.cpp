@@ -220,9 +220,12 @@ engine::Vec3 AutoPlayerWalker::NextCorner(engine::Vec3 from) {
 }
 
 engine::Vec2 AutoPlayerWalker::JoystickStart(engine::World& world) {
-    // The gesture has to begin on the full-screen receiver, not on a button or panel over it.
+    // The gesture has to begin on the full-screen receiver, not on a button or panel over it. A thumb
+    // rests low on the screen, below the character (who stands a third of the way up): the stick
+    // drawn under the finger must not hide the figure it steers.
     engine::Vec2 size = engine::Camera::ScreenSize();
-    static constexpr std::array<engine::Vec2, 7> candidates{engine::Vec2{0.5f, 0.3f},
+    static constexpr std::array<engine::Vec2, 8> candidates{engine::Vec2{0.5f, 0.17f},
+                                                            {0.5f, 0.3f},
                                                             {0.5f, 0.45f},
                                                             {0.3f, 0.25f},
                                                             {0.7f, 0.25f},

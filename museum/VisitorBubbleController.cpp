@@ -1,7 +1,9 @@
 #include "museum/VisitorBubbleController.h"
 
+#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScreenProjection.h"
 #include "ui/HudLayout.h"
 
@@ -95,10 +97,21 @@ void VisitorBubbleController::LateUpdate() {
         if (place.position() != kParked) place.SetPosition(kParked);
         return;
     }
+    FollowWindowSize();
     transform().SetRotation(engine::Quat(1, 0, 0, 0));
     place.SetPosition(engine::Vec3(point->screen.x, point->screen.y, 0));
     // A head under the heads-up display would put its bar or heart in the display's way.
     if (InHudsWay(point->screen)) place.SetPosition(kParked);
+}
+
+void VisitorBubbleController::FollowWindowSize() {
+    const engine::Vec2 screen = engine::Camera::ScreenSize();
+    if (screen == screen_) return;
+    screen_ = screen;
+    measured_ = false;
+    // The canvas takes the new scale now: taken after the panel is placed, it would carry the panel
+    // away from the head, and the reach measured there with it.
+    if (auto* rt = gameObject().GetComponent<engine::RectTransform>()) rt->SyncTransform();
 }
 
 bool VisitorBubbleController::InHudsWay(engine::Vec2 head) {

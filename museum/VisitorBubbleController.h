@@ -31,6 +31,8 @@ private:
     bool IsShowingAnything(const engine::GameObject& shown);
     // Whether the panel, with the head at `head` on screen, reaches into the heads-up display's areas.
     bool InHudsWay(engine::Vec2 head);
+    // On a window of a new size: the canvas's scale brought up to date and the reach forgotten.
+    void FollowWindowSize();
     // Where the head is, read from the figure's transform and the head's place in it.
     static engine::Vec3 HeadPoint(const engine::Transform& head);
 
@@ -40,9 +42,11 @@ private:
     // Where the panel draws relative to the head's screen point, in pixels: the box round every part
     // measured so far. The parts keep their shapes, so a part is measured once, the first time it
     // shows, and after that the display's areas are asked with the box alone: the walk over a
-    // panel's parts for each visitor in view was a fifth of a crowded frame.
+    // panel's parts for each visitor in view was a fifth of a crowded frame. The parts' pixel sizes
+    // follow the interface's scale, so the box is measured again on a window of another size.
     engine::Rect reach_;
     bool measured_ = false;
+    engine::Vec2 screen_{0, 0}; // the window size of the last frame the panel was placed in
     engine::Handle<engine::GameObject> measuredPart_;
 };
 

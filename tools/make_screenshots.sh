@@ -39,7 +39,14 @@ shot 04_museum_20_min --stop-when museum --stop-from 1200 --stop-after 0 --secon
 b=$!
 shot 01_first_screen --seconds 3.6
 shot 02_tutorial_first_popup --seconds 3.95
-shot 03_hanging_a_painting --stop-when painting --stop-after 0.2 --seconds 600
+# The hanging is over in the frame it happens in; the picture is the approach just before it, with
+# the painting in the character's hands: a first run finds that moment, a second stops short of it.
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$GAME" --headless --autoplay --seed "$SEED" \
+    --store "$TMP/hang.sqlite" --report "$TMP/hang.json" --stop-when painting --stop-after 0 \
+    --seconds 600 > "$TMP/hang.log" 2>&1
+hung=$(python3 -c 'import json, sys; print(round(json.load(open(sys.argv[1]))["seconds"] - 0.6, 3))' \
+    "$TMP/hang.json")
+shot 03_hanging_a_painting --seconds "$hung"
 shot 06_workshop --stop-when workshop --stop-after 3 --seconds 600
 shot 07_examination_room --stop-when examination --stop-after 0.3 --seconds 3600
 wait $a

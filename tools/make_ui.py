@@ -342,8 +342,11 @@ def loading():
     quotes = [{"author": "- " + a, "quote": q} for a, q in QUOTES]
     for _, q in QUOTES:
         assert all(len(line) <= 26 for line in q.split("\n")), q
+    # The backdrop keeps its aspect on every screen, cropped to fill it; a landscape window has a
+    # picture of its own, with the frames spread along its foot.
     c = {"type": "LoadingUIController", "quotes": quotes, "loadingImage": L + "/Bar/Fill",
-         "quoteText": L + "/Quote", "quoteAuthorText": L + "/Author"}
+         "quoteText": L + "/Quote", "quoteAuthorText": L + "/Author", "background": L,
+         "landscapeBackground": "UI/loading_bg_wide"}
     # A landscape window (960 x 540 of the interface's units) has no room for the column: the name and
     # the bar stand on the left, the quote on the right, all above the frames along the foot.
     def landscape(anchor, pos):
@@ -354,7 +357,7 @@ def loading():
         node_["components"].append(landscape(anchor, pos))
         return node_
 
-    return node("Loading", stretch(), [image("UI/loading_bg", touch=True), c], [
+    return node("Loading", stretch(), [image("UI/loading_bg", touch=True, cropToFill=True), c], [
         placed(text_node("Title", rect((0.5, 1), (0, -170), (500, 100)), "CURATOR", 80, GOLD, bold=True),
                (0.27, 1), (0, -140)),
         placed(text_node("Subtitle", rect((0.5, 1), (0, -245), (500, 40)), "an art museum of your own", 26,

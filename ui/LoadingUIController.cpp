@@ -4,6 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "ui/LandscapeLayout.h"
 
 #include <algorithm>
 
@@ -18,9 +19,12 @@ void LoadingUIController::Describe(engine::FieldVisitor& v) {
     v.Field("loadingImage", loadingImage);
     v.Field("quoteText", quoteText);
     v.Field("quoteAuthorText", quoteAuthorText);
+    v.Field("background", background);
+    v.Field("landscapeBackground", landscapeBackground);
 }
 
 void LoadingUIController::Start() {
+    FitBackground();
     if (quotes.empty()) return;
     const Quote& q = quotes[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(quotes.size())))];
     if (auto* t = quoteText.get()) t->text = q.quote;
@@ -56,7 +60,20 @@ void LoadingUIController::UpdateSpeed(int step) {
 }
 
 void LoadingUIController::Update() {
+    FitBackground();
     Advance(engine::Time::deltaTime());
+}
+
+void LoadingUIController::FitBackground() {
+    engine::Image* image = background.get();
+    if (!image) return;
+    if (!uprightKnown_) {
+        uprightBackground_ = image->spritePath();
+        uprightKnown_ = true;
+    }
+    const bool wide = LandscapeLayout::IsLandscape() && !landscapeBackground.empty();
+    const std::string& want = wide ? landscapeBackground : uprightBackground_;
+    if (image->spritePath() != want) image->SetSprite(want);
 }
 
 void LoadingUIController::Advance(float dt) {

@@ -4,12 +4,15 @@
 #include "engine/widgets/Text.h"
 #include "ui/Quote.h"
 
+#include <string>
 #include <vector>
 
 namespace curator {
 
 // The launch screen's bar. It is not tied to real loading: it fills in about 3.6 s at changing
-// speeds and starts the game itself, without its screens at 60 % and with them when full.
+// speeds and starts the game itself, without its screens at 60 % and with them when full. The
+// screen's backdrop has a picture for a landscape window as well as its own upright one, and takes
+// whichever suits the window's shape each frame (the window may turn while loading).
 class LoadingUIController : public engine::Component {
     ENGINE_COMPONENT(LoadingUIController)
 public:
@@ -17,6 +20,8 @@ public:
     engine::Handle<engine::Image> loadingImage;
     engine::Handle<engine::Text> quoteText;
     engine::Handle<engine::Text> quoteAuthorText;
+    engine::Handle<engine::Image> background; // its sprite is the upright picture
+    std::string landscapeBackground;          // a sprite path; none keeps the upright one
     bool isLoading = false;
     float progress = 0;
     float speed = 0;
@@ -31,6 +36,12 @@ public:
     void SetRandomSpeed(float middle);
     // One frame's advance of the bar by dt seconds; Update calls it with the frame time.
     void Advance(float dt);
+    // Gives the backdrop the picture for the window's shape now.
+    void FitBackground();
+
+private:
+    std::string uprightBackground_;
+    bool uprightKnown_ = false;
 };
 
 } // namespace curator

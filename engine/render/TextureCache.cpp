@@ -24,15 +24,16 @@ TextureCache::~TextureCache() {
     if (missing_) glDeleteTextures(1, &missing_);
 }
 
-GLuint TextureCache::Upload(int width, int height, const uint8_t* rgba, GLuint id) {
+GLuint TextureCache::Upload(int width, int height, const uint8_t* rgba, GLuint id, bool mipmaps) {
     if (!id) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     ++uploads_;
     const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
     bool opaque = true;
@@ -46,11 +47,12 @@ GLuint TextureCache::Upload(int width, int height, const uint8_t* rgba, GLuint i
 }
 
 template <class T>
-GLuint TextureCache::Cached(std::unordered_map<const T*, Entry<T>>& map, const std::shared_ptr<T>& t) {
+GLuint TextureCache::Cached(std::unordered_map<const T*, Entry<T>>& map, const std::shared_ptr<T>& t,
+                            bool mipmaps) {
     Entry<T>& e = map[t.get()];
     if (e.id && e.source.lock() != t) e.version = 0; // a new picture at a freed one's address
     if (!e.id || e.version != t->version()) {
-        e.id = Upload(t->width(), t->height(), t->pixels().data(), e.id);
+        e.id = Upload(t->width(), t->height(), t->pixels().data(), e.id, mipmaps);
         e.version = t->version();
         e.source = t;
     }
@@ -58,14 +60,16 @@ GLuint TextureCache::Cached(std::unordered_map<const T*, Entry<T>>& map, const s
 }
 
 GLuint TextureCache::Get(const std::shared_ptr<Texture>& texture) {
-    return texture ? Cached(runtime_, texture) : white_;
+    return texture ? Cached(runtime_, texture, false) : white_;
 }
 
 GLuint TextureCache::Get(const std::shared_ptr<Sprite>& sprite) {
     if (!sprite || sprite->width() <= 0 || sprite->height() <= 0 ||
         sprite->pixels().size() < static_cast<size_t>(sprite->width()) * sprite->height() * 4)
         return white_;
-    return Cached(sprites_, sprite);
+    // Sprites are made finer than the reference screen needs and drawn smaller there: without the
+    // smaller copies a reduced sprite shimmers and loses its thin lines.
+    return Cached(sprites_, sprite, true);
 }
 
 GLuint TextureCache::Get(const std::string& resourcePath) {

@@ -44,9 +44,9 @@ private:
         uint64_t version = 0;
         std::weak_ptr<T> source;
     };
-    GLuint Upload(int width, int height, const uint8_t* rgba, GLuint id);
+    GLuint Upload(int width, int height, const uint8_t* rgba, GLuint id, bool mipmaps = false);
     template <class T>
-    GLuint Cached(std::unordered_map<const T*, Entry<T>>& map, const std::shared_ptr<T>& t);
+    GLuint Cached(std::unordered_map<const T*, Entry<T>>& map, const std::shared_ptr<T>& t, bool mipmaps);
     template <class T> void SweepMap(std::unordered_map<const T*, Entry<T>>& map);
 
     std::unordered_map<const Texture*, Entry<Texture>> runtime_;

@@ -78,6 +78,7 @@ void WidgetPainter::PaintImage(const Image& image) {
     const Vec2 origin(corners[0]);
     const Vec2 across = Vec2(corners[3]) - origin;
     const Vec2 up = Vec2(corners[1]) - origin;
+    const Rect shown = image.SpriteRect(whole);
     const std::vector<Vec2> tris = image.FillTriangles();
     if (tris.empty()) return;
     list_->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
@@ -85,7 +86,8 @@ void WidgetPainter::PaintImage(const Image& image) {
     for (Vec2 n : tris) {
         const Vec2 f = (local.PointAt(n) - whole.min()) / whole.size();
         // Sprite rows run from the top, so v counts downwards.
-        list_->PrimVtx(ToImGui(origin + across * f.x + up * f.y), ImVec2(n.x, 1 - n.y), col);
+        const Vec2 uv = shown.PointAt(n);
+        list_->PrimVtx(ToImGui(origin + across * f.x + up * f.y), ImVec2(uv.x, 1 - uv.y), col);
     }
     list_->PopTextureID();
     ++drawn_;

@@ -20,6 +20,7 @@ void Image::Describe(FieldVisitor& v) {
     v.Field("fillAmount", fillAmount);
     v.Field("fillClockwise", fillClockwise);
     v.Field("preserveAspect", preserveAspect);
+    v.Field("cropToFill", cropToFill);
 }
 
 std::shared_ptr<Sprite> Image::sprite() const {
@@ -44,7 +45,7 @@ void Image::SetSprite(const std::string& resourcePath) {
 }
 
 Rect Image::DrawRect(Rect r) const {
-    auto s = preserveAspect ? sprite() : nullptr;
+    auto s = preserveAspect && !cropToFill ? sprite() : nullptr;
     if (!s || r.height <= 0 || r.width <= 0) return r;
     float want = s->aspect();
     if (r.width / r.height > want) {
@@ -53,6 +54,18 @@ Rect Image::DrawRect(Rect r) const {
     }
     float h = r.width / want;
     return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+}
+
+Rect Image::SpriteRect(Rect r) const {
+    auto s = cropToFill ? sprite() : nullptr;
+    if (!s || r.height <= 0 || r.width <= 0) return {0, 0, 1, 1};
+    const float have = r.width / r.height, want = s->aspect();
+    if (have > want) {
+        const float h = want / have; // the sprite is as wide as the rectangle and too tall for it
+        return {0, (1 - h) * 0.5f, 1, h};
+    }
+    const float w = have / want;
+    return {(1 - w) * 0.5f, 0, w, 1};
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // A sprite drawn into the element's rectangle, tinted by colour. A filled image shows only the part
 // given by fillAmount, growing from fillOrigin in the way fillMethod says (progress bars, dials).
+// The rectangle alone sets the size on screen: a sprite's pixels count only through its aspect, so
+// art made at any density (the shipped sprites have two pixels a layout unit) lays out the same.
 #include "engine/Fields.h"
 #include "engine/Sprite.h"
 #include "engine/widgets/Graphic.h"
@@ -27,6 +29,9 @@ public:
     float fillAmount = 1; // limit: 0..1, clamped when drawn
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // The sprite, with its aspect kept, covers the whole rectangle and what overflows is cut off
+    // evenly at both ends (a backdrop on a screen of another shape); preserveAspect then does nothing.
+    bool cropToFill = false;
 
     void Describe(FieldVisitor& v) override;
 
@@ -39,6 +44,9 @@ public:
     // Where the sprite goes inside the given rectangle: the rectangle itself, or with preserveAspect
     // the largest centred part of it with the sprite's aspect.
     Rect DrawRect(Rect r) const;
+    // The part of the sprite drawn into the rectangle r, in the sprite's normalized coordinates (0,0
+    // bottom-left, 1,1 top-right): all of it, unless cropToFill cuts the overflow off.
+    Rect SpriteRect(Rect r) const;
     // The visible part as triangles (three points each) in normalized coordinates of the drawn
     // rectangle (0,0 bottom-left, 1,1 top-right); the whole quad unless the image is filled.
     std::vector<Vec2> FillTriangles() const;

@@ -3,7 +3,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/Window.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -43,6 +45,37 @@ TEST_F(GpuCacheTest, CanvasUploadsOnlyWhenItsVersionMoves) {
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
     EXPECT_EQ(back[(3 * 16 + 3) * 4 + 0], 255);
     EXPECT_EQ(back[(3 * 16 + 3) * 4 + 1], 0);
+}
+
+// Sprites are made finer than most screens show them: one drawn smaller reads from averaged copies of
+// itself, so stripes a pixel wide become an even grey instead of some of the stripes. Canvases,
+// painted again and again, get no copies.
+TEST_F(GpuCacheTest, SpritesCarryAveragedSmallerCopiesAndCanvasesDoNot) {
+    constexpr int kSide = 64;
+    std::vector<uint8_t> stripes(kSide * kSide * 4, 255);
+    for (int i = 0; i < kSide * kSide; ++i)
+        if (i % 2 == 0) stripes[i * 4] = stripes[i * 4 + 1] = stripes[i * 4 + 2] = 0;
+    const GLuint id = textures->Get(std::make_shared<Sprite>("stripes", kSide, kSide, stripes));
+    glBindTexture(GL_TEXTURE_2D, id);
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR_MIPMAP_LINEAR);
+    for (int level : {1, 3, 6}) {
+        SCOPED_TRACE(level);
+        const int side = kSide >> level;
+        GLint width = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        ASSERT_EQ(width, side);
+        std::vector<uint8_t> back(static_cast<size_t>(side * side * 4));
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+        int uneven = 0;
+        for (int i = 0; i < side * side; ++i)
+            uneven += std::abs(back[i * 4] - 128) > 2 || back[i * 4 + 3] != 255;
+        EXPECT_EQ(uneven, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, textures->Get(std::make_shared<Texture>(16, 16)));
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR);
 }
 
 TEST_F(GpuCacheTest, MissingPicturesGetThePlaceholderOnce) {

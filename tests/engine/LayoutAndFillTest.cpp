@@ -216,4 +216,36 @@ TEST(ImageFillTest, SpriteByPathAndPreservedAspect) {
     EXPECT_EQ(img->sprite(), nullptr);
 }
 
+// A backdrop on screens of every shape: the sprite keeps its aspect and covers the rectangle, the
+// overflow cut evenly off both ends; the rectangle is drawn whole, preserveAspect or not.
+TEST(ImageFillTest, ACroppedSpriteCoversItsRectangleWithItsOwnAspect) {
+    World world;
+    Resources::AddSprite("Test/upright", Sprite::Solid("upright", 9, 16, 0xffffffff));
+    auto* img = world.CreateObject("Backdrop")->AddComponent<Image>();
+    img->SetSprite("Test/upright");
+    EXPECT_EQ(img->SpriteRect({0, 0, 960, 540}), (Rect{0, 0, 1, 1})) << "not cropping: all of it";
+    img->cropToFill = true;
+    img->preserveAspect = true;
+    struct Case {
+        Rect r;
+        Rect shown;
+    };
+    const Case cases[] = {
+        {{0, 0, 540, 960}, {0, 0, 1, 1}},                   // the sprite's own shape
+        {{0, 0, 576, 960}, {0, 0.03125f, 1, 0.9375f}},      // 480 x 800: a little wider, top and foot cut
+        {{0, 0, 540, 1200}, {0.1f, 0, 0.8f, 1}},            // a taller phone: the sides cut
+        {{10, 20, 960, 540}, {0, 0.341797f, 1, 0.316406f}}, // landscape: a band across the middle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.r.width << " x " << c.r.height);
+        const Rect shown = img->SpriteRect(c.r);
+        EXPECT_NEAR(shown.x, c.shown.x, 1e-5f);
+        EXPECT_NEAR(shown.y, c.shown.y, 1e-5f);
+        EXPECT_NEAR(shown.width, c.shown.width, 1e-5f);
+        EXPECT_NEAR(shown.height, c.shown.height, 1e-5f);
+        EXPECT_NEAR(shown.width / shown.height * 9 / 16, c.r.width / c.r.height, 1e-4f) << "the aspect kept";
+        EXPECT_EQ(img->DrawRect(c.r), c.r);
+    }
+}
+
 } // namespace

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,80 @@ TEST_F(Display, AVisitorsBubbleUnderTheDisplayIsParkedAndShowsAgainBelowIt) {
     standAt({270, 480});
     EXPECT_NEAR(panel->transform().position().x, 270, 5) << "shown over the head mid-screen";
     EXPECT_FALSE(HudLayout::Current().Meets(HudLayout::ShownExtent(*panel)));
+}
+
+// A bubble measured on one window and then seen on a window of another size parks where one that
+// first showed there does: the interface's scale changed its panel's size in pixels, so the size
+// measured before says nothing any more. Heads are walked up a column of the display's top rows,
+// from well below them into them.
+TEST_F(Display, ABubbleMeasuredOnAnotherWindowSizeParksWhereAFreshOneDoes) {
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(camera);
+    struct Figure {
+        VisitorController* visitor = nullptr;
+        VisitorBubbleController* bubble = nullptr;
+        bool Parked() const { return bubble->panel->transform().position().x < -1000; }
+    };
+    std::vector<engine::GameObject*> made;
+    auto spawn = [&] {
+        engine::GameObject* o = engine::SceneIO::Instantiate(world, engine::TemplateRef{"museum_visitor"});
+        made.push_back(o);
+        Figure f{o ? o->GetComponent<VisitorController>() : nullptr,
+                 o ? o->GetComponentInChildren<VisitorBubbleController>() : nullptr};
+        // A reaction that lasts the whole walk, so that both figures always show one.
+        if (f.visitor) f.visitor->reactionDuration = 1000;
+        return f;
+    };
+    // Stands the figure where its bubble's anchor (over the head) is seen at the screen point.
+    auto standAt = [&](const Figure& f, engine::Vec2 screen) {
+        engine::Transform& figure = f.visitor->transform();
+        const engine::Vec3 over =
+            f.bubble->target->transform().position() + engine::Vec3(0, f.bubble->height, 0);
+        const engine::Vec3 lift = over - figure.position();
+        const engine::Ray ray = camera->ScreenPointToRay(screen);
+        figure.SetPosition(ray.GetPoint(glm::length(camera->transform().position() - over)) - lift);
+        f.visitor->StartReaction(true);
+    };
+    struct Case {
+        engine::Vec2 measuredOn, seenOn;
+    };
+    for (const Case& c :
+         {Case{kScreens[0], kScreens[4]}, Case{kScreens[4], kScreens[0]}, Case{kScreens[0], kScreens[5]}}) {
+        SCOPED_TRACE(testing::Message() << c.measuredOn.x << " x " << c.measuredOn.y << " then " << c.seenOn.x
+                                        << " x " << c.seenOn.y);
+        engine::Camera::SetScreenSize(c.measuredOn);
+        Run(0.1f);
+        const Figure old = spawn();
+        ASSERT_TRUE(old.visitor && old.bubble && old.bubble->target);
+        standAt(old, c.measuredOn * 0.5f);
+        world.Frame(1.0f / 60);
+        ASSERT_FALSE(old.Parked()) << "measured mid-screen";
+
+        engine::Camera::SetScreenSize(c.seenOn);
+        Run(0.1f);
+        const Figure fresh = spawn();
+        ASSERT_TRUE(fresh.visitor && fresh.bubble);
+        const HudLayout::Areas& areas = HudLayout::Current();
+        ASSERT_FALSE(areas.top.empty());
+        const engine::Rect lowest =
+            *std::min_element(areas.top.begin(), areas.top.end(),
+                              [](const engine::Rect& a, const engine::Rect& b) { return a.y < b.y; });
+        int parked = 0, steps = 0;
+        for (float y = lowest.y - 0.3f * c.seenOn.y; y < lowest.y; y += 0.01f * c.seenOn.y, ++steps) {
+            const engine::Vec2 head{lowest.center().x, y};
+            standAt(old, head);
+            standAt(fresh, head);
+            world.Frame(1.0f / 60);
+            EXPECT_EQ(old.Parked(), fresh.Parked()) << "head at " << head.x << "," << head.y;
+            parked += fresh.Parked();
+        }
+        EXPECT_GT(parked, 0) << "the walk reaches into the display";
+        EXPECT_LT(parked, steps) << "and starts below it";
+        for (engine::GameObject* o : made)
+            world.Destroy(o);
+        made.clear();
+        world.Frame(1.0f / 60);
+    }
 }
 
 // Litter far off in every direction around the player, on each screen: the garbage pointer shows at

@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 #include "core/UserManager.h"
+#include "engine/Camera.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/widgets/Image.h"
@@ -64,6 +65,35 @@ TEST_F(LoadingFixture, FillsInAboutThreeAndAHalfSecondsAndStartsOnce) {
     EXPECT_NEAR(t, 3.6f, 0.3f);
     EXPECT_FLOAT_EQ(loading->loadingImage->fillAmount, 1.0f);
     EXPECT_EQ(game->gameState, GameState::Museum);
+}
+
+// The backdrop follows the window's shape, back and forth (a window may turn while loading); with no
+// landscape picture the upright one stays.
+TEST_F(LoadingFixture, TheBackdropTakesThePictureForTheWindowsShape) {
+    auto* back = world.CreateObject("Backdrop")->AddComponent<engine::Image>();
+    back->SetSprite("Test/upright");
+    loading->background = back;
+    loading->landscapeBackground = "Test/wide";
+    struct Case {
+        engine::Vec2 screen;
+        const char* sprite;
+    };
+    const Case cases[] = {{{540, 960}, "Test/upright"},
+                          {{1280, 720}, "Test/wide"},
+                          {{960, 960}, "Test/upright"},
+                          {{1920, 1080}, "Test/wide"},
+                          {{480, 800}, "Test/upright"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
+        engine::Camera::SetScreenSize(c.screen);
+        loading->FitBackground();
+        EXPECT_EQ(back->spritePath(), c.sprite);
+    }
+    loading->landscapeBackground.clear();
+    engine::Camera::SetScreenSize({1280, 720});
+    loading->FitBackground();
+    EXPECT_EQ(back->spritePath(), "Test/upright");
+    engine::Camera::SetScreenSize({540, 960});
 }
 
 struct SettingsFixture : ::testing::Test {
