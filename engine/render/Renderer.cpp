@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::render {
@@ -144,7 +145,8 @@ void Renderer::SetOptions(const RendererOptions& options) {
     // Resolved meshes depend on the segments and, for the shadow's coarser one, on both switches.
     if (options.batching != options_.batching || options.shadows != options_.shadows ||
         options.roundSegments != options_.roundSegments ||
-        options.shadowRoundSegments != options_.shadowRoundSegments)
+        options.shadowRoundSegments != options_.shadowRoundSegments ||
+        options.smallRoundSegments != options_.smallRoundSegments)
         resolved_.clear();
     options_ = options;
 }
@@ -302,7 +304,11 @@ const Renderer::Resolved& Renderer::Resolve(MeshRenderer& mr) {
     if (options_.batching && r.look.transparent() && !mr.sharedMesh && mr.mesh == "plane")
         r.mesh = wholePlane_;
     r.gpu = meshes_.Get(r.mesh);
-    r.shadowGpu = r.gpu;
+    r.shadowGpu = r.smallGpu = r.gpu;
+    if (r.gpu && options_.batching) {
+        const std::shared_ptr<Mesh> small = DrawnMesh(mr, smallRound_, options_.smallRoundSegments);
+        if (small != r.mesh) r.smallGpu = meshes_.Get(small);
+    }
     if (r.gpu && options_.batching && options_.shadows && mr.castShadows) {
         // A round primitive's flat shadow comes from its outline; the others' from a coarser shape.
         if (!mr.sharedMesh && (mr.mesh == "sphere" || mr.mesh == "capsule")) {
@@ -373,7 +379,9 @@ void Renderer::Gather() {
         const Mat4 model = mr->transform().localToWorld();
         Item item{mr,
                   r.gpu,
+                  r.gpu,
                   r.shadowGpu,
+                  r.smallGpu,
                   model,
                   r.look,
                   Vec3(model * Vec4(r.gpu->center, 1)),
@@ -545,8 +553,8 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
         if (!item.look.castShadows) continue;
         // By the top of its box, not of the sphere round it: a floor not yet merged, pressed onto
         // itself, would darken all of itself.
-        const Vec3 mid(item.model * Vec4(item.mesh->center, 1));
-        const Vec3 half = item.mesh->halfSize;
+        const Vec3 mid(item.model * Vec4(item.fullMesh->center, 1));
+        const Vec3 half = item.fullMesh->halfSize;
         const float top = mid.y + std::abs(item.model[0][1]) * half.x + std::abs(item.model[1][1]) * half.y +
                           std::abs(item.model[2][1]) * half.z;
         if (top <= kGround) continue;
@@ -841,8 +849,17 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         // shadow map: on a software renderer that draw waits for the map's raster threads when the map
         // was drawn in this frame (the first one), and this work fills some of the wait.
         visible_.clear();
-        for (const Item& item : opaque_)
-            if (seen.Sees(item.center, item.radius)) visible_.push_back(&item);
+        // How many pixels a metre covers at a clip-space w of 1; a sphere of radius r at w covers
+        // about 2 r of them over w.
+        const float pixels = camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(h);
+        const Vec4 toW = glm::row(viewProjection, 3);
+        for (Item& item : opaque_) {
+            if (!seen.Sees(item.center, item.radius)) continue;
+            const float w = glm::dot(Vec4(item.center, 1), toW);
+            const bool small = w > 0 && 2 * item.radius * pixels < options_.smallRoundPixels * w;
+            item.mesh = small ? item.smallMesh : item.fullMesh;
+            visible_.push_back(&item);
+        }
         PrepareInstanced(visible_, true);
         size_t floors = 0;
         for (; floors < seenBatches_.size() && seenBatches_[floors].first < 1e29f; ++floors)

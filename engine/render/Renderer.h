@@ -50,6 +50,11 @@ struct RendererOptions {
     // The same for what moves as its shadow is drawn (the batched path presses it onto the floor): a
     // shadow a few dozen pixels long, drawn at an angle to the figure, shows no corners at 6.
     int shadowRoundSegments = 6;
+    // The same for a moving round part whose bounding sphere is under smallRoundPixels across on
+    // screen (a hand, a lens): on a figure some 80 pixels tall a palm of 6 to 10 pixels looks as round
+    // with 8, its outline a tenth of a pixel off the 10 segments'.
+    int smallRoundSegments = 8;
+    float smallRoundPixels = 18;
 };
 
 struct RenderStats {
@@ -82,8 +87,10 @@ public:
 private:
     struct Item {
         MeshRenderer* renderer;
-        const GpuMesh* mesh;
+        const GpuMesh* mesh; // as the camera draws it: the full one, or the small one when small
+        const GpuMesh* fullMesh;
         const GpuMesh* shadowMesh; // the same, or a coarser one for a round primitive
+        const GpuMesh* smallMesh;  // the same, or one of fewer segments for a round primitive
         Mat4 model;
         Look look;
         Vec3 center; // bounding sphere in world space
@@ -139,6 +146,7 @@ private:
         std::shared_ptr<Mesh> mesh;
         const GpuMesh* gpu = nullptr;
         const GpuMesh* shadowGpu = nullptr;
+        const GpuMesh* smallGpu = nullptr;
         Look look;
         bool Matches(const MeshRenderer& renderer, uint64_t id) const;
     };
@@ -180,7 +188,7 @@ private:
     LitProgram& UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large);
 
     RendererOptions options_;
-    RoundMeshes round_, shadowRound_;
+    RoundMeshes round_, shadowRound_, smallRound_;
     // Lit at every pixel, for the simple path and what is see-through. [0]: for surfaces without a
     // texture, [1]: for textured ones, whose clear texels are dropped.
     LitProgram lit_[2], litInstanced_[2];

@@ -413,6 +413,31 @@ TEST_F(RendererTest, ASeeThroughPlaneUnderALampLooksTheSameFromTwoTriangles) {
     EXPECT_LT(batchedTriangles + 150, simpleTriangles) << batchedTriangles << " against " << simpleTriangles;
 }
 
+// A moving round part a dozen pixels across (a hand) is drawn with fewer segments than a large one,
+// and looks as it does on the simple path either way.
+TEST_F(RendererTest, ASmallRoundMoverCostsFewerTrianglesAndLooksTheSame) {
+    struct Case {
+        float size; // metres across: about ten pixels each in this view, the sphere round it 1.7 times that
+        int64_t triangles = 0;
+    };
+    Case cases[] = {{0.8f}, {4}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        MeshRenderer* ball = Add("Ball", "sphere", {0, 2, 0}, Vec3(c.size), {0.9f, 0.6f, 0.3f, 1});
+        world.Frame(0.02f);
+        std::vector<uint8_t> batched;
+        for (int f = 0; f < 3; ++f) { // a hair's move every frame: it never joins a merged batch
+            ball->transform().SetPosition({0.0005f * static_cast<float>(f % 2), 2, 0});
+            batched = Draw(true, false);
+        }
+        c.triangles = renderer->stats().triangles;
+        EXPECT_LE(VisiblyDiffering(batched, Draw(false, false)), 6);
+        world.Destroy(&ball->gameObject());
+        world.Frame(0.02f);
+    }
+    EXPECT_LT(cases[0].triangles, cases[1].triangles);
+}
+
 TEST_F(RendererTest, MergedMeshesShowEveryFaceTurnedToTheCamera) {
     // Still boxes on the axes and one turned, seen from every side: the merged mesh leaves out the
     // faces turned away, and none that the camera can see.
