@@ -591,7 +591,9 @@ def doorway(centre, a, b):
         s["components"][0]["closed"] = f"Doors/{name}/Closed"
     closed = box("Closed", (x, WALL_H / 2, z), (WALL_T * 1.5, WALL_H, DOOR_W), colour(0.45, 0.35, 0.3), layer=NAV,
                  _wall=True)
-    opened = obj("Open", (x, 0, z), [renderer("plane", colour(0.8, 0.75, 0.6))], scale=[0.03, 1, 0.3],
+    # The threshold plate lies a few millimetres over the floor: in the floor's own plane the two
+    # fought for the same depth and the plate showed as stripes, or not at all.
+    opened = obj("Open", (x, 0.005, z), [renderer("plane", colour(0.8, 0.75, 0.6))], scale=[0.03, 1, 0.3],
                  active=False)
     comp = {"type": "MuseumDoorController", "door1": f"Doors/{name}/Side1", "door2": f"Doors/{name}/Side2"}
     return obj(name, (0, 0, 0), [comp], sides + [closed, opened])
@@ -783,15 +785,17 @@ def office_manager_panel():
     the desk's screen point every frame it shows; the pivot at the bottom centre keeps the panel above
     the desk. The "hide" trigger shrinks the content away."""
     dark = (0.25, 0.2, 0.15, 1)
-    coin = lambda name, x: ui_obj(name, ui_rect((0.5, 0.5), (0.5, 0.5), (x, 0), (30, 30)),
-                                  [ui_image("Icons/coin")])
+    coin = lambda name, x, y=0: ui_obj(name, ui_rect((0.5, 0.5), (0.5, 0.5), (x, y), (30, 30)),
+                                       [ui_image("Icons/coin")])
     button = ui_obj("IncreaseButton", ui_rect((0.5, 0), (0.5, 0), (0, 48), (220, 80)), [
         {"type": "Image", "sprite": "Buttons/button_green"},
         {"type": "Button", "onClick": [{"target": ".", "method": "IncreasePrice"}]},
     ], [
-        ui_obj("IncreaseTitle", ui_rect((0, 0.5), (1, 1), (0, 0), (0, 0)), [ui_text("INCREASE", 24)]),
+        # The title under the sprite's light strip (its top fifth), where white reads; the coin beside
+        # the price on the row under it.
+        ui_obj("IncreaseTitle", ui_rect((0, 0.5), (1, 1), (0, -6), (0, 0)), [ui_text("INCREASE", 24)]),
         ui_obj("IncreasePrice", ui_rect((0, 0), (1, 0.5), (12, 4), (-24, 0)), [ui_text("100", 24)]),
-        coin("IncreaseCoin", -40),
+        coin("IncreaseCoin", -40, -16),
     ])
     scale = lambda keys: [curve("", "LocalScale", keys)]
     animator = {"type": "Animator", "parameters": [{"name": "hide", "type": "Trigger"}],

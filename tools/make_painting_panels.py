@@ -98,7 +98,9 @@ def title(name, caption, active):
 
 def restoration_panel():
     badges = []
-    colours = [[0.55, 0.6, 0.65, 1], [0.25, 0.55, 0.95, 1], [0.65, 0.3, 0.9, 1], [0.95, 0.7, 0.15, 1]]
+    # Deep enough under the white names for 4.5:1 and more: the lighter grey, blue and gold read at
+    # under 3:1.
+    colours = [[0.4, 0.44, 0.48, 1], [0.15, 0.4, 0.78, 1], [0.55, 0.22, 0.8, 1], [0.6, 0.38, 0.02, 1]]
     for i, name in enumerate(("Normal", "Rare", "Epic", "Legendary")):
         badges.append(node(f"Rarity{name}", rect((0.5, 0.5), (0, -10), (220, 50)), [image("UI/panel", colours[i])],
                            [label("Text", name.upper(), (0, 0), (220, 50), 28)], active=False))
@@ -180,7 +182,7 @@ def workshop_ui():
     # The bar and its figure make one row of PANEL_WIDTH, centred; the figure sits on a dark plate, as
     # the floor and the confetti behind it can be light.
     # In landscape under the title: the row reaches 138 left of the bar's middle (its own end) and 294
-    # right (the figure's plate), the plate 30 above it and the hint 65 below.
+    # right (the figure's plate), the plate 30 above it and the hint 74 below.
     bar_x = 16 + 138 * LANDSCAPE_SCALE
     bar_y = -(16 + 84 * LANDSCAPE_SCALE + 10 + 30 * LANDSCAPE_SCALE)
     bar = node("ProgressBar", rect((0.5, 1), (-80, -175), (276, 34)),
@@ -190,8 +192,9 @@ def workshop_ui():
         node("ProgressPlate", rect((1, 0.5), (81, 0), (150, 60)), [image("UI/panel", [0.14, 0.12, 0.2, 0.9])], [
             node("ProgressText", rect((0.5, 0.5), (0, 0), (150, 60)), [text("0<size=55>%</size>", 46)])]),
         # With the bar, so that the result panels hide both; right under it, where every screen height
-        # shows it, on a plate of its own over the light floor.
-        node("Hint", rect((0.5, 0.5), (80, -46), (PANEL_WIDTH - 40, 38)), [image("UI/panel", [0.14, 0.12, 0.2, 0.8])],
+        # shows it, on a plate of its own over the light floor, a few pixels clear of the figure's plate
+        # (which reaches 30 below the bar's middle).
+        node("Hint", rect((0.5, 0.5), (80, -55), (PANEL_WIDTH - 40, 38)), [image("UI/panel", [0.14, 0.12, 0.2, 0.8])],
              [node("Text", rect((0.5, 0.5), (0, 0), (PANEL_WIDTH - 40, 38)),
                    [text("Drag the tool over the painting", 24, WHITE, bold=False)])]),
     ])
@@ -244,11 +247,12 @@ def examination_ui():
         # The heads-up display keeps the top of the screen: the title and hint head the bottom card.
         # Low and no taller than it must be, so that the painting's wall label above it shows whole.
         # On a landscape screen the foot's middle is where the picture is: the card goes to the lower
-        # left corner, under the display's left column.
+        # left corner, under the display's left column, small enough to end left of the painting's
+        # frame (which starts at about 0.4 of the window's width).
         node("Bottom", rect((0.5, 0), (0, 124), (PANEL_WIDTH + 20, 232)),
              [image("UI/panel", [0.97, 0.95, 0.9, 0.95]),
               {"type": "LandscapeLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-               "anchoredPosition": [16, 16]}], [
+               "anchoredPosition": [16, 16], "scale": LANDSCAPE_SCALE}], [
             label("Title", "Examine the painting", (0, 84), (PANEL_WIDTH, 42), 32, [0.25, 0.2, 0.15, 1]),
             label("Hint", "Drag to turn it", (0, 52), (PANEL_WIDTH, 28), 22, [0.35, 0.3, 0.25, 1], bold=False),
             # The figure starts a little right of the coin; the pair stands about the card's middle.

@@ -504,8 +504,9 @@ def spray(path, position):
 
 def workshop_setup(name, camera_position, camera_pitch, fov):
     path = f"Workshop/{name}"
-    # Tools rest at the near right corner of the canvas, at their working heights.
-    rest = [0.4, 0, -0.82]
+    # Tools rest at the near left corner of the canvas, at their working heights: the painting's wall
+    # label lies under the frame's right corner, and a tool resting there hid its title.
+    rest = [-0.4, 0, -0.82]
     confetti = obj("Confetti", [0, -0.3, 1.4], [{
         "type": "ParticleSystem", "style": "confetti", "playOnAwake": False, "looping": False, "duration": 1,
         "startLifetime": 2.2, "startSpeed": 2.2, "startSize": 0.05, "startColor": [1, 0.35, 0.5, 1],
@@ -588,9 +589,12 @@ def examination_room():
         box("Plinth", [0, 0.3, 0.25], [1.6, 0.6, 0.8], [0.88, 0.86, 0.82, 1]),
         box("PlinthTop", [0, 0.62, 0.25], [1.7, 0.04, 0.9], [0.75, 0.62, 0.3, 1], emissive=[0.1, 0.07, 0, 1]),
         box("Stand", [0, 0.87, 0.1], [0.08, 0.46, 0.08], [0.3, 0.3, 0.32, 1]),
-        box("RopeLeft", [-1.8, 0.5, -0.9], [0.06, 1.0, 0.06], [0.75, 0.62, 0.3, 1]),
-        box("RopeRight", [1.8, 0.5, -0.9], [0.06, 1.0, 0.06], [0.75, 0.62, 0.3, 1]),
-        box("Rope", [0, 0.9, -0.9], [3.6, 0.03, 0.03], velvet),
+        # The rope is nearer the cameras than the painting, so it shows higher on screen than its
+        # height says: at 0.9 m it crossed the wall label of a tall painting. Low, it runs along the
+        # plinth's front edge and leaves the label to the painting.
+        box("RopeLeft", [-1.8, 0.4, -0.9], [0.06, 0.8, 0.06], [0.75, 0.62, 0.3, 1]),
+        box("RopeRight", [1.8, 0.4, -0.9], [0.06, 0.8, 0.06], [0.75, 0.62, 0.3, 1]),
+        box("Rope", [0, 0.75, -0.9], [3.6, 0.03, 0.03], velvet),
     ])
     lights = [
         light("Spot", [0, 3.4, -1.4], [1, 0.95, 0.85, 1], 1.6, 7, "Spot", rotation=[55, 0, 0], angle=55),

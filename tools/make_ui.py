@@ -19,6 +19,9 @@ import textwrap
 TEMPLATES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
 
 INK = "#4a3526"       # text on the light panels
+# Lighter inks on the light panels, each still 4.5:1 or more against them.
+STEP_INK = "#8a6430"
+TITLE_ORANGE = "#a85a10"
 CREAM = "#fff8ec"
 GOLD = "#ffd45a"
 WHITE = "#ffffff"
@@ -221,27 +224,40 @@ TUTORIAL = [
 ]
 
 
+# Where the tutorial's popups and hint stand. The camera keeps the character a little below the middle
+# of an upright screen (its feet at about a third of the height, its head at about four tenths) and in
+# the middle of a landscape one: a popup over it would hide the player and what lies around them, the
+# things the popup talks about. Upright, a popup hangs from under the display's right column (its foot
+# is 212 from the top) with its badge clear of it and of the gap the display keeps around it; in
+# landscape it stands in the lower left corner, under the display's left column, small enough to end
+# left of the character.
+POPUP_SIZE = (480, 278)
+POPUP_BADGE = 44          # how far the badge stands above the popup's top edge
+POPUP_TOP = 212 + 10 + POPUP_BADGE
+LANDSCAPE_POPUP_SCALE = 0.85
+
+
 def tutorial():
     T = "Canvas/Tutorial"
     popups = []
+    corner = {"type": "LandscapeLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+              "anchoredPosition": [16, 16], "scale": LANDSCAPE_POPUP_SCALE}
     for i, (title, body, ok, picture) in enumerate(TUTORIAL):
         method = "EndTutorial" if i == len(TUTORIAL) - 1 else "StartTutorialStep%d" % i
-        # A landscape window is too short for it between the display's rows and the foot: it sits lower.
-        popups.append(node("Popup%d" % i, rect((0.5, 0), (0, 300), (480, 320)), [
+        popups.append(node("Popup%d" % i, rect((0.5, 1), (0, -POPUP_TOP), POPUP_SIZE, (0.5, 1)), [
             image("UI/popup", touch=True),
-            pop_animator([(0, 0.6), (0.18, 1.06), (0.26, 1)], [(0, 1), (0.2, 0)], 0.2),
-            {"type": "LandscapeLayout", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
-             "anchoredPosition": [0, 196]}], [
-            text_node("Step", rect((1, 1), (-22, -18), (90, 30), (1, 1)), "%d/8" % (i + 1), 20, "#b08850",
+            pop_animator([(0, 0.6), (0.18, 1.06), (0.26, 1)], [(0, 1), (0.2, 0)], 0.2), corner], [
+            text_node("Step", rect((1, 1), (-22, -18), (90, 30), (1, 1)), "%d/8" % (i + 1), 20, STEP_INK,
                       "MiddleRight", bold=True),
-            node("Badge", rect((0.5, 1), (0, 0), (88, 88)), [image("UI/level_badge")], [
+            node("Badge", rect((0.5, 1), (0, 0), (2 * POPUP_BADGE, 2 * POPUP_BADGE)), [image("UI/level_badge")], [
                 node("Picture", stretch(14), [image(picture, preserveAspect=True)])]),
-            text_node("Title", rect((0.5, 1), (0, -72), (440, 48)), title, 36, INK, bold=True),
-            text_node("Body", rect((0.5, 1), (0, -152), (440, 110)), body, 25, INK),
-            push_button("Confirm", rect((0.5, 0), (0, 54), (200, 72)), "Buttons/button_green", ok, 30, T,
+            text_node("Title", rect((0.5, 1), (0, -67), (440, 48)), title, 36, INK, bold=True),
+            text_node("Body", rect((0.5, 1), (0, -138), (440, 92)), body, 25, INK),
+            push_button("Confirm", rect((0.5, 0), (0, 51), (200, 72)), "Buttons/button_green", ok, 30, T,
                         method),
         ], active=False))
-    hold = node("HoldMove", rect((0.5, 0), (0, 200), (420, 170)), children=[
+    # Shown while the player is to walk, under the character's feet; in landscape in the same corner.
+    hold = node("HoldMove", rect((0.5, 0), (0, 200), (420, 170)), [corner | {"scale": 1}], children=[
         node("Hand", rect((0.5, 1), (0, -56), (70, 92)), [
             image("Icons/hand"),
             {"type": "Animator", "states": [{"name": "sway", "length": 1.6, "loop": True, "curves": [
@@ -288,11 +304,12 @@ def level_completed():
     panel = node("Panel", rect((0.5, 0.5), (0, 0), (480, 720)), [
         image("UI/reward_panel", touch=True), pop_animator([(0, 0.7), (0.2, 1.05), (0.28, 1)], [(0, 1)], 0.1),
         FIT], [
-        text_node("Title", rect((0.5, 1), (0, -62), (440, 70)), "LEVEL UP!", 56, "#e08a1e", bold=True),
+        text_node("Title", rect((0.5, 1), (0, -62), (440, 70)), "LEVEL UP!", 56, TITLE_ORANGE, bold=True),
         node("Badge", rect((0.5, 1), (0, -170), (120, 120)), [image("UI/level_badge")], [
             text_node("Level", stretch(), "2", 56, WHITE, bold=True)]),
         node("Bar", rect((0.5, 1), (0, -270), (380, 50)), [image("UI/bar_back")], [
-            node("Fill", stretch(4), [bar_fill()]),
+            # The display's indigo: white figures on the yellow fill read at 1.6:1.
+            node("Fill", stretch(4), [bar_fill("UI/bar_fill_blue") | {"color": [1, 0.45, 0.85, 1]}]),
             text_node("Progress", stretch(), "0<size=30>/40</size>", 40, WHITE, bold=True)]),
         text_node("Spin", rect((0.5, 0), (0, 392), (440, 36)), "Your lucky bonus", 28, INK, bold=True),
         dial("Level"),

@@ -11,6 +11,8 @@
 #include "museum/VisitorManager.h"
 #include "paintings/PaintingManager.h"
 #include "services/Utility.h"
+#include "ui/LevelCompletedUIController.h"
+#include "ui/XpRewardUIController.h"
 
 #include <algorithm>
 #include <string>
@@ -58,8 +60,15 @@ void TutorialUIController::ShowTutorial(int index) {
 
 // Each step's camera flight needs the museum on screen (the rig is off in the workshop and the
 // examination room), and a popup that replaced one still waiting would leave that step unconfirmed.
+// The level-up and experience panels come in the museum too (a bonus taken on the first reward can
+// reach a level): a popup over one would lie on its title and take the touches its buttons wait for,
+// so it waits for the panel to close.
 bool TutorialUIController::CanShowPopup() const {
     if (shownPopup_ >= 0) return false;
+    if (const MainUIController* flow = MainUIController::Instance) {
+        const auto shown = [](const auto& panel) { return panel && panel->gameObject().activeSelf(); };
+        if (shown(flow->levelCompletedUIController) || shown(flow->xpRewardUIController)) return false;
+    }
     return !GameManager::Instance || GameManager::Instance->IsMuseumOpen();
 }
 

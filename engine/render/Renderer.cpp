@@ -21,7 +21,9 @@ namespace {
 constexpr int kShadowUnit = 1;
 // What lies wholly below this height (floors, the ground) has nothing under it to shadow that the
 // camera could see: the batched path leaves it out of the shadow map, where it would fill every texel.
-constexpr float kGround = 0.05f;
+constexpr float kGround = Renderer::kGroundHeight;
+// Ground this little above the lowest is still the lowest.
+constexpr float kBaseSlack = 0.002f;
 constexpr float kNoRange = 0.01f;
 // The height of the floors' tops (0) and a little: what moves throws its shadow onto this plane.
 constexpr float kFlatShadowPlane = 0.01f;
@@ -431,8 +433,12 @@ void Renderer::SelectLights(LitProgram& p, Vec3 center, float radius) {
 }
 
 int64_t Renderer::DrawFacing(const StaticBatches::Batch& b, const Vec3* eye, Vec3 direction,
-                             const Frustum& seen) {
-    b.Facing(eye, direction, seen, facingCounts_, facingOffsets_);
+                             const Frustum& seen, StaticBatches::Level level) {
+    b.Facing(eye, direction, seen, facingCounts_, facingOffsets_, level, heights_);
+    return DrawRanges(b);
+}
+
+int64_t Renderer::DrawRanges(const StaticBatches::Batch& b) {
     if (facingCounts_.empty()) return 0;
     glBindVertexArray(b.vao);
     // One call for the ranges, as for one draw.
@@ -504,7 +510,8 @@ void Renderer::ShadowPass(const Camera& camera, GLuint target) {
             SetIdentityInstance();
             batches_.ForEach([&](const StaticBatches::Batch& b) {
                 if (b.moves || !b.look.castShadows || b.top <= kGround || !seen.SeesBox(b.lo, b.hi)) return;
-                stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]), seen);
+                stats_.triangles += DrawFacing(b, nullptr, Vec3(lights_.direction[shadowLight_]), seen,
+                                               StaticBatches::Level::kRaised);
                 ++stats_.shadowDrawCalls;
             });
             stillShadowKey_ = still;
@@ -572,6 +579,11 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    // A floor drawn a sample a pixel holds the depth of the pixel's centre in every sample, off from
+    // the sample's own by up to half a pixel's slope: more than the plane's height over the floor
+    // where the view is low. Drawn towards the eye by a pixel's slope, the shadow passes it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
     // Faces turned to the light keep their winding when pressed flat, seen from above; the others
     // turn over and are culled. The pieces of a merged mesh that matter are those the light's box
     // holds: it reaches from the view's stretch of floor towards the light.
@@ -594,6 +606,7 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
     }
     SetIdentityInstance();
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -657,6 +670,28 @@ void Renderer::DrawSingle(LitProgram& p, const Item& item) {
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     stats_.triangles += item.mesh->indexCount / 3;
     ++stats_.meshDrawCalls;
+}
+
+void Renderer::BeginCount(SamplePass pass) {
+    if (!options_.countSamples) return;
+    const int i = static_cast<int>(pass);
+    if (!sampleQueries_[0]) glGenQueries(static_cast<GLsizei>(std::size(sampleQueries_)), sampleQueries_);
+    glBeginQuery(GL_SAMPLES_PASSED, sampleQueries_[i]);
+    counted_[i] = true;
+}
+
+void Renderer::EndCount() {
+    if (options_.countSamples) glEndQuery(GL_SAMPLES_PASSED);
+}
+
+void Renderer::CollectCounts() {
+    for (size_t i = 0; i < std::size(sampleQueries_); ++i) {
+        if (!counted_[i]) continue;
+        counted_[i] = false;
+        GLuint64 n = 0;
+        glGetQueryObjectui64v(sampleQueries_[i], GL_QUERY_RESULT, &n);
+        stats_.samples[i] += static_cast<int64_t>(n);
+    }
 }
 
 void Renderer::SetIdentityInstance() {
@@ -781,6 +816,59 @@ Renderer::LitProgram& Renderer::ProgramFor(const Look& look) {
     return Use(lit_[Cut(look) ? 1 : 0]);
 }
 
+void Renderer::DrawBatch(const StaticBatches::Batch& b, StaticBatches::Level level, Vec3 eye, Vec3 forward,
+                         const Frustum& seen) {
+    // Most batches have nothing at one level or another: no program or lights are set up for those.
+    b.Facing(&eye, forward, seen, facingCounts_, facingOffsets_, level, heights_);
+    if (facingCounts_.empty()) return;
+    UseInstanced(b.look, b.lo, b.hi, true);
+    stats_.triangles += DrawRanges(b);
+    ++stats_.meshDrawCalls;
+}
+
+void Renderer::DrawGround(Vec3 eye, Vec3 forward, const Frustum& seen) {
+    using Level = StaticBatches::Level;
+    // What lies on the floor first, smoothed: it hides its part of the floor.
+    for (const SeenBatch& s : seenGround_)
+        DrawBatch(*s.batch, Level::kGroundNarrow, eye, forward, seen);
+    // Floors fill most of the picture, and llvmpipe works out coverage and depth for every sample of a
+    // multisampled pixel: about a quarter of the frame's raster time. Their own edges need no smoothing
+    // where they lie under what was drawn before (walls, skirtings, the sides of the floors' slabs:
+    // each sample keeps its own depth test) or on lower ground, so ground that lies on lower ground is
+    // drawn a sample a pixel, taking what shows at the pixel's centre; the lowest ground last, smoothed
+    // unless it reaches past the view. Limits: a floor's edge against the lawn or a square's is not
+    // smoothed, and where something meets the floor at a slant a sample of its lowest sliver can go to
+    // the floor; a mark that lies exactly in the floor's plane loses to it everywhere (it had
+    // flickered in stripes).
+    glDisable(GL_MULTISAMPLE);
+    for (const SeenBatch& s : seenGround_)
+        DrawBatch(*s.batch, Level::kGroundBroad, eye, forward, seen);
+    // Under the floors the lowest ground is rejected by depth, but a multisampled pixel is tested
+    // sample by sample: as dear as shading it. Where it reaches past every edge of the view (a lawn
+    // as wide as the grounds), it goes a sample a pixel too.
+    if (!baseFillsView_) glEnable(GL_MULTISAMPLE);
+    for (const SeenBatch& s : seenGround_)
+        DrawBatch(*s.batch, Level::kGroundBase, eye, forward, seen);
+    glEnable(GL_MULTISAMPLE);
+}
+
+bool Renderer::BaseFillsView(const Camera& camera) const {
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const SeenBatch& s : seenGround_)
+        s.batch->AddBase(heights_, lo, hi);
+    if (lo.x > hi.x) return false;
+    // Where the view's corners meet the ground: each must hit it, inside the lowest ground's box (a
+    // ground with a hole in it would show the hole's edges unsmoothed).
+    const Vec2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (Vec2 c : corners) {
+        const Ray ray = camera.ViewportPointToRay(c);
+        if (ray.direction.y > -1e-4f) return false;
+        const Vec3 p = ray.GetPoint((hi.y - ray.origin.y) / ray.direction.y);
+        if (p.x < lo.x || p.x > hi.x || p.z < lo.z || p.z > hi.z) return false;
+    }
+    return true;
+}
+
 void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height) {
     const Vec4 r = camera.viewportRect;
     const int x = static_cast<int>(std::lround(r.x * width));
@@ -832,19 +920,23 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         // program with one fixed instance. The nearest first, as for the instanced runs.
         SetIdentityInstance();
         seenBatches_.clear();
-        // Floors last of all: whatever stands on them then hides its part of the floor before it is shaded.
+        seenGround_.clear();
+        // Floors and the ground last of all: whatever stands on them then hides its part of them before
+        // it is shaded. Among those the smaller first: a room's floor hides the lawn under it.
         batches_.ForEach([&](const StaticBatches::Batch& b) {
-            if (seen.SeesBox(b.lo, b.hi))
-                seenBatches_.emplace_back(
-                    b.top <= kGround ? 1e30f : glm::dot(b.center - eye, forward) - b.radius, &b);
+            if (!seen.SeesBox(b.lo, b.hi)) return;
+            if (b.top > kGround) seenBatches_.push_back({glm::dot(b.center - eye, forward) - b.radius, &b});
+            if (b.lo.y <= kGround) seenGround_.push_back({b.radius, &b});
         });
-        std::sort(seenBatches_.begin(), seenBatches_.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        auto drawBatch = [&](const StaticBatches::Batch& b) {
-            UseInstanced(b.look, b.lo, b.hi, true);
-            stats_.triangles += DrawFacing(b, &eye, forward, seen);
-            ++stats_.meshDrawCalls;
-        };
+        heights_.base = -1e30f;
+        float lowest = 1e30f;
+        for (const SeenBatch& s : seenGround_)
+            lowest = std::min(lowest, s.batch->LowestGround(heights_));
+        heights_.base = lowest + kBaseSlack;
+        baseFillsView_ = BaseFillsView(camera);
+        auto byOrder = [](const SeenBatch& a, const SeenBatch& b) { return a.order < b.order; };
+        std::sort(seenBatches_.begin(), seenBatches_.end(), byOrder);
+        std::sort(seenGround_.begin(), seenGround_.end(), byOrder);
         // What moves is sorted and its instances handed over before the first draw that reads the
         // shadow map: on a software renderer that draw waits for the map's raster threads when the map
         // was drawn in this frame (the first one), and this work fills some of the wait.
@@ -861,14 +953,20 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
             visible_.push_back(&item);
         }
         PrepareInstanced(visible_, true);
-        size_t floors = 0;
-        for (; floors < seenBatches_.size() && seenBatches_[floors].first < 1e29f; ++floors)
-            drawBatch(*seenBatches_[floors].second);
+        BeginCount(SamplePass::kRaised);
+        for (const SeenBatch& s : seenBatches_)
+            DrawBatch(*s.batch, StaticBatches::Level::kRaised, eye, forward, seen);
+        EndCount();
+        BeginCount(SamplePass::kMoving);
         stats_.meshDrawCalls += DrawPrepared(visible_, true);
+        EndCount();
         SetIdentityInstance(); // the instanced runs left their own arrays bound, not these values
-        for (size_t i = floors; i < seenBatches_.size(); ++i)
-            drawBatch(*seenBatches_[i].second);
+        BeginCount(SamplePass::kGround);
+        DrawGround(eye, forward, seen);
+        EndCount();
+        BeginCount(SamplePass::kFlatShadows);
         if (shadowDrawn_) DrawFlatShadows(camera);
+        EndCount();
     } else {
         // Fewer buffer switches when alike objects are drawn together, and among those the nearest
         // first: what they hide then fails the depth test before it is shaded, which on a software
@@ -876,8 +974,10 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
             return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
         });
+        BeginCount(SamplePass::kRaised);
         for (const Item& item : opaque_)
             DrawSingle(ProgramFor(item.look), item);
+        EndCount();
     }
 
     std::sort(blended_.begin(), blended_.end(),
@@ -885,15 +985,20 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    BeginCount(SamplePass::kBlended);
     for (const Item& item : blended_)
         if (!options_.batching || seen.Sees(item.center, item.radius))
             DrawSingle(ProgramFor(item.look), item);
+    EndCount();
     glBindSampler(0, 0);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+    BeginCount(SamplePass::kParticles);
     stats_.particleDrawCalls +=
         particles_.Draw(foundParticles_, viewProjection, camera.transform().right(), camera.transform().up());
+    EndCount();
+    CollectCounts();
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

@@ -44,6 +44,20 @@ public:
     // view can hold, and a software renderer shades the corners of everything it is handed.
     static constexpr float kPiece = 1;
 
+    // A patch's batch can hold the ground itself (a lawn as wide as the grounds, merged in the patch
+    // its middle lies in) beside furniture: drawn as one, the ground went first with the furniture and
+    // was shaded under every floor. A draw can take the pieces that lie wholly at or below the ground's
+    // height apart from those that rise above it; of the former the broad ones (floors, the lawn:
+    // pieces at least Heights::broad wide both ways) apart from the narrow ones (sills, marks, the feet
+    // of posts, the sides of the floors' slabs); and of the broad ones those that lie on lower ground
+    // (floors, a square on the lawn) apart from the lowest (the lawn itself).
+    enum class Level { kAll, kRaised, kGroundNarrow, kGroundBroad, kGroundBase };
+    struct Heights {
+        float ground = 0; // a piece wholly at or below it lies on the ground
+        float broad = 0;
+        float base = 0; // a broad piece whose top is at or below it is the lowest ground
+    };
+
     struct Piece {
         GLsizei start = 0, count = 0; // in indices
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};
@@ -72,8 +86,13 @@ public:
         float facingPlane[kFacings - 1] = {};
         // The index ranges of the facings that can face a viewer at eye (perspective) or looking
         // along direction (eye unused), of their pieces the frustum can see; adjacent ones merged.
+        // Of the pieces, those of the given level (see Level).
+        // The height of the lowest broad piece on the ground turned up, or 1e30 when it has none.
+        float LowestGround(Heights heights) const;
+        // Widens the box to hold this batch's pieces of the lowest ground turned up.
+        void AddBase(Heights heights, Vec3& lo, Vec3& hi) const;
         void Facing(const Vec3* eye, Vec3 direction, const Frustum& seen, std::vector<GLsizei>& counts,
-                    std::vector<const void*>& offsets) const;
+                    std::vector<const void*>& offsets, Level level, Heights heights) const;
     };
 
     StaticBatches() = default;

@@ -82,7 +82,8 @@ TEST(InterfaceDrawing, LabelsShrinkWithTheirPanelAndVanishWhenItIsScaledToNothin
     fs::remove_all(dir);
 }
 
-// The popup's light card, counted in the middle band of the screen where the first popup sits.
+// The popup's light card, counted in the band of the screen where the first popup sits: under the
+// display, above the character.
 int CardPixels(const std::string& png) {
     int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load(0);
@@ -91,7 +92,7 @@ int CardPixels(const std::string& png) {
     // Only rows where the light colour runs across most of the screen count: the card is wide, while
     // the joystick's knob, drawn as soon as the built-in player walks, is of the same colour but small.
     int n = 0;
-    for (int y = h / 2; y < h * 7 / 8; ++y) {
+    for (int y = h / 4; y < h * 5 / 8; ++y) {
         int row = 0;
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 4;

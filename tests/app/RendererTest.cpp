@@ -1,7 +1,8 @@
 // The 3D renderer against a real (offscreen) GL context: the key light's shadow lands on the ground
 // under what casts it, also when the still casters' shadows are kept from frame to frame; the batched
 // path (merged still meshes, instanced moving ones, culling) draws the picture the simple one-by-one
-// path draws, with far fewer draw calls; a lamp lights what it reaches on either path.
+// path draws, with far fewer draw calls; a lamp lights what it reaches on either path; the ground is
+// shaded only where nothing stands on it, and floors drawn a sample a pixel keep the moving shadows.
 #include "engine/render/Renderer.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -497,6 +498,65 @@ TEST_F(RendererTest, APatchTheViewCutsHandsOverOnlyThePiecesInView) {
         EXPECT_LT(VisiblyDiffering(simple, batched), kSize * kSize / 400) << "pixels that differ visibly";
     }
     EXPECT_LT(triangles[1], triangles[0] * 3 / 4) << "the crates out of view are not handed over";
+}
+
+TEST_F(RendererTest, GroundMergedWithFurnitureIsShadedOnlyWhereItShows) {
+    // A lawn as wide as the grounds and a bench share a patch and a look (no texture) with the floor:
+    // one merged mesh. What stands must come first and the ground after it, each lawn's pixel under
+    // the floor rejected by its depth rather than shaded and then painted over.
+    Add("Lawn", "plane", {0, -0.03f, 0}, {40, 1, 40}, {0.4f, 0.55f, 0.3f, 1});
+    Add("Bench", "box", {1, 0.4f, 1}, {1.2f, 0.8f, 0.5f}, {0.5f, 0.3f, 0.2f, 1});
+    world.Frame(0.02f);
+    render::RendererOptions o;
+    o.countSamples = true;
+    renderer->SetOptions(o);
+    for (int i = 0; i < 40; ++i) // they join their patch
+        renderer->Render(world, kSize, kSize);
+    ASSERT_EQ(renderer->stats().staticBatches, 1);
+    const auto screen = static_cast<int64_t>(kSize * kSize * std::max(window.samples(), 1));
+    const int64_t* samples = renderer->stats().samples;
+    const int64_t raised = samples[static_cast<int>(render::SamplePass::kRaised)];
+    EXPECT_GT(raised, 0) << "the bench";
+    EXPECT_LT(raised, screen / 10) << "only the bench, not the lawn or the floor";
+    int64_t all = 0;
+    for (int p = 0; p < static_cast<int>(render::SamplePass::kCount); ++p)
+        all += samples[p];
+    // A pass drawn a sample a pixel counts a pixel once on some drivers and once a sample on others.
+    EXPECT_LT(all, screen * 11 / 10) << "each sample shaded about once";
+}
+
+TEST_F(RendererTest, FloorsOnTheLawnDrawTheSimplePictureWithTheMovingShadows) {
+    // The floor on a lower lawn is drawn a sample a pixel: a moving thing's flat shadow still passes
+    // the floor's depth from a high and a low view, and the picture is the simple path's.
+    Add("Lawn", "plane", {0, -0.03f, 0}, {40, 1, 40}, {0.6f, 0.75f, 0.5f, 1});
+    Add("Block", "box", {-2, 1, 1}, {2, 2, 2}, {0.1f, 0.1f, 0.12f, 1})
+        ->transform()
+        .SetEulerAngles({0, 30, 0});
+    MeshRenderer* mover = Add("Mover", "box", {2, 1.5f, 0}, {1.2f, 0.4f, 1.2f}, {0.2f, 0.6f, 0.9f, 1});
+    world.Frame(0.02f);
+    struct View {
+        const char* from;
+        Vec3 at, angles;
+    };
+    const View views[] = {{"high", {0, 10, -10}, {45, 0, 0}}, {"low", {0, 2.5f, -12}, {10, 0, 0}}};
+    for (const View& v : views) {
+        SCOPED_TRACE(v.from);
+        camera->transform().SetPosition(v.at);
+        camera->transform().SetEulerAngles(v.angles);
+        std::vector<uint8_t> batched, unshadowed;
+        for (int i = 0; i < 40; ++i) { // the still ones join their patch; the mover never stops
+            mover->transform().SetPosition({2 + 0.001f * static_cast<float>(i % 2), 1.5f, 0});
+            batched = Draw(true, true);
+        }
+        mover->castShadows = false;
+        unshadowed = Draw(true, true);
+        mover->castShadows = true;
+        const auto simple = Draw(false, true);
+        const Vec3 shadow{2, 0, 0};
+        EXPECT_LT(Brightness(batched, *camera, shadow), Brightness(unshadowed, *camera, shadow) - 60)
+            << "the mover's shadow";
+        EXPECT_LT(VisiblyDiffering(simple, batched), kSize * kSize / 200) << "pixels that differ visibly";
+    }
 }
 
 TEST_F(RendererTest, AStillOrMovingThingShowsEveryChangeTheFrameItHappens) {

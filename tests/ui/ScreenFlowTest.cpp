@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace curator;
 
 namespace {
@@ -234,6 +236,48 @@ TEST_F(ScreenFlow, TheFloatingExperienceTextPopsRisesFadesAndGoes) {
     EXPECT_GT(rise, 0);
     launch.Run(1.5f);
     EXPECT_EQ(launch.flow->gameObject().children().size(), before);
+}
+
+// A tutorial popup asked for while the level-up or the experience panel is up waits for it to close:
+// over it, the popup would lie on the panel's title and take the touches its buttons wait for.
+TEST_F(ScreenFlow, ATutorialPopupWaitsForTheRewardPanelsToClose) {
+    struct Case {
+        const char* what;
+        int popup;
+        std::function<void(Launch&)> open;
+        std::function<void(Launch&)> close;
+    };
+    const Case cases[] = {
+        {"the level-up panel that the first reward's experience opens", 2,
+         [](Launch& l) {
+             l.flow->ShowXpRewardUI(XpRewardType::NewPainting, 25, true);
+             l.xpPanel->CloseUI(false); // popup 2 in 0.6 s, the level panel in 0.5 s
+             l.Run(1);
+             ASSERT_TRUE(Launch::Shown(l.levelPanel));
+         },
+         [](Launch& l) { l.levelPanel->CloseUI(false); }},
+        {"the experience panel", 3,
+         [](Launch& l) {
+             l.flow->ShowXpRewardUI(XpRewardType::RoomUnlocked, 5, true);
+             l.tutorial->ShowTutorial(3);
+             l.Run(1);
+         },
+         [](Launch& l) { l.xpPanel->CloseUI(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->SetInt("tutorial", 1);
+        Launch launch;
+        launch.game->gameState = GameState::Museum;
+        launch.tutorial->gameObject().SetActive(true);
+        launch.hud->gameObject().SetActive(true);
+        launch.world.Frame(kFrame);
+        c.open(launch);
+        EXPECT_FALSE(launch.popups[c.popup]->activeSelf());
+        c.close(launch);
+        launch.Run(0.1f);
+        EXPECT_TRUE(launch.popups[c.popup]->activeSelf());
+    }
 }
 
 TEST_F(ScreenFlow, PanelsThatAreNotSetAreSkippedAndTheDisplayStillTurns) {

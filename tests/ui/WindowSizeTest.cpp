@@ -1,9 +1,11 @@
 // The interface at every window size: one factor from the 540 x 960 phone scales all of it, so on each
 // window the shipped screens' panels and buttons stay whole on screen and apart, and a touch lands on
 // the button that is drawn there.
+#include "core/GameManager.h"
 #include "core/MainUIController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SceneIO.h"
 #include "engine/World.h"
 #include "engine/widgets/Button.h"
@@ -11,8 +13,14 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "paintings/ExaminationRoomManager.h"
 #include "paintings/ExaminationRoomUIController.h"
+#include "paintings/PaintingController.h"
+#include "paintings/PaintingManager.h"
+#include "paintings/ToolController.h"
+#include "paintings/WorkshopManager.h"
 #include "paintings/WorkshopUIController.h"
+#include "player/PlayerController.h"
 #include "tests/support/TempSettingsStore.h"
 #include "ui/HudLayout.h"
 #include "ui/LandscapeLayout.h"
@@ -20,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -196,34 +206,219 @@ TEST_F(WindowSize, APaintingsPanelAtTheScreensEdgeStaysWholeOnIt) {
         }
 }
 
-// In a landscape window the workshop's painting fills the middle: the titles, the bar and the
-// rewards stand beside it, whole on screen; upright they are back over it as laid out.
-TEST_F(WindowSize, TheWorkshopLeavesTheMiddleOfALandscapeWindowToThePainting) {
+// In a landscape window the painting fills the middle of the workshop and of the examination room:
+// the titles, the bar, the rewards and the buying card stand beside it, whole on screen; upright they
+// are back over it or under it as laid out. On every window the workshop's parts lie apart.
+TEST_F(WindowSize, TheWorkshopAndTheExaminationRoomLeaveTheMiddleOfALandscapeWindowToThePainting) {
     WorkshopUIController* workshop = MainUIController::Instance->workshopUIController.get();
-    ASSERT_TRUE(workshop);
-    workshop->gameObject().SetActive(true);
-    std::vector<engine::GameObject*> parts{workshop->suctionTitle.get(),
-                                           workshop->gameObject().Find("ProgressBar")};
+    ExaminationRoomUIController* examination = MainUIController::Instance->examinationRoomUIController.get();
+    ASSERT_TRUE(workshop && examination);
     ASSERT_FALSE(workshop->rewards.empty());
     engine::GameObject* reward = workshop->rewards[0].get();
-    parts.push_back(reward);
+    engine::GameObject* bar = workshop->gameObject().Find("ProgressBar");
+    ASSERT_TRUE(bar);
+    struct Screen {
+        const char* what;
+        engine::GameObject* root;
+        // Each drawn apart from the others: a part's own rectangle, or with `whole` all it shows.
+        std::vector<std::pair<engine::GameObject*, bool>> parts;
+    };
+    const Screen screens[] = {
+        {"the workshop",
+         &workshop->gameObject(),
+         {{workshop->suctionTitle.get(), true},
+          {bar, false},
+          {bar->Find("ProgressPlate"), true},
+          {bar->Find("Hint"), true},
+          {reward, true}}},
+        {"the examination room",
+         &examination->gameObject(),
+         {{examination->gameObject().Find("Bottom"), true}}},
+    };
+    for (const Screen& screen : screens) {
+        screen.root->SetActive(true);
+        for (const Window& w : kWindows) {
+            SCOPED_TRACE(testing::Message() << screen.what << " on " << w.screen.x << " x " << w.screen.y);
+            engine::Camera::SetScreenSize(w.screen);
+            reward->SetActive(false);
+            reward->SetActive(true);
+            Run(0.5f); // popped in, not yet gone
+            ASSERT_TRUE(reward->activeSelf());
+            std::vector<engine::Rect> drawn;
+            for (auto [part, whole] : screen.parts) {
+                ASSERT_TRUE(part);
+                const engine::Rect r = whole ? HudLayout::ShownExtent(*part)
+                                             : part->GetComponent<engine::RectTransform>()->ScreenRect();
+                EXPECT_TRUE(OnScreen(r, w.screen)) << part->name() << " at " << r.x << "," << r.y;
+                // The painting's frame spans about 0.37 to 0.63 of a landscape window's width in the
+                // workshop, 0.41 to 0.59 in the examination room.
+                const bool beside = r.xMax() < w.screen.x * 0.36f || r.xMin() > w.screen.x * 0.64f;
+                EXPECT_EQ(beside, w.screen.x > w.screen.y)
+                    << part->name() << " from " << r.xMin() << " to " << r.xMax();
+                for (size_t i = 0; i < drawn.size(); ++i)
+                    EXPECT_FALSE(Meet(r, drawn[i]))
+                        << part->name() << " meets " << screen.parts[i].first->name();
+                drawn.push_back(r);
+            }
+        }
+        screen.root->SetActive(false);
+    }
+}
+
+// The tutorial's popups and its walking hint leave the character in sight on every window, with what
+// lies just around them (the things a popup talks about are often there), and keep off the display's
+// rows at the top.
+TEST_F(WindowSize, TheTutorialLeavesThePlayerInSight) {
+    engine::GameObject* tutorial = Canvas().Find("Tutorial");
+    ASSERT_TRUE(tutorial);
+    std::vector<engine::GameObject*> shown{tutorial->Find("HoldMove")};
+    for (int i = 0; i < 8; ++i)
+        shown.push_back(tutorial->Find("Popup" + std::to_string(i)));
+    const engine::Vec3 player = GameManager::Instance->GetPlayerController()->transform().position();
+    tutorial->SetActive(true);
     for (const Window& w : kWindows) {
-        SCOPED_TRACE(testing::Message() << w.screen.x << " x " << w.screen.y);
         engine::Camera::SetScreenSize(w.screen);
-        reward->SetActive(false);
-        reward->SetActive(true);
-        Run(0.5f); // popped in, not yet gone
-        ASSERT_TRUE(reward->activeSelf());
-        for (engine::GameObject* part : parts) {
-            ASSERT_TRUE(part);
-            const engine::Rect r = HudLayout::ShownExtent(*part);
-            EXPECT_TRUE(OnScreen(r, w.screen)) << part->name() << " at " << r.x << "," << r.y;
-            // The painting's frame spans about 0.37 to 0.63 of a landscape window's width.
-            const bool beside = r.xMax() < w.screen.x * 0.36f || r.xMin() > w.screen.x * 0.64f;
-            EXPECT_EQ(beside, w.screen.x > w.screen.y)
-                << part->name() << " from " << r.xMin() << " to " << r.xMax();
+        Run(0.1f);
+        // The character stands about 2 m tall and half a metre wide; a little room around it.
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera);
+        const engine::Vec3 feet = camera->WorldToScreenPoint(player);
+        const engine::Vec3 head = camera->WorldToScreenPoint(player + engine::Vec3{0, 2, 0});
+        const float margin = 12 * w.factor;
+        const engine::Rect character{feet.x - 3 * margin, feet.y - margin, 6 * margin,
+                                     head.y - feet.y + 2 * margin};
+        for (engine::GameObject* o : shown) {
+            ASSERT_TRUE(o);
+            SCOPED_TRACE(testing::Message() << o->name() << " on " << w.screen.x << " x " << w.screen.y);
+            o->SetActive(true);
+            Run(0.5f); // popped in
+            const engine::Rect r = HudLayout::ShownExtent(*o);
+            EXPECT_TRUE(OnScreen(r, w.screen)) << r.x << "," << r.y << " " << r.width << " x " << r.height;
+            EXPECT_FALSE(Meet(r, character))
+                << "from " << r.yMin() << " to " << r.yMax() << ", the character from " << character.yMin()
+                << " to " << character.yMax();
+            // The next-goal line at the foot is hidden until the tutorial is over.
+            for (const engine::Rect& display : HudLayout::Current().top)
+                EXPECT_FALSE(Meet(r, display))
+                    << "the display's column from " << display.xMin() << " to " << display.xMax();
+            o->SetActive(false);
         }
     }
+    tutorial->SetActive(false);
+}
+
+// Where on screen the shapes of an object and of what lies under it reach: each drawn object's unit
+// shape around it (a box or a quad), taken no deeper than `far` (only what lies in front of a label
+// hides it).
+struct Reach {
+    float low = 1e9f, high = -1e9f, left = 1e9f, right = -1e9f;
+    bool Meets(const Reach& o) const {
+        return left < o.right && o.left < right && low < o.high && o.low < high;
+    }
+};
+void Add(Reach& r, const engine::Camera& camera, const engine::GameObject& o, float far) {
+    if (o.GetComponent<engine::MeshRenderer>())
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) {
+                    engine::Vec3 at = o.transform().TransformPoint({x, y, z});
+                    at.z = std::min(at.z, far);
+                    const engine::Vec3 seen = camera.WorldToScreenPoint(at);
+                    r.low = std::min(r.low, seen.y);
+                    r.high = std::max(r.high, seen.y);
+                    r.left = std::min(r.left, seen.x);
+                    r.right = std::max(r.right, seen.x);
+                }
+    for (const engine::GameObject* child : o.children())
+        Add(r, camera, *child, far);
+}
+Reach ReachOf(const engine::Camera& camera, const engine::GameObject& o, float far = 1e9f) {
+    Reach r;
+    Add(r, camera, o, far);
+    return r;
+}
+
+// Every painting's wall label shows whole on every window, in the examination room and on the
+// workshop's table. In the room it stands above the rope and the plinth in front of it, which lie
+// nearer the camera and so show higher than their height says, and above the buying card where the
+// card is under it; on the table no tool resting for its turn lies over it.
+TEST_F(WindowSize, EveryWallLabelShowsWholeInTheExaminationRoomAndTheWorkshop) {
+    GameManager* game = GameManager::Instance;
+    ExaminationRoomManager* room = ExaminationRoomManager::Instance;
+    WorkshopManager* workshop = WorkshopManager::Instance;
+    ASSERT_TRUE(game && room && workshop && PaintingManager::Instance);
+    engine::GameObject* card =
+        MainUIController::Instance->examinationRoomUIController->gameObject().Find("Bottom");
+    engine::GameObject* roomObjects = room->gameObject().Find("Room");
+    ASSERT_TRUE(card && roomObjects);
+    std::vector<engine::GameObject*> inFront{roomObjects->Find("Rope"), roomObjects->Find("PlinthTop")};
+    ASSERT_TRUE(inFront[0] && inFront[1]);
+    int checked = 0;
+    for (const Window& w : kWindows) {
+        engine::Camera::SetScreenSize(w.screen);
+        for (auto& handle : PaintingManager::Instance->paintingControllers) {
+            PaintingController* p = handle.get();
+            ASSERT_TRUE(p);
+            engine::GameObject* label = p->gameObject().Find("Label");
+            if (!label) continue;
+            SCOPED_TRACE(testing::Message() << p->identifier << " on " << w.screen.x << " x " << w.screen.y);
+            const bool portrait = p->format == PaintingFormat::Portrait;
+
+            game->ShowExaminationRoom(&p->gameObject(), true);
+            MainUIController::Instance->ShowExaminationRoomUI(p, true);
+            Run(0.1f);
+            engine::GameObject* setUp =
+                portrait ? room->portraitTransform.get() : room->landscapeTransform.get();
+            ASSERT_TRUE(setUp);
+            const engine::Camera* camera = setUp->GetComponentInChildren<engine::Camera>();
+            ASSERT_TRUE(camera);
+            const float labelDepth = label->transform().position().z;
+            const Reach seen = ReachOf(*camera, *label);
+            EXPECT_GT(seen.low, 0);
+            EXPECT_LT(seen.high, w.screen.y);
+            for (engine::GameObject* o : inFront) {
+                const Reach r = ReachOf(*camera, *o, labelDepth);
+                EXPECT_GT(seen.low, r.high)
+                    << o->name() << " reaches " << r.high << ", the label's foot is at " << seen.low;
+            }
+            const engine::Rect c = HudLayout::ShownExtent(*card);
+            if (c.xMin() < seen.right && seen.left < c.xMax()) {
+                EXPECT_GT(seen.low, c.yMax()) << "the card's top is at " << c.yMax();
+            }
+            MainUIController::Instance->ShowExaminationRoomUI(p, false);
+            game->ShowExaminationRoom(&p->gameObject(), false);
+
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+
+    // The table's set-up is the same for every painting of a format: one of each, on every window.
+    std::set<PaintingFormat> formats;
+    for (auto& handle : PaintingManager::Instance->paintingControllers) {
+        PaintingController* p = handle.get();
+        engine::GameObject* label = p->gameObject().Find("Label");
+        if (!label || !formats.insert(p->format).second) continue;
+        // The painting lies on the table and the set-up's camera is chosen at once.
+        game->ShowWorkshop(WorkshopTask::Restore, &p->gameObject(), true);
+        const engine::Camera* table = workshop->GetCurrentCamera();
+        ASSERT_TRUE(table);
+        for (const Window& w : kWindows) {
+            SCOPED_TRACE(testing::Message()
+                         << p->identifier << " on the table on " << w.screen.x << " x " << w.screen.y);
+            engine::Camera::SetScreenSize(w.screen);
+            const Reach seen = ReachOf(*table, *label);
+            for (auto& tool : workshop->toolControllers) {
+                ASSERT_TRUE(tool);
+                tool->ResetTool(); // where it waits for its turn
+                EXPECT_FALSE(ReachOf(*table, tool->gameObject()).Meets(seen))
+                    << tool->gameObject().name() << " lies over the label";
+            }
+        }
+        game->ShowWorkshop(WorkshopTask::Restore, &p->gameObject(), false);
+        workshop->HideRoom();
+    }
+    EXPECT_EQ(formats.size(), 2u);
 }
 
 // The landscape scale multiplies what the animations set, and goes when the window turns upright.
