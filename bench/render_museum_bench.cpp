@@ -13,7 +13,10 @@
 //   (cash, visitors, particles, blended, comma-separated) leaves those out of every path, to see
 //   what each costs the picture. RENDER_BENCH_RESOLVE=1 resolves each multisampled frame into a plain
 //   picture before it is finished, as presenting it does in a window (the offscreen driver's own swap
-//   does not).
+//   does not). RENDER_BENCH_OVERDRAW=1 counts the samples each pass of the picture shades, in screens
+//   (540 x 960 x the samples a pixel): how often a pixel is shaded, and by what (llvmpipe counts a
+//   pass drawn a sample a pixel, the floors, once a pixel). Counting makes each frame wait for its
+//   passes, so its frame times are not the others'.
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
@@ -72,6 +75,7 @@ struct PathFigures {
     double scans = 0;        // share of frames that walked the scene again (its structure changed)
     double cpuMs = 0;        // processor time of all the process's threads (llvmpipe's included)
     double mainMs = 0;       // processor time of the thread that submits (llvmpipe's vertex work included)
+    double screens[static_cast<int>(render::SamplePass::kCount)] = {}; // samples shaded, by pass
 };
 
 // What RENDER_BENCH_HIDE leaves out of the picture.
@@ -162,6 +166,8 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         if (renderer.stats().stillShadowDraws > 0) f.stillMs += ms.back();
         f.scans += renderer.stats().scanned ? 1 : 0;
         shadowCalls += renderer.stats().shadowDrawCalls;
+        for (size_t k = 0; k < std::size(f.screens); ++k)
+            f.screens[k] += static_cast<double>(renderer.stats().samples[k]);
     }
     if (resolved) {
         glDeleteFramebuffers(1, &resolved);
@@ -186,6 +192,10 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
     f.stillShadows /= frames;
     f.scans /= frames;
     f.mainMs /= frames;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    for (double& screens : f.screens)
+        screens /= static_cast<double>(frames) * kWidth * kHeight * std::max(samples, 1);
     return f;
 }
 
@@ -262,10 +272,21 @@ int main(int argc, char** argv) {
             if (!p.batching) o.roundSegments = 0; // the simple path draws the meshes as they are
             if (const char* seg = std::getenv("RENDER_BENCH_SEGMENTS"); seg && p.batching)
                 o.roundSegments = std::atoi(seg);
+            o.countSamples = std::getenv("RENDER_BENCH_OVERDRAW") != nullptr;
             const PathFigures f = Measure(world, renderer, o, frames, p.label);
             std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %8.2f %11.0f %14.0f %10.0f %7.2f %7.2f %8.2f %7.2f\n",
                         p.name, f.meanMs, f.p99Ms, f.submitMs, f.mainMs, f.cpuMs, f.drawCalls,
                         f.shadowDrawCalls, f.triangles, f.builds, f.stillShadows, f.stillMs, f.scans);
+            if (o.countSamples) {
+                double total = 0;
+                for (double screens : f.screens)
+                    total += screens;
+                std::printf(
+                    "  screens shaded: %.3f (raised %.3f, moving %.3f, ground %.3f, flat shadows %.3f, "
+                    "blended %.3f, particles %.3f)\n",
+                    total, f.screens[0], f.screens[1], f.screens[2], f.screens[3], f.screens[4],
+                    f.screens[5]);
+            }
         }
         world.DestroyAllNow();
     }

@@ -591,7 +591,9 @@ def doorway(centre, a, b):
         s["components"][0]["closed"] = f"Doors/{name}/Closed"
     closed = box("Closed", (x, WALL_H / 2, z), (WALL_T * 1.5, WALL_H, DOOR_W), colour(0.45, 0.35, 0.3), layer=NAV,
                  _wall=True)
-    opened = obj("Open", (x, 0, z), [renderer("plane", colour(0.8, 0.75, 0.6))], scale=[0.03, 1, 0.3],
+    # The threshold plate lies a few millimetres over the floor: in the floor's own plane the two
+    # fought for the same depth and the plate showed as stripes, or not at all.
+    opened = obj("Open", (x, 0.005, z), [renderer("plane", colour(0.8, 0.75, 0.6))], scale=[0.03, 1, 0.3],
                  active=False)
     comp = {"type": "MuseumDoorController", "door1": f"Doors/{name}/Side1", "door2": f"Doors/{name}/Side2"}
     return obj(name, (0, 0, 0), [comp], sides + [closed, opened])

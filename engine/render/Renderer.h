@@ -9,8 +9,10 @@
 // moves as one instanced draw per mesh and texture, and skips what neither the camera nor the shadow
 // map's light can see. It lights the corners of its triangles and leaves a pixel only its texture, its
 // shadow and the gamma, except on large faces that a lamp reaches; it keeps the still things' shadows
-// from frame to frame in the map, and presses what moves flat onto the floor as its shadow. The simple one,
-// lit per pixel, stays for comparison and for tests of the batched one.
+// from frame to frame in the map, and presses what moves flat onto the floor as its shadow. It draws
+// the ground after what stands on it, and floors that lie on lower ground a sample a pixel (their edges
+// lie under walls or on other ground). The simple one, lit per pixel, stays for comparison and for
+// tests of the batched one.
 #include "engine/Math.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Look.h"
@@ -50,7 +52,18 @@ struct RendererOptions {
     // The same for what moves as its shadow is drawn (the batched path presses it onto the floor): a
     // shadow a few dozen pixels long, drawn at an angle to the figure, shows no corners at 6.
     int shadowRoundSegments = 6;
+    // The same for a moving round part whose bounding sphere is under smallRoundPixels across on
+    // screen (a hand, a lens): on a figure some 80 pixels tall a palm of 6 to 10 pixels looks as round
+    // with 8, its outline a tenth of a pixel off the 10 segments'.
+    int smallRoundSegments = 8;
+    float smallRoundPixels = 18;
+    // For measuring only: counts the samples each pass of the camera's picture lets through its depth
+    // test (RenderStats::samples), which makes the frame wait for the GPU at its end.
+    bool countSamples = false;
 };
+
+// The camera's passes in the order they are drawn, as counted by RendererOptions::countSamples.
+enum class SamplePass { kRaised, kMoving, kGround, kFlatShadows, kBlended, kParticles, kCount };
 
 struct RenderStats {
     int meshDrawCalls = 0;
@@ -64,12 +77,19 @@ struct RenderStats {
     int64_t triangles = 0;    // drawn for the camera and the shadow map
     int lights = 0;
     bool scanned = false; // the scene was walked again for its components (its structure changed)
+    // Samples shaded by each pass (the simple path counts its opaque draws as kRaised).
+    int64_t samples[static_cast<int>(SamplePass::kCount)] = {};
     int drawCalls() const { return meshDrawCalls + shadowDrawCalls + particleDrawCalls; }
 };
 
 class Renderer {
 public:
     static constexpr int kMaxLights = 32;
+    // What lies wholly below this height (floors, the ground) has nothing under it to shadow that the
+    // camera could see; it is drawn after what stands on it.
+    static constexpr float kGroundHeight = 0.05f;
+    // Pieces on the ground at least this wide both ways are floors, lots and the lawn (see DrawGround).
+    static constexpr float kBroadGround = 1.2f;
 
     // Needs a current GL 3.3 context; false with the reason in error when the shaders do not build.
     bool Init(std::string& error);
@@ -82,8 +102,10 @@ public:
 private:
     struct Item {
         MeshRenderer* renderer;
-        const GpuMesh* mesh;
+        const GpuMesh* mesh; // as the camera draws it: the full one, or the small one when small
+        const GpuMesh* fullMesh;
         const GpuMesh* shadowMesh; // the same, or a coarser one for a round primitive
+        const GpuMesh* smallMesh;  // the same, or one of fewer segments for a round primitive
         Mat4 model;
         Look look;
         Vec3 center; // bounding sphere in world space
@@ -139,6 +161,7 @@ private:
         std::shared_ptr<Mesh> mesh;
         const GpuMesh* gpu = nullptr;
         const GpuMesh* shadowGpu = nullptr;
+        const GpuMesh* smallGpu = nullptr;
         Look look;
         bool Matches(const MeshRenderer& renderer, uint64_t id) const;
     };
@@ -150,6 +173,8 @@ private:
     // The batched path's shadows of what moves, pressed flat onto the floor (see the flat shadow
     // programs); after the floors, in the camera's picture.
     void DrawFlatShadows(const Camera& camera);
+    // Sets what both flat shadow programs share; the program in use.
+    void SetFlatShadow(ShaderProgram& program, const Mat4& viewProjection, Vec3 along, Vec3 toLight);
     void DrawCamera(Camera& camera, bool clearColor, int width, int height);
     void BeginLit(LitProgram& p, const Mat4& viewProjection);
     void BindLook(LitProgram& p, const Look& look);
@@ -163,8 +188,21 @@ private:
     // Draws what of a merged mesh can face a viewer at eye (or, without one, a light shining along
     // direction); returns the triangles drawn.
     int64_t DrawFacing(const StaticBatches::Batch& batch, const Vec3* eye, Vec3 direction,
-                       const Frustum& seen);
+                       const Frustum& seen, StaticBatches::Level level = StaticBatches::Level::kAll);
+    // Draws the ranges of the batch that its Facing left in facingCounts_ and facingOffsets_.
+    int64_t DrawRanges(const StaticBatches::Batch& batch);
+    // A merged mesh's pieces of the level for the camera's picture.
+    void DrawBatch(const StaticBatches::Batch& batch, StaticBatches::Level level, Vec3 eye, Vec3 forward,
+                   const Frustum& seen);
+    // The floors and the ground, after what stands on them.
+    void DrawGround(Vec3 eye, Vec3 forward, const Frustum& seen);
+    // Whether all the camera sees of the ground lies on the lowest ground in view.
+    bool BaseFillsView(const Camera& camera) const;
     void SetIdentityInstance();
+    // Around a pass of the camera's picture when samples are counted; CollectCounts adds them up.
+    void BeginCount(SamplePass pass);
+    void EndCount();
+    void CollectCounts();
     LitProgram& Use(LitProgram& p);
     LitProgram& ProgramFor(const Look& look); // the uniform program the look needs, in use
     // Whether the look needs the program that drops see-through texels.
@@ -178,12 +216,20 @@ private:
     LitProgram& UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large);
 
     RendererOptions options_;
-    RoundMeshes round_, shadowRound_;
+    RoundMeshes round_, shadowRound_, smallRound_;
     // Lit at every pixel, for the simple path and what is see-through. [0]: for surfaces without a
     // texture, [1]: for textured ones, whose clear texels are dropped.
     LitProgram lit_[2], litInstanced_[2];
     LitProgram corner_[kSurfaces];
-    ShaderProgram depth_, depthInstanced_, flatShadow_;
+    ShaderProgram depth_, depthInstanced_, flatShadow_, flatOutline_;
+    // The outlines the flat shadows of round parts are drawn from (see the outline program), and
+    // the GPU copies of them that mark an item's shadow mesh as one.
+    std::shared_ptr<Mesh> sphereOutline_, capsuleOutline_;
+    // The plane primitive as two triangles, for what is lit at every pixel anyway (see Resolve).
+    std::shared_ptr<Mesh> wholePlane_ = Mesh::Plane(1);
+    const GpuMesh* sphereOutlineGpu_ = nullptr;
+    const GpuMesh* capsuleOutlineGpu_ = nullptr;
+    std::vector<const Item*> outlined_;
     GLint depthModel_ = -1;
     ParticleRenderer particles_;
     MeshCache meshes_;
@@ -222,7 +268,18 @@ private:
         float nearest;
     };
     std::vector<Run> runs_;
-    std::vector<std::pair<float, const StaticBatches::Batch*>> seenBatches_;
+    // A merged mesh in view and where it comes in the drawing order.
+    struct SeenBatch {
+        float order;
+        const StaticBatches::Batch* batch;
+    };
+    std::vector<SeenBatch> seenBatches_;
+    std::vector<SeenBatch> seenGround_;
+    // Where the ground lies, for the camera's passes over it; the base is the lowest broad ground in view.
+    StaticBatches::Heights heights_{kGroundHeight, kBroadGround, -1e30f};
+    bool baseFillsView_ = false;
+    GLuint sampleQueries_[static_cast<int>(SamplePass::kCount)] = {};
+    bool counted_[static_cast<int>(SamplePass::kCount)] = {};
     std::vector<GLsizei> facingCounts_;
     std::vector<const void*> facingOffsets_;
     LitProgram* current_ = nullptr;

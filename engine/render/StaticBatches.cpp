@@ -41,6 +41,13 @@ int FacingOf(const std::vector<float>& data, uint32_t a, uint32_t b, uint32_t c)
     return StaticBatches::kFacings - 1;
 }
 
+StaticBatches::Level LevelOf(const StaticBatches::Piece& p, StaticBatches::Heights heights) {
+    using Level = StaticBatches::Level;
+    if (p.hi.y > heights.ground) return Level::kRaised;
+    if (std::min(p.hi.x - p.lo.x, p.hi.z - p.lo.z) < heights.broad) return Level::kGroundNarrow;
+    return p.hi.y <= heights.base ? Level::kGroundBase : Level::kGroundBroad;
+}
+
 Vec3 Corner(const std::vector<float>& data, uint32_t v) {
     const float* d = &data[v * StaticBatches::kVertexFloats];
     return {d[0], d[1], d[2]};
@@ -49,7 +56,8 @@ Vec3 Corner(const std::vector<float>& data, uint32_t v) {
 } // namespace
 
 void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum& seen,
-                                  std::vector<GLsizei>& counts, std::vector<const void*>& offsets) const {
+                                  std::vector<GLsizei>& counts, std::vector<const void*>& offsets,
+                                  Level level, Heights heights) const {
     counts.clear();
     offsets.clear();
     // A patch wholly in view needs no test for each of its pieces.
@@ -65,6 +73,7 @@ void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum
         for (size_t i = facingPiece[f]; i < facingPiece[f + 1]; ++i) {
             const Piece& p = pieces[i];
             if (onAxis && eye && sign * ((*eye)[axis] - p.plane) <= 0) continue;
+            if (level != Level::kAll && LevelOf(p, heights) != level) continue;
             if (!whole && !seen.SeesBox(p.lo, p.hi)) continue;
             if (p.start == end) {
                 counts.back() += p.count;
@@ -76,6 +85,23 @@ void StaticBatches::Batch::Facing(const Vec3* eye, Vec3 direction, const Frustum
             end = p.start + p.count;
         }
     }
+}
+
+float StaticBatches::Batch::LowestGround(Heights heights) const {
+    heights.base = -1e30f; // nothing counts as the base while it is looked for
+    float lowest = 1e30f;
+    // Of the faces turned up (+y): a slab's underside is no ground to stand on.
+    for (size_t i = facingPiece[2]; i < facingPiece[3]; ++i)
+        if (LevelOf(pieces[i], heights) == Level::kGroundBroad) lowest = std::min(lowest, pieces[i].hi.y);
+    return lowest;
+}
+
+void StaticBatches::Batch::AddBase(Heights heights, Vec3& low, Vec3& high) const {
+    for (size_t i = facingPiece[2]; i < facingPiece[3]; ++i)
+        if (LevelOf(pieces[i], heights) == Level::kGroundBase) {
+            low = glm::min(low, pieces[i].lo);
+            high = glm::max(high, pieces[i].hi);
+        }
 }
 
 StaticBatches::~StaticBatches() {
@@ -110,7 +136,8 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     if (t.seen != frame) ++touched_;
     if (fresh) {
         t.born = frame;
-        t.moved = Moves(renderer);
+        t.walks = Moves(renderer);
+        t.moved = t.walks;
     }
     t.seen = frame;
     t.renderer = &renderer;
@@ -133,7 +160,10 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
         Remember(t, renderer);
         return true;
     }
-    if (look.transparent() || frame - t.stableSince < t.settle) return false;
+    // What walks or is animated stays with the instanced draws however long it pauses: each pause
+    // built its patch again twice (joining and leaving), and drawn by itself its flat shadow comes
+    // from its parts' outlines rather than from all their faces.
+    if (t.walks || look.transparent() || frame - t.stableSince < t.settle) return false;
     const Vec3 p = renderer.transform().position();
     t.key = Key{static_cast<int>(std::floor(p.x / kCell)),
                 static_cast<int>(std::floor(p.z / kCell)),

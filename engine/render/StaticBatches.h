@@ -3,10 +3,10 @@
 // for a while joins the batch of its texture in its patch of floor (kCell metres square), its colours
 // carried by its vertices, so that one draw covers a patch's furniture of every colour; a batch is
 // built again only when a member changes, leaves (switched off, destroyed) or joins. A renderer that
-// left once because it moved waits longer before it may join again, so that visitors who stop in
-// front of a painting do not rebuild their patch every time they pause. What moves now and then (part
-// of something that walks or is animated, or that has moved once after it appeared) is merged apart
-// from what never has, so that the shadow map can keep the latter's shadows from frame to frame.
+// left once because it moved waits longer before it may join again. Part of something that walks or is
+// animated (visitors, staff, the player) never joins: it pauses only for a while. What has moved once
+// after it appeared (a painting carried to its wall) is merged apart from what never has, so that the
+// shadow map can keep the latter's shadows from frame to frame.
 #include "engine/Math.h"
 #include "engine/MeshRenderer.h"
 #include "engine/render/Frustum.h"
@@ -44,6 +44,20 @@ public:
     // view can hold, and a software renderer shades the corners of everything it is handed.
     static constexpr float kPiece = 1;
 
+    // A patch's batch can hold the ground itself (a lawn as wide as the grounds, merged in the patch
+    // its middle lies in) beside furniture: drawn as one, the ground went first with the furniture and
+    // was shaded under every floor. A draw can take the pieces that lie wholly at or below the ground's
+    // height apart from those that rise above it; of the former the broad ones (floors, the lawn:
+    // pieces at least Heights::broad wide both ways) apart from the narrow ones (sills, marks, the feet
+    // of posts, the sides of the floors' slabs); and of the broad ones those that lie on lower ground
+    // (floors, a square on the lawn) apart from the lowest (the lawn itself).
+    enum class Level { kAll, kRaised, kGroundNarrow, kGroundBroad, kGroundBase };
+    struct Heights {
+        float ground = 0; // a piece wholly at or below it lies on the ground
+        float broad = 0;
+        float base = 0; // a broad piece whose top is at or below it is the lowest ground
+    };
+
     struct Piece {
         GLsizei start = 0, count = 0; // in indices
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};
@@ -72,8 +86,13 @@ public:
         float facingPlane[kFacings - 1] = {};
         // The index ranges of the facings that can face a viewer at eye (perspective) or looking
         // along direction (eye unused), of their pieces the frustum can see; adjacent ones merged.
+        // Of the pieces, those of the given level (see Level).
+        // The height of the lowest broad piece on the ground turned up, or 1e30 when it has none.
+        float LowestGround(Heights heights) const;
+        // Widens the box to hold this batch's pieces of the lowest ground turned up.
+        void AddBase(Heights heights, Vec3& lo, Vec3& hi) const;
         void Facing(const Vec3* eye, Vec3 direction, const Frustum& seen, std::vector<GLsizei>& counts,
-                    std::vector<const void*>& offsets) const;
+                    std::vector<const void*>& offsets, Level level, Heights heights) const;
     };
 
     StaticBatches() = default;
@@ -88,6 +107,11 @@ public:
     // false: offer it. Most of a museum's thousands of renderers stand still, and offering each of
     // them every frame cost the submitting thread most of a millisecond.
     bool Keep(MeshRenderer& renderer, uint64_t frame);
+    // Asks for the slot that points to the renderer's record, for Prefetch a little later.
+    void PrefetchSlot(const MeshRenderer& renderer) const {
+        const uint32_t index = renderer.handleIndex();
+        if (index < byIndex_.size()) __builtin_prefetch(&byIndex_[index]);
+    }
     // Asks for the memory Keep or Offer will read for the renderer; changes nothing.
     void Prefetch(const MeshRenderer& renderer) const {
         const uint32_t index = renderer.handleIndex();
@@ -131,6 +155,7 @@ private:
         uint64_t settle = kSettleFrames;
         bool inBatch = false;
         bool moved = false;
+        bool walks = false; // part of something that walks or is animated: never merged
         Key key{};
         // What the look and the mesh were made from, for Keep: a painted canvas's texture (a
         // mainTexture) can change inside, so a renderer with one is always offered.
