@@ -184,7 +184,7 @@ void PointAt(const Footprint& f) {
     const float from = std::min(f.at.y, topEdge), to = std::max(f.at.y, bottom);
     // A painting whose point lies under the display or past the screen's edge is out of sight: there
     // is nothing to point at, and the panel with its stalk would reach in there.
-    const float tip = 9 * k;
+    const float tip = 11 * k; // half the round tip drawn on the point
     const engine::Rect whole = engine::Rect::MinMax(
         glm::min(engine::Vec2(x - tip, from - tip), engine::Vec2(f.x - f.width / 2, bottom)),
         glm::max(engine::Vec2(x + tip, to + tip), engine::Vec2(f.x + f.width / 2, topEdge)));
