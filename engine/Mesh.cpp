@@ -111,9 +111,10 @@ std::shared_ptr<Mesh> Mesh::Box() {
     return Finish(m);
 }
 
-std::shared_ptr<Mesh> Mesh::Plane() {
+std::shared_ptr<Mesh> Mesh::Plane(int cells) {
+    cells = std::max(cells, 1);
     auto m = std::make_shared<Mesh>();
-    AddGrid(*m, {-5, 0, -5}, {10, 0, 0}, {0, 0, 10}, {0, 1, 0}, 10, 10);
+    AddGrid(*m, {-5, 0, -5}, {10, 0, 0}, {0, 0, 10}, {0, 1, 0}, cells, cells);
     return Finish(m);
 }
 

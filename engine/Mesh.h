@@ -23,9 +23,10 @@ struct Mesh {
     // Unit primitives centred on the origin: box 1x1x1; plane 10x10 in x-z facing +y; quad 1x1 in
     // x-y facing -z (towards a camera looking along +z); sphere radius 0.5; capsule height 2 and
     // radius 0.5 along y; cylinder height 2 and radius 0.5 along y.
-    static std::shared_ptr<Mesh> Primitive(const std::string& name); // "box", "plane", ...; nullptr if unknown
+    static std::shared_ptr<Mesh>
+    Primitive(const std::string& name); // "box", "plane", ...; nullptr if unknown
     static std::shared_ptr<Mesh> Box();
-    static std::shared_ptr<Mesh> Plane();
+    static std::shared_ptr<Mesh> Plane(int cells = 10); // cells along each side
     static std::shared_ptr<Mesh> Quad();
     static std::shared_ptr<Mesh> Sphere(int segments = 16);
     static std::shared_ptr<Mesh> Capsule(int segments = 16);

@@ -3,7 +3,8 @@
 heads-up display (tools/make_ui.py puts the template there) so it shows and hides with it.
 
 - A touch area over the popularity bar that opens a small panel breaking the popularity down.
-- Three pointers at the screen's edge (cash, garbage, a dirty painting), moved and turned by code.
+- Four pointers at the screen's edge (cash, garbage, a dirty painting, a free wall while the player
+  carries a painting), moved and turned by code.
 - The next-goal line at the bottom of the screen, which flies the camera to the goal when tapped.
 
 Positions are those of the display's own elements (the popularity bar sits at (16, -122) from the
@@ -67,7 +68,9 @@ def popularity():
     return [tap, panel]
 
 
-POINTERS = [("Cash", "Icons/coin"), ("Garbage", "Icons/garbage"), ("Dirty", "Paintings/dust_sign")]
+POINTERS = [("Cash", "Icons/coin"), ("Garbage", "Icons/garbage"), ("Dirty", "Paintings/dust_sign"),
+            ("Wall", "Icons/frame")]
+COUNTED = ("Cash", "Garbage")
 
 
 def pointers():
@@ -78,7 +81,7 @@ def pointers():
             node("Badge", rect((0.5, 0.5), (0, 0), (40, 40)), [image(icon)]),
             # Light floors lie behind it: the figure sits on the display's dark pill.
             node("CountBox", rect((0.5, 0.5), (0, -38), (64, 28)), [image("UI/pill")], [
-                node("Count", stretch(), [label("", 20, WHITE)])], active=name != "Dirty"),
+                node("Count", stretch(), [label("", 20, WHITE)])], active=name in COUNTED),
         ], active=False))
     return out
 

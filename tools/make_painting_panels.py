@@ -303,6 +303,18 @@ def painting_panel():
          "cleanButtonPriceText": "PaintingPanel/Clean/Price", "dustImage": "PaintingPanel/Dust",
          "healthProgress": "PaintingPanel/Health"},
     ], "children": [
+        # A stalk from the buttons down to the painting's point, shown when neighbours' buttons had to
+        # move off their own paintings, so each still says which one it belongs to. First, so that the
+        # buttons are drawn over its end; the museum's panel host sets its place and length.
+        # White edged in the display's indigo, so that it shows on a light wall and on a dark rack.
+        node("Pointer", rect((0.5, 0), (0, 0), (10, 20), pivot=(0.5, 0)),
+             [image("UI/white", [0.14, 0.12, 0.2, 0.95], raycastTarget=False)], [
+                 node("Core", rect(stretch=((0, 0), (1, 1)), size=(-6, 0)),
+                      [image("UI/white", WHITE, raycastTarget=False)]),
+                 node("Tip", rect((0.5, 0), (0, 0), (22, 22)),
+                      [image("UI/pill", [0.14, 0.12, 0.2, 0.95], raycastTarget=False)], [
+                          node("Core", rect((0.5, 0.5), (0, 0), (13, 13)),
+                               [image("UI/pill", WHITE, raycastTarget=False)])])]),
         button("Buy", (0, 0), (200, 80), "Take", "PaintingPanel", "DidTapBuyButton", font=36),
         button("Examine", (0, 0), (200, 80), "Examine", "PaintingPanel", "DidTapExamineButton",
                sprite="Buttons/button_blue", font=34),

@@ -218,8 +218,11 @@ def write_pictures():
     write_icons()
 
 
-LABEL_SIZE = (256, 96)
-LABEL_M = (0.42, 0.1575)  # metres, the same shape
+# The card reads at the examination room's distance on the phone's 540 x 960: its title about 14 px
+# high there, its rarity about 10. Still a small card, under half the narrowest frame's width.
+LABEL_SIZE = (320, 128)
+LABEL_M = (0.48, 0.192)  # metres, the same shape
+LABEL_GAP = 0.045  # metres between the frame's foot and the card
 FONTS = "/usr/share/fonts/truetype/dejavu/"
 RARITY_INK = {"Normal": (120, 84, 50), "Rare": (60, 100, 160), "Epic": (120, 60, 160), "Legendary": (190, 130, 20)}
 
@@ -234,25 +237,27 @@ def _font(name, size):
 
 
 def wall_label(title, rarity):
-    """The card beside a hung painting: its title, and its rarity in the rarity's colour with stars."""
+    """The card beside a hung painting: its title, and its rarity in the rarity's colour with stars.
+    The letters fill the card (a condensed face, a thin border) so that they stay legible small."""
     w, h = LABEL_SIZE
     img = Image.new("RGB", (w, h), (246, 240, 226))
     d = ImageDraw.Draw(img)
     d.rectangle([0, 0, w - 1, h - 1], outline=(150, 135, 110), width=3)
-    size = 30
-    font = _font("DejaVuSerif-Bold.ttf", size)
-    while d.textlength(title, font=font) > w - 20 and size > 14:
+    size = 50
+    font = _font("DejaVuSerifCondensed-Bold.ttf", size)
+    while d.textlength(title, font=font) > w - 16 and size > 20:
         size -= 2
-        font = _font("DejaVuSerif-Bold.ttf", size)
-    d.text((w / 2, 34), title, fill=(45, 35, 28), font=font, anchor="mm")
+        font = _font("DejaVuSerifCondensed-Bold.ttf", size)
+    d.text((w / 2, 44), title, fill=(45, 35, 28), font=font, anchor="mm")
     stars = {"Normal": 1, "Rare": 2, "Epic": 3, "Legendary": 4}[rarity]
-    small = _font("DejaVuSans-Bold.ttf", 22)
+    small = _font("DejaVuSans-Bold.ttf", 34)
     text = rarity.upper()
     tw = d.textlength(text, font=small)
-    x0 = (w - tw - stars * 22 - 8) / 2
-    d.text((x0, 70), text, fill=RARITY_INK[rarity], font=small, anchor="lm")
+    step, r = 32, 13
+    x0 = (w - tw - stars * step - 10) / 2
+    d.text((x0, 98), text, fill=RARITY_INK[rarity], font=small, anchor="lm")
     for k in range(stars):
-        cx, cy, r = x0 + tw + 8 + 11 + 22 * k, 70, 9
+        cx, cy = x0 + tw + 10 + step / 2 + step * k, 97
         pts = [(cx + r * (1 if i % 2 == 0 else 0.45) * math.sin(i * math.pi / 5),
                 cy - r * (1 if i % 2 == 0 else 0.45) * math.cos(i * math.pi / 5)) for i in range(10)]
         d.polygon(pts, fill=RARITY_INK[rarity])
@@ -357,7 +362,7 @@ def painting(index, entry, position, yaw, prefix):
     dynamic = obj("DynamicDust", [0, 0, 0.03 * FRONT], children=dust_items(500 + index, w, h), active=False)
     # The card under the frame's lower right corner, flush with the frame's face.
     lw, lh = LABEL_M
-    card = obj("Label", [fw / 2 - lw / 2, -fh / 2 - 0.06 - lh / 2, 0.004 * FRONT],
+    card = obj("Label", [fw / 2 - lw / 2, -fh / 2 - LABEL_GAP - lh / 2, 0.004 * FRONT],
                [renderer("quad", [1, 1, 1, 1], texture=f"Paintings/{ident}_label")], scale=[lw, lh, 1],
                rotation=QUAD_TURN)
     comps = [

@@ -93,6 +93,14 @@ std::optional<EdgePointersUIController::Target> EdgePointersUIController::Find(K
             if (PaintingController* painting = location->GetPaintingController();
                 painting && painting->IsDirty())
                 nearest.Offer(painting->transform().position(), 1);
+    } else if (kind == Wall && MuseumManager::Instance) {
+        // The places whose arrow shows: free, and the player has a painting to hang.
+        for (PaintingLocationController* location : MuseumManager::Instance->GetOpenLocations()) {
+            engine::GameObject* arrow = location->arrowSign.get();
+            engine::GameObject* target = location->locationTarget.get();
+            if (location->IsFree() && arrow && arrow->activeSelf() && target)
+                nearest.Offer(target->transform().position(), 1);
+        }
     }
     return nearest.Result();
 }
@@ -116,6 +124,15 @@ EdgePointersUIController::Place(engine::Vec3 viewport, engine::Vec2 screen, engi
     float tx = d.x > 1e-6f ? right / d.x : d.x < -1e-6f ? left / -d.x : big;
     float ty = d.y > 1e-6f ? above / d.y : d.y < -1e-6f ? below / -d.y : big;
     return Placement{centre + d * std::min(tx, ty), d};
+}
+
+std::optional<EdgePointersUIController::Placement>
+EdgePointersUIController::PlaceUnderDisplay(engine::Vec2 point) {
+    const HudLayout::Areas& display = HudLayout::Current();
+    auto under = [point](const engine::Rect& a) { return a.Contains(point); };
+    if (std::any_of(display.top.begin(), display.top.end(), under)) return Placement{point, {0, 1}};
+    if (std::any_of(display.bottom.begin(), display.bottom.end(), under)) return Placement{point, {0, -1}};
+    return std::nullopt;
 }
 
 void EdgePointersUIController::Update() {
@@ -176,10 +193,19 @@ engine::Rect EdgePointersUIController::MoveApart(engine::GameObject& pointer,
 void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& target) {
     engine::Camera* camera = engine::Camera::main();
     const float scale = engine::Canvas::ScaleFactor();
-    auto place = target && camera
-                     ? Place(camera->WorldToViewportPoint(target->position), engine::Camera::ScreenSize(),
-                             engine::Vec4(margin, margin, bottomMargin, topMargin) * scale)
-                     : std::nullopt;
+    std::optional<Placement> place;
+    if (target && camera) {
+        const engine::Vec3 viewport = camera->WorldToViewportPoint(target->position);
+        const engine::Vec2 screen = engine::Camera::ScreenSize();
+        place = Place(viewport, screen, engine::Vec4(margin, margin, bottomMargin, topMargin) * scale);
+        if (!place) {
+            place = PlaceUnderDisplay({viewport.x * screen.x, viewport.y * screen.y});
+            // Kept as far from the sides as at the edge, so the arrow shows whole.
+            if (place)
+                place->position.x = std::clamp(place->position.x, margin * scale,
+                                               std::max(margin * scale, screen.x - margin * scale));
+        }
+    }
     size_t k = static_cast<size_t>(kind);
     engine::GameObject* pointer = k < pointers.size() ? pointers[k].get() : nullptr;
     if (!pointer) return;
@@ -194,7 +220,7 @@ void EdgePointersUIController::Show(Kind kind, const std::optional<Target>& targ
         arrow->transform().SetLocalEulerAngles({0, 0, degrees});
     }
     if (engine::Text* label = k < countTexts.size() ? countTexts[k].get() : nullptr)
-        label->text = kind == Dirty ? "" : std::to_string(target->count);
+        label->text = kind == Dirty || kind == Wall ? "" : std::to_string(target->count);
     // Its count plate hangs below the arrow: the whole of it, turned, keeps clear of the display's rows
     // and of the next-goal line.
     HudLayout::MoveClear(*pointer);

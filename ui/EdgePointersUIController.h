@@ -12,13 +12,15 @@
 namespace curator {
 
 // Small arrows at the screen's edge towards what needs the player and lies off screen: cash waiting
-// at the queues (with the amount), garbage on the floor (with the count) and a dirty painting. One
-// arrow per kind, pointing at the nearest of its kind to the player, hidden while that one is on
-// screen, and all hidden while the player has switched them off or the museum is not on show.
+// at the queues (with the amount), garbage on the floor (with the count), a dirty painting and, while
+// the player carries a painting, a free place on a wall. One arrow per kind, pointing at the nearest of
+// its kind to the player, hidden while that one is in sight; one under the heads-up display is not in
+// sight, and its arrow stands just clear of the display, pointing at it. All are hidden while the
+// player has switched them off or the museum is not on show.
 class EdgePointersUIController : public engine::Component {
     ENGINE_COMPONENT(EdgePointersUIController)
 public:
-    enum Kind { Cash = 0, Garbage = 1, Dirty = 2, KindCount = 3 };
+    enum Kind { Cash = 0, Garbage = 1, Dirty = 2, Wall = 3, KindCount = 4 };
     static inline EdgePointersUIController* Instance = nullptr;
 
     // Per kind: the pointer's root (moved to the edge), its arrow (turned) and its count label.
@@ -55,6 +57,9 @@ public:
         engine::Vec2 direction;
     };
     static std::optional<Placement> Place(engine::Vec3 viewport, engine::Vec2 screen, engine::Vec4 inset);
+    // For a point on screen (pixels) that the display's areas hide: the arrow at it, pointing up into
+    // a top area or down into a bottom one (the caller then moves it clear); none when it is in sight.
+    static std::optional<Placement> PlaceUnderDisplay(engine::Vec2 point);
     void Refresh();
 
 private:

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace curator {
@@ -55,20 +56,23 @@ namespace {
 
 // What a shown painting panel covers: the screen rectangle around its shown elements, kept as its
 // centre and size, and how far the panel's own point lies from that centre (the painting panel stands
-// on its foot, its buttons a little above the point).
+// on its foot, its buttons a little above the point). `at` is that point where its painting asked for
+// it, before any move.
 struct Footprint {
     engine::GameObject* panel;
     float x, y, width, height;
     engine::Vec2 offset;
+    engine::Vec2 at;
+    engine::Vec2 alone{0, 0}; // the centre where it would stand with no neighbour
 };
 
 Footprint FootprintOf(engine::GameObject& panel) {
     const engine::Vec3 p = panel.transform().position();
-    Footprint f{&panel, p.x, p.y, 0, 0, {0, 0}};
+    Footprint f{&panel, p.x, p.y, 0, 0, {0, 0}, {p.x, p.y}};
     bool any = false;
     engine::Vec2 low(0, 0), high(0, 0);
     for (engine::GameObject* child : panel.children())
-        if (child->activeSelf())
+        if (child->activeSelf() && child->name() != MuseumUIController::POINTER)
             if (auto* rect = child->GetComponent<engine::RectTransform>()) {
                 const engine::Rect r = rect->ScreenRect();
                 if (r.width <= 0 || r.height <= 0) continue;
@@ -89,14 +93,35 @@ bool InOneRow(const Footprint& a, const Footprint& b, float gap) {
            std::abs(b.x - a.x) < (a.width + b.width) / 2 + gap + 0.5f;
 }
 
+// Paintings one above the other (an upper and a lower rack) have their panels stacked, the upper one
+// up and the lower one down; paintings side by side have theirs put in a row. Either way each panel
+// moves along the line to its neighbour's painting, so that it stays on its own side of the pair.
+bool Stacked(const Footprint& a, const Footprint& b) {
+    const engine::Vec2 d = b.at - a.at;
+    return std::abs(d.y) > std::abs(d.x);
+}
+
 // Every pair that overlaps is pushed apart, each by half; a few sweeps settle a row of three or four.
-// `shown` is sorted left to right; n is a handful.
-void PushApart(std::vector<Footprint>& shown, float gap) {
+// `shown` is sorted left to right; n is a handful. An upper panel goes no higher than `highest` lets it
+// (the display's band above it); the lower one then takes the whole move.
+void PushApart(std::vector<Footprint>& shown, float gap,
+               const std::function<float(const Footprint&)>& highest) {
     for (int sweep = 0; sweep < 6; ++sweep)
         for (size_t i = 0; i < shown.size(); ++i)
             for (size_t j = i + 1; j < shown.size(); ++j) {
                 Footprint& a = shown[i];
                 Footprint& b = shown[j];
+                if (Stacked(a, b)) {
+                    Footprint& lower = a.at.y < b.at.y ? a : b;
+                    Footprint& upper = a.at.y < b.at.y ? b : a;
+                    const float wanted = (a.height + b.height) / 2 + gap;
+                    if (std::abs(a.x - b.x) >= (a.width + b.width) / 2 || upper.y - lower.y >= wanted)
+                        continue;
+                    const float push = (wanted - (upper.y - lower.y)) / 2;
+                    upper.y = std::max(upper.y, std::min(upper.y + push, highest(upper)));
+                    lower.y = upper.y - wanted;
+                    continue;
+                }
                 const float wanted = (a.width + b.width) / 2 + gap;
                 if (std::abs(a.y - b.y) >= (a.height + b.height) / 2 || b.x - a.x >= wanted) continue;
                 const float push = (wanted - (b.x - a.x)) / 2;
@@ -137,6 +162,45 @@ void KeepRowsOnScreen(std::vector<Footprint>& shown, float gap, float margin, fl
     }
 }
 
+// The panel's stalk, from its buttons to its painting's point.
+void PointAt(const Footprint& f) {
+    engine::GameObject* pointer = f.panel->Find(MuseumUIController::POINTER);
+    if (!pointer) return;
+    auto* rect = pointer->GetComponent<engine::RectTransform>();
+    const float k = engine::Canvas::ScaleFactor();
+    const engine::Vec2 moved = engine::Vec2(f.x, f.y) - f.alone;
+    // Only a panel that a neighbour's drove off its painting's point needs to show where that is (one
+    // the display or the screen's edge moved is the only one there); the stalk ends on the buttons'
+    // nearer edge, a little in from their corners.
+    const float bottom = f.y - f.height / 2, topEdge = f.y + f.height / 2;
+    const bool show =
+        rect && f.width > 0 && glm::length(moved) > 2 * k && (f.at.y < bottom || f.at.y > topEdge);
+    if (!show) {
+        if (pointer->activeSelf()) pointer->SetActive(false);
+        return;
+    }
+    const float inset = 16 * k;
+    const float x = std::clamp(f.at.x, f.x - f.width / 2 + inset, f.x + f.width / 2 - inset);
+    const float from = std::min(f.at.y, topEdge), to = std::max(f.at.y, bottom);
+    // A painting whose point lies under the display or past the screen's edge is out of sight: there
+    // is nothing to point at, and the panel with its stalk would reach in there.
+    const float tip = 11 * k; // half the round tip drawn on the point
+    const engine::Rect whole = engine::Rect::MinMax(
+        glm::min(engine::Vec2(x - tip, from - tip), engine::Vec2(f.x - f.width / 2, bottom)),
+        glm::max(engine::Vec2(x + tip, to + tip), engine::Vec2(f.x + f.width / 2, topEdge)));
+    if (HudLayout::CutOff(whole) || HudLayout::Current().Meets(whole)) {
+        if (pointer->activeSelf()) pointer->SetActive(false);
+        return;
+    }
+    // Shown before it is placed, so that its rectangle resolves under the panel's.
+    if (!pointer->activeSelf()) pointer->SetActive(true);
+    rect->SetSizeDelta({rect->sizeDelta().x, (to - from) / k});
+    pointer->transform().SetPosition({x, from, pointer->transform().position().z});
+    if (engine::GameObject* tip = pointer->Find("Tip"))
+        if (auto* tipRect = tip->GetComponent<engine::RectTransform>())
+            tipRect->SetAnchoredPosition({0, f.at.y < bottom ? 0.0f : (to - from) / k});
+}
+
 } // namespace
 
 void MuseumUIController::LateUpdate() {
@@ -169,11 +233,17 @@ void MuseumUIController::SpreadPaintingPanels() {
         f.y = display.Clear(r).center().y;
     };
     for (Footprint& f : shown)
-        inside(f), clear(f);
+        inside(f), clear(f), f.alone = {f.x, f.y};
+    auto highest = [&](const Footprint& f) {
+        Footprint up = f;
+        up.y = top - f.height / 2;
+        inside(up), clear(up);
+        return up.y;
+    };
     // Left to right (ties in the map's order, so that a seeded run lays them out alike).
     std::stable_sort(shown.begin(), shown.end(),
                      [](const Footprint& a, const Footprint& b) { return a.x < b.x; });
-    PushApart(shown, gap);
+    PushApart(shown, gap, highest);
     KeepRowsOnScreen(shown, gap, margin, engine::Camera::ScreenSize().x);
     // Pushed sideways, a panel may have come under another column of the display.
     for (Footprint& f : shown)
@@ -182,6 +252,7 @@ void MuseumUIController::SpreadPaintingPanels() {
         const engine::Vec3 p = f.panel->transform().position();
         const engine::Vec2 to = engine::Vec2(f.x, f.y) + f.offset;
         if (p.x != to.x || p.y != to.y) f.panel->transform().SetPosition({to.x, to.y, p.z});
+        PointAt(f);
     }
 }
 

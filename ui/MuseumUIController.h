@@ -25,6 +25,8 @@ public:
     static inline MuseumUIController* Instance = nullptr;
     static constexpr const char* PAINTINGS = "Paintings";
     static constexpr const char* LOCKED_SPOTS = "LockedSpots";
+    // A painting panel's child that points from its buttons to its painting when they had to move.
+    static constexpr const char* POINTER = "Pointer";
 
     engine::TemplateRef paintingUIPrefab;   // carries a PaintingUIController
     engine::TemplateRef lockedSpotUIPrefab; // carries a LockedSpotUIController
@@ -43,7 +45,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     // After every painting has placed its panel: panels are kept under the heads-up display, and
-    // panels of paintings side by side are pushed apart until their buttons no longer overlap.
+    // panels of neighbouring paintings are pushed apart until their buttons no longer overlap, along
+    // the line between the paintings, each then pointing to its own.
     void LateUpdate() override;
 
     void UpdatePainting(engine::GameObject* painting, float x, float y, bool isPlayerCloseToPainting,

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::render {
@@ -34,6 +35,28 @@ constexpr GLsizei kBoxIndices = 36;
 Vec3 ToLinear(Vec3 c) {
     c = glm::max(c, Vec3(0));
     return c * c;
+}
+
+// A sphere's outline (both ends at the middle) or a capsule's (a half circle at each end) for the
+// outline program: points of the unit circle, the end in z, as a fan of triangles round the first.
+std::shared_ptr<Mesh> OutlineMesh(bool capsule) {
+    constexpr int kSteps = 6; // per half circle: a shadow a few dozen pixels long shows no corners
+    auto m = std::make_shared<Mesh>();
+    for (int end = 0; end < 2; ++end)
+        for (int i = 0; i <= kSteps; ++i) {
+            // The top end's half first, then the bottom's; a sphere's two halves close the circle
+            // without the repeated point at each join.
+            if (!capsule && i == kSteps) continue;
+            const float a = math::kPi * static_cast<float>(end * kSteps + i) / kSteps;
+            const float side = capsule ? (end == 0 ? 1.0f : -1.0f) : 0.0f;
+            m->vertices.push_back({std::cos(a), std::sin(a), side});
+            m->normals.push_back({0, 1, 0});
+            m->uvs.push_back({0, 0});
+        }
+    const auto count = static_cast<uint32_t>(m->vertices.size());
+    for (uint32_t i = 1; i + 1 < count; ++i)
+        m->indices.insert(m->indices.end(), {0, i, i + 1});
+    return m;
 }
 
 float MaxScale(const Mat4& m) {
@@ -68,21 +91,21 @@ bool Renderer::LitProgram::Build(const std::string& vertex, const std::string& f
 }
 
 bool Renderer::Init(std::string& error) {
-    const std::string pixelVertex =
-        std::string(shaders::kUniformPrefix) + shaders::kLights + shaders::kLitVertex;
+    const std::string pixelVertex = std::string(shaders::kUniformPrefix) + shaders::kLights +
+                                    shaders::kNormalMatrix + shaders::kLitVertex;
     for (int cut = 0; cut < 2; ++cut)
         if (!lit_[cut].Build(pixelVertex,
                              std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
                                  shaders::kLights + shaders::kLitFragment,
                              error) ||
             !litInstanced_[cut].Build(std::string(shaders::kInstancedPrefix) + shaders::kLights +
-                                          shaders::kLitVertex,
+                                          shaders::kNormalMatrix + shaders::kLitVertex,
                                       std::string(cut ? shaders::kCutPrefix : shaders::kSolidPrefix) +
                                           shaders::kLights + shaders::kLitFragment,
                                       error))
             return false;
-    const std::string cornerVertex =
-        std::string("#version 330 core\n") + shaders::kLights + shaders::kCornerVertex;
+    const std::string cornerVertex = std::string("#version 330 core\n") + shaders::kLights +
+                                     shaders::kNormalMatrix + shaders::kCornerVertex;
     for (int s = 0; s < kSurfaces; ++s) {
         const std::string prefix = std::string("#version 330 core\n#define TEXTURED ") +
                                    (s == kPlain ? "0" : "1") + "\n#define ALPHA_CUT " +
@@ -95,7 +118,13 @@ bool Renderer::Init(std::string& error) {
         !depthInstanced_.Build(depthInstanced.c_str(), shaders::kDepthFragment, error))
         return false;
     depthModel_ = depth_.Location("uModel");
-    if (!flatShadow_.Build(shaders::kFlatShadowVertex, shaders::kFlatShadowFragment, error)) return false;
+    if (!flatShadow_.Build(shaders::kFlatShadowVertex, shaders::kFlatShadowFragment, error) ||
+        !flatOutline_.Build(shaders::kFlatOutlineVertex, shaders::kFlatShadowFragment, error))
+        return false;
+    sphereOutline_ = OutlineMesh(false);
+    capsuleOutline_ = OutlineMesh(true);
+    sphereOutlineGpu_ = meshes_.Get(sphereOutline_);
+    capsuleOutlineGpu_ = meshes_.Get(capsuleOutline_);
     textures_.Init();
     glGenBuffers(1, &instanceBuffer_);
     // Textures laid in world space repeat and are seen from far off: they tile and use their mipmaps.
@@ -118,7 +147,8 @@ void Renderer::SetOptions(const RendererOptions& options) {
     // Resolved meshes depend on the segments and, for the shadow's coarser one, on both switches.
     if (options.batching != options_.batching || options.shadows != options_.shadows ||
         options.roundSegments != options_.roundSegments ||
-        options.shadowRoundSegments != options_.shadowRoundSegments)
+        options.shadowRoundSegments != options_.shadowRoundSegments ||
+        options.smallRoundSegments != options_.smallRoundSegments)
         resolved_.clear();
     options_ = options;
 }
@@ -268,13 +298,27 @@ const Renderer::Resolved& Renderer::Resolve(MeshRenderer& mr) {
     if (resolved_.size() <= index) resolved_.resize(index + 1);
     Resolved& r = resolved_[index];
     if (r.Matches(mr, handle)) return r;
-    r.mesh = DrawnMesh(mr, round_, options_.roundSegments);
-    r.gpu = meshes_.Get(r.mesh);
     r.look = LookOf(mr);
-    r.shadowGpu = r.gpu;
+    r.mesh = DrawnMesh(mr, round_, options_.roundSegments);
+    // The plane primitive's grid of cells carries a lamp's light on the paths that light the corners;
+    // what is see-through is lit at every pixel, where the cells only add triangles (the markers on the
+    // floor are 200 each).
+    if (options_.batching && r.look.transparent() && !mr.sharedMesh && mr.mesh == "plane")
+        r.mesh = wholePlane_;
+    r.gpu = meshes_.Get(r.mesh);
+    r.shadowGpu = r.smallGpu = r.gpu;
+    if (r.gpu && options_.batching) {
+        const std::shared_ptr<Mesh> small = DrawnMesh(mr, smallRound_, options_.smallRoundSegments);
+        if (small != r.mesh) r.smallGpu = meshes_.Get(small);
+    }
     if (r.gpu && options_.batching && options_.shadows && mr.castShadows) {
-        const std::shared_ptr<Mesh> coarse = DrawnMesh(mr, shadowRound_, options_.shadowRoundSegments);
-        if (coarse != r.mesh) r.shadowGpu = meshes_.Get(coarse);
+        // A round primitive's flat shadow comes from its outline; the others' from a coarser shape.
+        if (!mr.sharedMesh && (mr.mesh == "sphere" || mr.mesh == "capsule")) {
+            r.shadowGpu = mr.mesh == "sphere" ? sphereOutlineGpu_ : capsuleOutlineGpu_;
+        } else {
+            const std::shared_ptr<Mesh> coarse = DrawnMesh(mr, shadowRound_, options_.shadowRoundSegments);
+            if (coarse != r.mesh) r.shadowGpu = meshes_.Get(coarse);
+        }
     }
     // A run-time texture is never taken as unchanged (Matches), so it need not be held.
     r.id = mr.material.mainTexture ? 0 : handle;
@@ -296,16 +340,28 @@ void Renderer::Gather() {
         // settled museum reads each of them every frame only to find it unchanged: asked for a few
         // steps ahead, the reads no longer wait for memory one after the other (the renderer first,
         // then what it points to once it came).
-        if (i + 12 < count) {
-            const char* ahead = reinterpret_cast<const char*>(foundRenderers_[i + 12]);
+        // Three steps, each a few renderers behind the last, as each read needs the one before: the
+        // renderer, then what it points to and its batch record's slot, then the record itself.
+        if (i + 24 < count) {
+            const char* ahead = reinterpret_cast<const char*>(foundRenderers_[i + 24]);
             for (int line = 0; line < 4; ++line)
                 __builtin_prefetch(ahead + line * 64);
         }
-        if (i + 6 < count) {
-            const MeshRenderer& ahead = *foundRenderers_[i + 6];
+        if (i + 12 < count) {
+            const MeshRenderer& ahead = *foundRenderers_[i + 12];
             ahead.gameObject().PrefetchActive();
             __builtin_prefetch(&ahead.gameObject().transform());
+            if (options_.batching) batches_.PrefetchSlot(ahead);
+        }
+        if (i + 6 < count) {
+            const MeshRenderer& ahead = *foundRenderers_[i + 6];
             if (options_.batching) batches_.Prefetch(ahead);
+            // And what it was resolved to, read when it is not kept in a batch.
+            if (ahead.handleIndex() < resolved_.size()) {
+                const char* r = reinterpret_cast<const char*>(&resolved_[ahead.handleIndex()]);
+                __builtin_prefetch(r);
+                __builtin_prefetch(r + 64);
+            }
         }
         MeshRenderer* mr = foundRenderers_[i];
         if (!mr->isActiveAndEnabled()) continue;
@@ -325,7 +381,9 @@ void Renderer::Gather() {
         const Mat4 model = mr->transform().localToWorld();
         Item item{mr,
                   r.gpu,
+                  r.gpu,
                   r.shadowGpu,
+                  r.smallGpu,
                   model,
                   r.look,
                   Vec3(model * Vec4(r.gpu->center, 1)),
@@ -497,32 +555,24 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
     const Frustum viewed(viewProjection);
     // What can throw a shadow into the view: the box or sphere round the thing and its shadow.
     visible_.clear();
+    outlined_.clear();
     for (const Item& item : opaque_) {
         if (!item.look.castShadows) continue;
         // By the top of its box, not of the sphere round it: a floor not yet merged, pressed onto
         // itself, would darken all of itself.
-        const Vec3 mid(item.model * Vec4(item.mesh->center, 1));
-        const Vec3 half = item.mesh->halfSize;
+        const Vec3 mid(item.model * Vec4(item.fullMesh->center, 1));
+        const Vec3 half = item.fullMesh->halfSize;
         const float top = mid.y + std::abs(item.model[0][1]) * half.x + std::abs(item.model[1][1]) * half.y +
                           std::abs(item.model[2][1]) * half.z;
         if (top <= kGround) continue;
         const Vec3 floor = item.center - along * (std::max(item.center.y, 0.0f) * run);
-        if (viewed.Sees((item.center + floor) * 0.5f, glm::length(item.center - floor) * 0.5f + item.radius))
-            visible_.push_back(&item);
+        if (!viewed.Sees((item.center + floor) * 0.5f, glm::length(item.center - floor) * 0.5f + item.radius))
+            continue;
+        const bool outline = item.shadowMesh == sphereOutlineGpu_ || item.shadowMesh == capsuleOutlineGpu_;
+        (outline ? outlined_ : visible_).push_back(&item);
     }
-    flatShadow_.Use();
     current_ = nullptr;
-    flatShadow_.Set("uViewProjection", viewProjection);
-    flatShadow_.Set("uToLight", along);
-    flatShadow_.Set("uPlane", kFlatShadowPlane);
-    flatShadow_.Set("uShadowMatrix", shadowMatrix_);
-    // As the floor's own lookup: pushed up by a texel, more where the light grazes it.
-    const float grazing = 1.0f - std::max(toLight.y, 0.0f);
-    flatShadow_.Set("uShadowBias", shadowTexel_ * (1.0f + 2.0f * grazing));
-    flatShadow_.Set("uShadowMap", kShadowUnit);
-    const float onFloor = std::min(std::max(toLight.y, 0.0f) / std::max(toLight.y, 0.2f), 1.5f);
-    flatShadow_.Set("uShade", Vec3(1.0f - keyShare_));
-    flatShadow_.Set("uKeyLit", keyTint_ * (keyShare_ * onFloor));
+    SetFlatShadow(flatShadow_, viewProjection, along, toLight);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);
     glDepthMask(GL_FALSE);
@@ -547,11 +597,33 @@ void Renderer::DrawFlatShadows(const Camera& camera) {
         ++stats_.shadowDrawCalls;
     });
     stats_.shadowDrawCalls += DrawInstanced(visible_, false);
+    if (!outlined_.empty()) {
+        // An outline has no back to cull: it lies in a plane and faces the light from either side.
+        SetFlatShadow(flatOutline_, viewProjection, along, toLight);
+        glDisable(GL_CULL_FACE);
+        stats_.shadowDrawCalls += DrawInstanced(outlined_, false);
+        glEnable(GL_CULL_FACE);
+    }
     SetIdentityInstance();
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void Renderer::SetFlatShadow(ShaderProgram& program, const Mat4& viewProjection, Vec3 along, Vec3 toLight) {
+    program.Use();
+    program.Set("uViewProjection", viewProjection);
+    program.Set("uToLight", along);
+    program.Set("uPlane", kFlatShadowPlane);
+    program.Set("uShadowMatrix", shadowMatrix_);
+    // As the floor's own lookup: pushed up by a texel, more where the light grazes it.
+    const float grazing = 1.0f - std::max(toLight.y, 0.0f);
+    program.Set("uShadowBias", shadowTexel_ * (1.0f + 2.0f * grazing));
+    program.Set("uShadowMap", kShadowUnit);
+    const float onFloor = std::min(std::max(toLight.y, 0.0f) / std::max(toLight.y, 0.2f), 1.5f);
+    program.Set("uShade", Vec3(1.0f - keyShare_));
+    program.Set("uKeyLit", keyTint_ * (keyShare_ * onFloor));
 }
 
 void Renderer::BeginLit(LitProgram& p, const Mat4& viewProjection) {
@@ -626,8 +698,6 @@ void Renderer::SetIdentityInstance() {
     // Attributes without an array read these values: the merged meshes' one instance.
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttrib4f(shaders::kInstanceModel + c, c == 0, c == 1, c == 2, c == 3);
-    for (GLuint c = 0; c < 3; ++c)
-        glVertexAttrib3f(shaders::kInstanceNormal + c, c == 0, c == 1, c == 2);
 }
 
 GLuint Renderer::InstancedVao(const GpuMesh& mesh) {
@@ -667,10 +737,8 @@ void Renderer::PrepareInstanced(std::vector<const Item*>& items, bool lit) {
     instanceData_.resize(items.size() * shaders::kInstanceFloats);
     float* out = instanceData_.data();
     for (const Item* item : items) {
-        // The depth program reads only the matrix; the rest of the layout stays for the arrays' sake.
-        const glm::mat3 normal = lit ? glm::transpose(glm::inverse(glm::mat3(item->model))) : glm::mat3(1);
+        // The depth and flat shadow programs read only the matrix; the rest stays for the layout's sake.
         out = std::copy_n(glm::value_ptr(item->model), 16, out);
-        out = std::copy_n(glm::value_ptr(normal), 9, out);
         out = std::copy_n(glm::value_ptr(item->look.color), 4, out);
         out = std::copy_n(glm::value_ptr(item->look.emissive), 3, out);
     }
@@ -704,11 +772,8 @@ int Renderer::DrawPrepared(const std::vector<const Item*>& items, bool lit) {
         for (GLuint c = 0; c < 4; ++c)
             glVertexAttribPointer(shaders::kInstanceModel + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
         if (lit) {
-            for (GLuint c = 0; c < 3; ++c)
-                glVertexAttribPointer(shaders::kInstanceNormal + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                      at(16 + c * 3));
-            glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(25));
-            glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(29));
+            glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(16));
+            glVertexAttribPointer(shaders::kInstanceEmissive, 3, GL_FLOAT, GL_FALSE, stride, at(20));
             // One sphere round the run's spheres, for the lights that reach any of them.
             Vec3 lo(1e30f), hi(-1e30f);
             float largest = 0;
@@ -876,8 +941,17 @@ void Renderer::DrawCamera(Camera& camera, bool clearColor, int width, int height
         // shadow map: on a software renderer that draw waits for the map's raster threads when the map
         // was drawn in this frame (the first one), and this work fills some of the wait.
         visible_.clear();
-        for (const Item& item : opaque_)
-            if (seen.Sees(item.center, item.radius)) visible_.push_back(&item);
+        // How many pixels a metre covers at a clip-space w of 1; a sphere of radius r at w covers
+        // about 2 r of them over w.
+        const float pixels = camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(h);
+        const Vec4 toW = glm::row(viewProjection, 3);
+        for (Item& item : opaque_) {
+            if (!seen.Sees(item.center, item.radius)) continue;
+            const float w = glm::dot(Vec4(item.center, 1), toW);
+            const bool small = w > 0 && 2 * item.radius * pixels < options_.smallRoundPixels * w;
+            item.mesh = small ? item.smallMesh : item.fullMesh;
+            visible_.push_back(&item);
+        }
         PrepareInstanced(visible_, true);
         BeginCount(SamplePass::kRaised);
         for (const SeenBatch& s : seenBatches_)

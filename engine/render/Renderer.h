@@ -52,6 +52,11 @@ struct RendererOptions {
     // The same for what moves as its shadow is drawn (the batched path presses it onto the floor): a
     // shadow a few dozen pixels long, drawn at an angle to the figure, shows no corners at 6.
     int shadowRoundSegments = 6;
+    // The same for a moving round part whose bounding sphere is under smallRoundPixels across on
+    // screen (a hand, a lens): on a figure some 80 pixels tall a palm of 6 to 10 pixels looks as round
+    // with 8, its outline a tenth of a pixel off the 10 segments'.
+    int smallRoundSegments = 8;
+    float smallRoundPixels = 18;
     // For measuring only: counts the samples each pass of the camera's picture lets through its depth
     // test (RenderStats::samples), which makes the frame wait for the GPU at its end.
     bool countSamples = false;
@@ -97,8 +102,10 @@ public:
 private:
     struct Item {
         MeshRenderer* renderer;
-        const GpuMesh* mesh;
+        const GpuMesh* mesh; // as the camera draws it: the full one, or the small one when small
+        const GpuMesh* fullMesh;
         const GpuMesh* shadowMesh; // the same, or a coarser one for a round primitive
+        const GpuMesh* smallMesh;  // the same, or one of fewer segments for a round primitive
         Mat4 model;
         Look look;
         Vec3 center; // bounding sphere in world space
@@ -154,6 +161,7 @@ private:
         std::shared_ptr<Mesh> mesh;
         const GpuMesh* gpu = nullptr;
         const GpuMesh* shadowGpu = nullptr;
+        const GpuMesh* smallGpu = nullptr;
         Look look;
         bool Matches(const MeshRenderer& renderer, uint64_t id) const;
     };
@@ -165,6 +173,8 @@ private:
     // The batched path's shadows of what moves, pressed flat onto the floor (see the flat shadow
     // programs); after the floors, in the camera's picture.
     void DrawFlatShadows(const Camera& camera);
+    // Sets what both flat shadow programs share; the program in use.
+    void SetFlatShadow(ShaderProgram& program, const Mat4& viewProjection, Vec3 along, Vec3 toLight);
     void DrawCamera(Camera& camera, bool clearColor, int width, int height);
     void BeginLit(LitProgram& p, const Mat4& viewProjection);
     void BindLook(LitProgram& p, const Look& look);
@@ -206,12 +216,20 @@ private:
     LitProgram& UseInstanced(const Look& look, Vec3 lo, Vec3 hi, bool large);
 
     RendererOptions options_;
-    RoundMeshes round_, shadowRound_;
+    RoundMeshes round_, shadowRound_, smallRound_;
     // Lit at every pixel, for the simple path and what is see-through. [0]: for surfaces without a
     // texture, [1]: for textured ones, whose clear texels are dropped.
     LitProgram lit_[2], litInstanced_[2];
     LitProgram corner_[kSurfaces];
-    ShaderProgram depth_, depthInstanced_, flatShadow_;
+    ShaderProgram depth_, depthInstanced_, flatShadow_, flatOutline_;
+    // The outlines the flat shadows of round parts are drawn from (see the outline program), and
+    // the GPU copies of them that mark an item's shadow mesh as one.
+    std::shared_ptr<Mesh> sphereOutline_, capsuleOutline_;
+    // The plane primitive as two triangles, for what is lit at every pixel anyway (see Resolve).
+    std::shared_ptr<Mesh> wholePlane_ = Mesh::Plane(1);
+    const GpuMesh* sphereOutlineGpu_ = nullptr;
+    const GpuMesh* capsuleOutlineGpu_ = nullptr;
+    std::vector<const Item*> outlined_;
     GLint depthModel_ = -1;
     ParticleRenderer particles_;
     MeshCache meshes_;

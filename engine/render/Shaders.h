@@ -14,12 +14,25 @@ inline constexpr const char* kInstancedPrefix = "#version 330 core\n#define INST
 inline constexpr const char* kCutPrefix = "#version 330 core\n#define ALPHA_CUT 1\n";
 inline constexpr const char* kSolidPrefix = "#version 330 core\n#define ALPHA_CUT 0\n";
 
-// Per-instance attribute locations; the mesh's own are 0 to 2.
-inline constexpr int kInstanceModel = 3;  // four columns: 3 to 6
-inline constexpr int kInstanceNormal = 7; // three columns: 7 to 9
-inline constexpr int kInstanceColor = 10; // rgba, alpha included
-inline constexpr int kInstanceEmissive = 11;
-inline constexpr int kInstanceFloats = 16 + 9 + 4 + 3;
+// Per-instance attribute locations; the mesh's own are 0 to 2. The normals' matrix is not among them:
+// the programs make it from the model matrix (see kNormalMatrix), which costs a corner a few cross
+// products and saves every instance a matrix inverse on the processor and three attributes fetched
+// for each of its corners.
+inline constexpr int kInstanceModel = 3; // four columns: 3 to 6
+inline constexpr int kInstanceColor = 7; // rgba, alpha included
+inline constexpr int kInstanceEmissive = 8;
+inline constexpr int kInstanceFloats = 16 + 4 + 3;
+
+// What turns the normals of a mesh placed by the model matrix m: its inverse transposed, up to a
+// factor (the determinant, whose sign is taken back out so that a mirrored mesh's normals still point
+// out). The programs normalise what it gives.
+inline constexpr const char* kNormalMatrix = R"(
+mat3 NormalMatrix(mat4 model) {
+    mat3 m = mat3(model);
+    mat3 c = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    return dot(m[0], c[0]) < 0.0 ? -c : c;
+}
+)";
 
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -27,9 +40,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 #if INSTANCED
 layout(location = 3) in mat4 iModel;
-layout(location = 7) in mat3 iNormal;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec3 iEmissive;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec3 iEmissive;
 #else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -52,7 +64,7 @@ flat out vec3 vEmissive;
 void main() {
 #if INSTANCED
     mat4 model = iModel;
-    vNormal = iNormal * aNormal;
+    vNormal = NormalMatrix(iModel) * aNormal;
     vColor = iColor;
     vEmissive = iEmissive;
 #else
@@ -176,9 +188,8 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
-layout(location = 7) in mat3 iNormal;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec3 iEmissive;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec3 iEmissive;
 uniform mat4 uViewProjection;
 uniform float uWorldUv; // as in the per-pixel program
 uniform vec3 uAmbient;
@@ -200,7 +211,7 @@ out vec3 vHigh;
 flat out float vAlpha;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(iNormal * aNormal);
+    vec3 n = normalize(NormalMatrix(iModel) * aNormal);
     gl_Position = uViewProjection * world;
     vAlpha = iColor.a;
     if (uWorldUv > 0.0) {
@@ -280,6 +291,41 @@ uniform float uShadowBias; // how far the floor's own shadow lookup is pushed up
 out vec3 vShadow;
 void main() {
     vec3 p = (iModel * vec4(aPosition, 1.0)).xyz;
+    p -= uToLight * ((p.y - uPlane) / uToLight.y);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+    vec3 c = (uShadowMatrix * vec4(p.x, uShadowBias, p.z, 1.0)).xyz * 0.5 + 0.5;
+    vShadow = vec3(c.xy, min(c.z, 1.0));
+}
+)";
+
+// The same shadow of a round part (a sphere, or a capsule along its own y) from its outline alone: a
+// convex sphere or capsule seen along the light is a disc or two half discs joined, lying in the plane
+// through its middle square to the light. Worked out in the part's own space, where it has radius 0.5
+// and its ends' middles at y +-0.5; the model matrix carries the outline to the world with the
+// part's scale, and the pressing onto the floor along the same light makes it the part's shadow.
+// About a third of the triangles of the part's faceted shape, all of them kept, and rounder. The
+// mesh's position holds a point of the unit circle (x, y) and the end it belongs to (z: +1 the top,
+// -1 the bottom, 0 a sphere's); its triangles face both ways.
+inline constexpr const char* kFlatOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uViewProjection;
+uniform vec3 uToLight;
+uniform float uPlane;
+uniform mat4 uShadowMatrix;
+uniform float uShadowBias;
+out vec3 vShadow;
+void main() {
+    mat3 m = mat3(iModel);
+    // The light's direction in the part's own space: the inverse of m, up to its determinant (the
+    // sign does not change the plane).
+    vec3 l = normalize(transpose(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]))) * uToLight);
+    vec3 axis = vec3(0.0, 1.0, 0.0) - l * l.y; // the part's axis as the light sees it
+    float seen = length(axis);
+    vec3 a = seen > 1e-4 ? axis / seen : normalize(cross(l, vec3(1.0, 0.0, 0.0)));
+    vec3 u = cross(l, a);
+    vec3 local = 0.5 * (aPosition.z * axis + aPosition.x * u + aPosition.y * a);
+    vec3 p = (iModel * vec4(local, 1.0)).xyz;
     p -= uToLight * ((p.y - uPlane) / uToLight.y);
     gl_Position = uViewProjection * vec4(p, 1.0);
     vec3 c = (uShadowMatrix * vec4(p.x, uShadowBias, p.z, 1.0)).xyz * 0.5 + 0.5;

@@ -136,7 +136,8 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     if (t.seen != frame) ++touched_;
     if (fresh) {
         t.born = frame;
-        t.moved = Moves(renderer);
+        t.walks = Moves(renderer);
+        t.moved = t.walks;
     }
     t.seen = frame;
     t.renderer = &renderer;
@@ -159,7 +160,10 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
         Remember(t, renderer);
         return true;
     }
-    if (look.transparent() || frame - t.stableSince < t.settle) return false;
+    // What walks or is animated stays with the instanced draws however long it pauses: each pause
+    // built its patch again twice (joining and leaving), and drawn by itself its flat shadow comes
+    // from its parts' outlines rather than from all their faces.
+    if (t.walks || look.transparent() || frame - t.stableSince < t.settle) return false;
     const Vec3 p = renderer.transform().position();
     t.key = Key{static_cast<int>(std::floor(p.x / kCell)),
                 static_cast<int>(std::floor(p.z / kCell)),

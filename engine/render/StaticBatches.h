@@ -3,10 +3,10 @@
 // for a while joins the batch of its texture in its patch of floor (kCell metres square), its colours
 // carried by its vertices, so that one draw covers a patch's furniture of every colour; a batch is
 // built again only when a member changes, leaves (switched off, destroyed) or joins. A renderer that
-// left once because it moved waits longer before it may join again, so that visitors who stop in
-// front of a painting do not rebuild their patch every time they pause. What moves now and then (part
-// of something that walks or is animated, or that has moved once after it appeared) is merged apart
-// from what never has, so that the shadow map can keep the latter's shadows from frame to frame.
+// left once because it moved waits longer before it may join again. Part of something that walks or is
+// animated (visitors, staff, the player) never joins: it pauses only for a while. What has moved once
+// after it appeared (a painting carried to its wall) is merged apart from what never has, so that the
+// shadow map can keep the latter's shadows from frame to frame.
 #include "engine/Math.h"
 #include "engine/MeshRenderer.h"
 #include "engine/render/Frustum.h"
@@ -107,6 +107,11 @@ public:
     // false: offer it. Most of a museum's thousands of renderers stand still, and offering each of
     // them every frame cost the submitting thread most of a millisecond.
     bool Keep(MeshRenderer& renderer, uint64_t frame);
+    // Asks for the slot that points to the renderer's record, for Prefetch a little later.
+    void PrefetchSlot(const MeshRenderer& renderer) const {
+        const uint32_t index = renderer.handleIndex();
+        if (index < byIndex_.size()) __builtin_prefetch(&byIndex_[index]);
+    }
     // Asks for the memory Keep or Offer will read for the renderer; changes nothing.
     void Prefetch(const MeshRenderer& renderer) const {
         const uint32_t index = renderer.handleIndex();
@@ -150,6 +155,7 @@ private:
         uint64_t settle = kSettleFrames;
         bool inBatch = false;
         bool moved = false;
+        bool walks = false; // part of something that walks or is animated: never merged
         Key key{};
         // What the look and the mesh were made from, for Keep: a painted canvas's texture (a
         // mainTexture) can change inside, so a renderer with one is always offered.

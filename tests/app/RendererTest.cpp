@@ -4,6 +4,7 @@
 // path draws, with far fewer draw calls; a lamp lights what it reaches on either path; the ground is
 // shaded only where nothing stands on it, and floors drawn a sample a pixel keep the moving shadows.
 #include "engine/render/Renderer.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -175,6 +177,81 @@ TEST_F(RendererTest, MovingShadowsDarkenTheFloorOnceWhereverTheyOverlap) {
     EXPECT_NEAR(Brightness(withoutStill, *camera, underStill), shade, 6) << "the mover's own shadow there";
 }
 
+// A moving sphere or capsule throws the shadow of its own round outline, pressed along a slanting
+// light: as wide as the part across the light, stretched along it, whatever the part's scale and tilt.
+TEST_F(RendererTest, ARoundMoverShadowsTheFloorWithItsOwnOutline) {
+    key->transform().SetEulerAngles({50, 180, 0}); // slanting, along the floor's z towards the camera
+    const Vec3 toLight = -key->transform().forward();
+    ASSERT_LT(std::abs(toLight.x), 1e-3f);
+    const Vec3 along = glm::normalize(Vec3(0, std::max(toLight.y, 0.2f), toLight.z));
+    const Vec3 x{1, 0, 0}, z{0, 0, 1};
+    struct Case {
+        const char* mesh;
+        Vec3 scale, euler;
+        Vec3 direction; // on the floor, from the shadow of the part's middle
+        float reach;    // how far the shadow reaches that way
+    };
+    const float r = 1.0f;
+    const Case cases[] = {
+        {"sphere", {2, 2, 2}, {0, 0, 0}, x, r},
+        {"sphere", {2, 2, 2}, {0, 0, 0}, z, r / along.y},
+        {"capsule", {2, 1.5f, 3}, {0, 0, 0}, x, r},
+        {"capsule", {2, 1.5f, 3}, {0, 90, 0}, x, 1.5f * r},  // turned about its axis: the deeper side across
+        {"capsule", {2, 1.5f, 2}, {0, 0, 90}, x, 0.75f + r}, // lying along x: its ends' middles at 0.75
+        {"capsule", {2, 1.5f, 2}, {0, 0, 90}, z, r / along.y},
+    };
+    const Vec3 at{0, 2, 0};
+    const Vec3 middle = at - along * ((at.y - 0.01f) / along.y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + " turned " + std::to_string(c.euler.y) + "/" +
+                     std::to_string(c.euler.z) + " across " + (c.direction == x ? "x" : "z"));
+        MeshRenderer* part = Add("Part", c.mesh, at, c.scale, {0.2f, 0.6f, 0.9f, 1});
+        part->transform().SetEulerAngles(c.euler);
+        world.Frame(0.02f);
+        std::vector<uint8_t> picture;
+        for (int f = 0; f < 3; ++f) { // a hair's move every frame: it never joins a merged batch
+            part->transform().SetPosition(at + Vec3(0.0005f * static_cast<float>(f % 2), 0, 0));
+            picture = Draw(true, true);
+        }
+        part->castShadows = false;
+        const auto open = Draw(true, true);
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 inside = middle + c.direction * (side * 0.85f * c.reach);
+            const Vec3 outside = middle + c.direction * (side * 1.15f * c.reach);
+            EXPECT_LT(Brightness(picture, *camera, inside), Brightness(open, *camera, inside) - 60)
+                << "inside the outline at side " << side;
+            EXPECT_NEAR(Brightness(picture, *camera, outside), Brightness(open, *camera, outside), 6)
+                << "beyond the outline at side " << side;
+        }
+        EXPECT_LT(Brightness(picture, *camera, middle), Brightness(open, *camera, middle) - 60);
+        world.Destroy(&part->gameObject());
+        world.Frame(0.02f);
+    }
+}
+
+// A figure that walks or is animated pauses only for a while: however long it stands, it is drawn
+// with what moves, so neither its pause nor its walking on builds a merged patch again.
+TEST_F(RendererTest, AnAnimatedFigureStaysOutOfThePatchesWhileItPauses) {
+    Add("Crate", "box", {3, 0.5f, 0}, {1, 1, 1}, {0.8f, 0.3f, 0.2f, 1});
+    GameObject* figure = world.CreateObject("Figure");
+    figure->AddComponent<Animator>();
+    figure->transform().SetPosition({-2, 0, 0});
+    GameObject* body = world.CreateObject("Body", figure);
+    body->transform().SetLocalPosition({0, 1, 0});
+    auto* mr = body->AddComponent<MeshRenderer>();
+    mr->mesh = "capsule";
+    mr->material.color = {0.2f, 0.6f, 0.9f, 1};
+    world.Frame(0.02f);
+    for (int i = 0; i < 80; ++i) // long enough for anything still to join its patch
+        Draw(true, true);
+    EXPECT_EQ(renderer->stats().mergedRenderers, 2) << "the floor and the crate, not the figure";
+    const auto paused = Draw(true, true);
+    figure->transform().SetPosition({-1, 0, 0});
+    const auto walking = Draw(true, true);
+    EXPECT_EQ(renderer->stats().batchBuilds, 0) << "walking on leaves every patch as it is";
+    EXPECT_GT(VisiblyDiffering(paused, walking), 0) << "and the figure shows where it went";
+}
+
 TEST_F(RendererTest, BatchedPathDrawsTheSimplePicturesWithFewerDrawCalls) {
     // A room of still furniture in four colours, a textured wall laid in world space, a see-through
     // pane, and figures that move every frame (all alike: one instanced draw).
@@ -308,6 +385,58 @@ TEST_F(RendererTest, ALampLightsWhatItReachesOnEitherPath) {
         EXPECT_EQ(Brightness(lit, *camera, farAway), Brightness(dark, *camera, farAway))
             << "out of its range";
     }
+}
+
+// A see-through marker on the floor (the plane primitive, a grid of cells) under a lamp: lit at every
+// pixel, it shows the lamp's pool as the simple path draws it, from two triangles instead of the grid's.
+TEST_F(RendererTest, ASeeThroughPlaneUnderALampLooksTheSameFromTwoTriangles) {
+    MeshRenderer* marker = Add("Marker", "plane", {0, 0.02f, 0}, {0.6f, 1, 0.6f}, {0.9f, 0.8f, 0.2f, 1});
+    marker->material.alpha = 0.6f;
+    GameObject* lampObject = world.CreateObject("Lamp");
+    lampObject->transform().SetPosition({1, 1, -1});
+    Light* lamp = lampObject->AddComponent<Light>();
+    lamp->type = Light::Type::Point;
+    lamp->range = 3;
+    lamp->intensity = 1;
+    world.Frame(0.02f);
+    for (int i = 0; i < 40; ++i) // the floor joins its patch
+        Draw(true, true);
+    const auto batched = Draw(true, false);
+    const int64_t batchedTriangles = renderer->stats().triangles;
+    const auto simple = Draw(false, false);
+    const int64_t simpleTriangles = renderer->stats().triangles;
+    EXPECT_EQ(VisiblyDiffering(batched, simple), 0);
+    EXPECT_NE(Brightness(batched, *camera, {0.9f, 0.02f, -0.9f}),
+              Brightness(batched, *camera, {-2, 0.02f, 2}))
+        << "the lamp's pool shows on the marker";
+    // The simple path draws the floor's box and the marker's grid; the batched one the floor's faces
+    // turned to the camera and the marker's two triangles.
+    EXPECT_LT(batchedTriangles + 150, simpleTriangles) << batchedTriangles << " against " << simpleTriangles;
+}
+
+// A moving round part a dozen pixels across (a hand) is drawn with fewer segments than a large one,
+// and looks as it does on the simple path either way.
+TEST_F(RendererTest, ASmallRoundMoverCostsFewerTrianglesAndLooksTheSame) {
+    struct Case {
+        float size; // metres across: about ten pixels each in this view, the sphere round it 1.7 times that
+        int64_t triangles = 0;
+    };
+    Case cases[] = {{0.8f}, {4}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        MeshRenderer* ball = Add("Ball", "sphere", {0, 2, 0}, Vec3(c.size), {0.9f, 0.6f, 0.3f, 1});
+        world.Frame(0.02f);
+        std::vector<uint8_t> batched;
+        for (int f = 0; f < 3; ++f) { // a hair's move every frame: it never joins a merged batch
+            ball->transform().SetPosition({0.0005f * static_cast<float>(f % 2), 2, 0});
+            batched = Draw(true, false);
+        }
+        c.triangles = renderer->stats().triangles;
+        EXPECT_LE(VisiblyDiffering(batched, Draw(false, false)), 6);
+        world.Destroy(&ball->gameObject());
+        world.Frame(0.02f);
+    }
+    EXPECT_LT(cases[0].triangles, cases[1].triangles);
 }
 
 TEST_F(RendererTest, MergedMeshesShowEveryFaceTurnedToTheCamera) {

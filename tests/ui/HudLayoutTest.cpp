@@ -9,8 +9,10 @@
 #include "engine/GameObject.h"
 #include "engine/SceneIO.h"
 #include "engine/World.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "museum/CashController.h"
+#include "museum/GarbageItemController.h"
 #include "museum/MuseumManager.h"
 #include "museum/OfficerManagerUIController.h"
 #include "museum/VisitorBubbleController.h"
@@ -277,12 +279,15 @@ TEST_F(Display, ABubbleMeasuredOnAnotherWindowSizeParksWhereAFreshOneDoes) {
 }
 
 // Litter far off in every direction around the player, on each screen: the garbage pointer shows at
-// the edge with its count plate whole on screen, clear of the display and of the next-goal line.
+// the edge with its count plate whole on screen, clear of the display and of the next-goal line. Cash
+// on screen but under an element of the display at the top is as hidden: its pointer shows just below
+// that element, whole and clear of the display too.
 TEST_F(Display, AnEdgePointersPlateNeverMeetsTheGoalLineOrTheDisplay) {
     auto* pointers = world.FindObjectsOfType<EdgePointersUIController>().front();
     engine::GameObject* pointer = pointers->pointers[EdgePointersUIController::Garbage].get();
+    engine::GameObject* cash = pointers->pointers[EdgePointersUIController::Cash].get();
     VisitorManager* population = VisitorManager::Instance;
-    ASSERT_TRUE(pointer && population);
+    ASSERT_TRUE(pointer && cash && population);
     const engine::Vec3 directions[] = {{1, 0, 0},  {1, 0, 1},   {0, 0, 1},  {-1, 0, 1},
                                        {-1, 0, 0}, {-1, 0, -1}, {0, 0, -1}, {1, 0, -1}};
     for (engine::Vec2 screen : {kScreens[0], kScreens[1], kScreens[3], kScreens[4], kScreens[5]}) {
@@ -303,6 +308,35 @@ TEST_F(Display, AnEdgePointersPlateNeverMeetsTheGoalLineOrTheDisplay) {
             const engine::Vec3 at = pointer->transform().position();
             EXPECT_TRUE(OnScreen(plate, screen) && OnScreen({at.x - 36, at.y - 36, 72, 72}, screen))
                 << "pointer at " << at.x << "," << at.y;
+        }
+        // On the floor seen through the middle of each element at the top.
+        const std::vector<engine::Rect> top = HudLayout::Current().top;
+        ASSERT_FALSE(top.empty());
+        for (const engine::Rect& area : top) {
+            const engine::Vec2 hidden{area.center().x, (area.yMin() + screen.y) / 2};
+            SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y << ", under the display at "
+                                            << hidden.x << "," << hidden.y);
+            const engine::Camera* camera = engine::Camera::main();
+            ASSERT_TRUE(camera);
+            const engine::Ray ray = camera->ScreenPointToRay(hidden);
+            ASSERT_LT(ray.direction.y, 0);
+            // A note of cash lies still where it is put, where thrown litter rolls on.
+            for (CashController* c : world.FindObjectsOfType<CashController>())
+                world.Destroy(&c->gameObject());
+            engine::GameObject* note =
+                engine::SceneIO::Instantiate(world, engine::TemplateRef{"museum_cash"});
+            ASSERT_TRUE(note);
+            note->transform().SetPosition(ray.GetPoint((0.3f - ray.origin.y) / ray.direction.y));
+            Run(0.3f);
+            const engine::Vec3 seen = camera->WorldToScreenPoint(note->transform().position());
+            ASSERT_TRUE(area.Contains({seen.x, seen.y})) << "cash seen at " << seen.x << "," << seen.y;
+            ASSERT_TRUE(cash->activeSelf()) << "no way shown to cash the display hides";
+            const engine::Rect drawn = HudLayout::ShownExtent(*cash);
+            EXPECT_FALSE(HudLayout::Current().Meets(drawn)) << "pointer at " << drawn.x << "," << drawn.y;
+            EXPECT_TRUE(OnScreen(drawn, screen)) << "pointer at " << drawn.x << "," << drawn.y;
+            const engine::Vec3 at = cash->transform().position();
+            EXPECT_LT(at.y, area.yMin()) << "below the element";
+            EXPECT_NEAR(at.x, seen.x, 40 * engine::Canvas::ScaleFactor()) << "under the cash";
         }
     }
 }

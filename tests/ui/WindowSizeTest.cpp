@@ -206,6 +206,110 @@ TEST_F(WindowSize, APaintingsPanelAtTheScreensEdgeStaysWholeOnIt) {
         }
 }
 
+// Two paintings near each other on every window, their panels asked for the same moment: the buttons
+// part along the line between the paintings (a row for one rack, one over the other for an upper and a
+// lower rack) and keep their order on it; each is whole on screen and clear of the display, and one
+// that had to leave its painting's point carries a stalk that ends on that point.
+TEST_F(WindowSize, NeighboursPanelsPartAlongTheLineBetweenTheirPaintingsAndPointToThem) {
+    MuseumUIController* host = MuseumUIController::Instance;
+    struct Pair {
+        const char* what;
+        engine::Vec2 first, second; // the paintings' points: a share of the screen plus reference pixels
+        engine::Vec2 firstOffset, secondOffset;
+        bool stacked;
+    };
+    const Pair pairs[] = {
+        {"side by side on one rack", {0.5f, 0.5f}, {0.5f, 0.5f}, {-62, 0}, {62, 0}, false},
+        {"an upper and a lower rack", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 30}, {-10, -30}, true},
+        {"upper and lower, the upper just under the display",
+         {0.5f, 1},
+         {0.5f, 1},
+         {0, -260},
+         {0, -310},
+         true},
+        {"side by side at the right edge", {1, 0.4f}, {1, 0.4f}, {-20, 0}, {-130, 0}, false},
+    };
+    for (const Window& w : kWindows)
+        for (const Pair& pair : pairs) {
+            SCOPED_TRACE(testing::Message() << pair.what << " on " << w.screen.x << " x " << w.screen.y);
+            engine::Camera::SetScreenSize(w.screen);
+            world.Frame(1.0f / 60);
+            const engine::Vec2 at[2] = {pair.first * w.screen + pair.firstOffset * w.factor,
+                                        pair.second * w.screen + pair.secondOffset * w.factor};
+            engine::GameObject* paintings[2] = {world.CreateObject("First"), world.CreateObject("Second")};
+            for (int i = 0; i < 2; ++i)
+                host->UpdatePainting(paintings[i], at[i], true, false, false, false, false);
+            host->LateUpdate();
+            struct Seen {
+                engine::Rect buttons, stalk, tip;
+                bool pointing = false;
+            } seen[2];
+            auto panelOf = [host](engine::GameObject* painting) {
+                return host->paintingControllers[MuseumUIController::Identity(*painting)].get();
+            };
+            auto buttonsOf = [](engine::GameObject* panel) {
+                engine::GameObject* examine = panel->Find("Examine");
+                return examine && examine->activeSelf()
+                           ? examine->GetComponent<engine::RectTransform>()->ScreenRect()
+                           : engine::Rect{};
+            };
+            for (int i = 0; i < 2; ++i) {
+                engine::GameObject* panel = panelOf(paintings[i]);
+                ASSERT_TRUE(panel && panel->activeInHierarchy());
+                const engine::Rect drawn = HudLayout::ShownExtent(*panel);
+                EXPECT_TRUE(OnScreen(drawn, w.screen)) << i << " at " << drawn.x << "," << drawn.y;
+                EXPECT_FALSE(HudLayout::Current().Meets(drawn)) << i << " at " << drawn.x << "," << drawn.y;
+                seen[i].buttons = buttonsOf(panel);
+                ASSERT_GT(seen[i].buttons.width, 0);
+                engine::GameObject* pointer = panel->Find(MuseumUIController::POINTER);
+                ASSERT_TRUE(pointer && pointer->Find("Tip"));
+                seen[i].pointing = pointer->activeSelf();
+                seen[i].stalk = pointer->GetComponent<engine::RectTransform>()->ScreenRect();
+                seen[i].tip = pointer->Find("Tip")->GetComponent<engine::RectTransform>()->ScreenRect();
+            }
+            // Where each would stand with no neighbour: one the neighbour moved off that place points to
+            // its painting, one left there does not.
+            for (int i = 0; i < 2; ++i) {
+                host->HidePainting(paintings[1 - i]);
+                host->UpdatePainting(paintings[i], at[i], true, false, false, false, false);
+                host->LateUpdate();
+                const engine::Vec2 alone = buttonsOf(panelOf(paintings[i])).center();
+                const Seen& s = seen[i];
+                // (one moved onto its own painting's point stands over it and needs none)
+                const bool moved = glm::length(s.buttons.center() - alone) > 2 * w.factor &&
+                                   (at[i].y < s.buttons.yMin() || at[i].y > s.buttons.yMax());
+                ASSERT_EQ(s.pointing, moved) << i << " moved from " << alone.x << "," << alone.y;
+                if (!moved) continue;
+                EXPECT_NEAR(s.tip.center().y, at[i].y, 1.5f) << i;
+                if (at[i].x > s.buttons.xMin() + 16 * w.factor &&
+                    at[i].x < s.buttons.xMax() - 16 * w.factor) {
+                    EXPECT_NEAR(s.tip.center().x, at[i].x, 1.5f) << i;
+                }
+                EXPECT_TRUE(s.stalk.xMin() >= s.buttons.xMin() && s.stalk.xMax() <= s.buttons.xMax()) << i;
+                EXPECT_TRUE(std::abs(s.stalk.yMax() - s.buttons.yMin()) < 1.5f ||
+                            std::abs(s.stalk.yMin() - s.buttons.yMax()) < 1.5f)
+                    << i << " stalk from " << s.stalk.yMin() << " to " << s.stalk.yMax();
+            }
+            const engine::Rect buttons[2] = {seen[0].buttons, seen[1].buttons};
+            EXPECT_FALSE(Meet(buttons[0], buttons[1]));
+            if (pair.stacked) {
+                EXPECT_GT(buttons[0].center().y, buttons[1].center().y) << "the upper painting's stays above";
+                EXPECT_LT(std::abs(buttons[0].center().x - buttons[1].center().x), 21 * w.factor)
+                    << "not a row";
+            } else {
+                EXPECT_EQ(buttons[0].center().x < buttons[1].center().x, at[0].x < at[1].x)
+                    << "the row's order";
+                // (the display may press one of them a little lower)
+                EXPECT_LT(std::abs(buttons[0].center().y - buttons[1].center().y), buttons[0].height / 4)
+                    << "one row";
+            }
+            for (engine::GameObject* p : paintings) {
+                host->HidePainting(p);
+                world.Destroy(p);
+            }
+        }
+}
+
 // In a landscape window the painting fills the middle of the workshop and of the examination room:
 // the titles, the bar, the rewards and the buying card stand beside it, whole on screen; upright they
 // are back over it or under it as laid out. On every window the workshop's parts lie apart.
@@ -376,6 +480,16 @@ TEST_F(WindowSize, EveryWallLabelShowsWholeInTheExaminationRoomAndTheWorkshop) {
             const Reach seen = ReachOf(*camera, *label);
             EXPECT_GT(seen.low, 0);
             EXPECT_LT(seen.high, w.screen.y);
+            // Big enough to read: on a phone held upright the card's face is at least 46 px high at the
+            // reference size, its title some 13 px (a card of 42 px carried text of 7 to 10).
+            if (w.screen.y > w.screen.x) {
+                // The card's face, a unit quad in its own x-y plane.
+                const float top =
+                    camera->WorldToScreenPoint(label->transform().TransformPoint({0, 0.5f, 0})).y;
+                const float foot =
+                    camera->WorldToScreenPoint(label->transform().TransformPoint({0, -0.5f, 0})).y;
+                EXPECT_GE(top - foot, 46 * w.factor) << "the card is " << top - foot << " high";
+            }
             for (engine::GameObject* o : inFront) {
                 const Reach r = ReachOf(*camera, *o, labelDepth);
                 EXPECT_GT(seen.low, r.high)
