@@ -72,6 +72,7 @@ struct PathFigures {
     double builds = 0;       // merged meshes built again a frame
     double stillShadows = 0; // share of frames that drew the still casters' shadows again
     double stillMs = 0;      // mean time of those frames
+    double over6 = 0;        // share of frames over 6 ms, the 99th percentile's goal
     double scans = 0;        // share of frames that walked the scene again (its structure changed)
     double cpuMs = 0;        // processor time of all the process's threads (llvmpipe's included)
     double mainMs = 0;       // processor time of the thread that submits (llvmpipe's vertex work included)
@@ -139,6 +140,13 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
     }
     PathFigures f;
     std::vector<double> ms;
+    // What each frame did, to tell what the slowest ones had in common (RENDER_BENCH_WORST=n).
+    struct FrameNote {
+        double ms, submit;
+        int frame, builds, still;
+        bool scanned;
+    };
+    std::vector<FrameNote> frameLog;
     double calls = 0, shadowCalls = 0, submit = 0, cpu = 0, triangles = 0, builds = 0;
     for (int i = 0; i < frames; ++i) {
         world.Frame(1.0f / 60);
@@ -147,7 +155,9 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         const double m0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         const auto t0 = std::chrono::steady_clock::now();
         renderer.Render(world, kWidth, kHeight);
-        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double submitted =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        submit += submitted;
         f.mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
         if (resolved) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -158,6 +168,8 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         glFinish();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frameLog.push_back({ms.back(), submitted, i, renderer.stats().batchBuilds,
+                            renderer.stats().stillShadowDraws, renderer.stats().scanned});
         cpu += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0;
         calls += renderer.stats().drawCalls();
         triangles += static_cast<double>(renderer.stats().triangles);
@@ -177,8 +189,29 @@ PathFigures Measure(World& world, render::Renderer& renderer, const render::Rend
         std::string error;
         render::WriteScreenshot(std::string(dir) + "/museum_" + label + ".png", kWidth, kHeight, error);
     }
-    for (double m : ms)
+    if (const char* worst = std::getenv("RENDER_BENCH_WORST")) {
+        double walked[2] = {}, count[2] = {};
+        for (const FrameNote& n : frameLog) {
+            walked[n.scanned] += n.submit;
+            ++count[n.scanned];
+        }
+        std::printf("  submit ms: %.2f in %.0f frames that walked the scene, %.2f in %.0f that did not\n",
+                    walked[1] / std::max(count[1], 1.0), count[1], walked[0] / std::max(count[0], 1.0),
+                    count[0]);
+        std::sort(frameLog.begin(), frameLog.end(),
+                  [](const FrameNote& a, const FrameNote& b) { return a.ms > b.ms; });
+        const size_t n = std::min(frameLog.size(), static_cast<size_t>(std::max(1, std::atoi(worst))));
+        for (size_t k = 0; k < n; ++k)
+            std::printf(
+                "  frame %3d: %6.2f ms (submit %5.2f), %d merged meshes built, still map %s, scene %s\n",
+                frameLog[k].frame, frameLog[k].ms, frameLog[k].submit, frameLog[k].builds,
+                frameLog[k].still ? "drawn" : "kept", frameLog[k].scanned ? "walked" : "kept");
+    }
+    for (double m : ms) {
         f.meanMs += m;
+        f.over6 += m > 6 ? 1 : 0;
+    }
+    f.over6 /= static_cast<double>(ms.size());
     f.meanMs /= static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
     f.p99Ms = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
@@ -259,9 +292,9 @@ int main(int argc, char** argv) {
                               {"batched_unshadowed", "batched, no shadows", true, false},
                               {"simple_shadowed", "simple with shadows", false, true}};
         const bool all = std::getenv("RENDER_BENCH_ALL") != nullptr;
-        std::printf("%-38s %8s %8s %10s %8s %8s %11s %14s %10s %7s %7s %8s %7s\n", "path", "mean ms",
+        std::printf("%-38s %8s %8s %10s %8s %8s %11s %14s %10s %7s %7s %8s %7s %7s\n", "path", "mean ms",
                     "p99 ms", "submit ms", "main ms", "cpu ms", "draw calls", "of them shadow", "triangles",
-                    "builds", "still", "still ms", "walks");
+                    "builds", "still", "still ms", "walks", "over 6");
         for (const Path& p : paths) {
             if (!all && &p - paths >= 2) break;
             if (const char* only = std::getenv("RENDER_BENCH_ONLY"); only && std::string(only) != p.label)
@@ -274,9 +307,10 @@ int main(int argc, char** argv) {
                 o.roundSegments = std::atoi(seg);
             o.countSamples = std::getenv("RENDER_BENCH_OVERDRAW") != nullptr;
             const PathFigures f = Measure(world, renderer, o, frames, p.label);
-            std::printf("%-38s %8.2f %8.2f %10.2f %8.2f %8.2f %11.0f %14.0f %10.0f %7.2f %7.2f %8.2f %7.2f\n",
-                        p.name, f.meanMs, f.p99Ms, f.submitMs, f.mainMs, f.cpuMs, f.drawCalls,
-                        f.shadowDrawCalls, f.triangles, f.builds, f.stillShadows, f.stillMs, f.scans);
+            std::printf(
+                "%-38s %8.2f %8.2f %10.2f %8.2f %8.2f %11.0f %14.0f %10.0f %7.2f %7.2f %8.2f %7.2f %7.3f\n",
+                p.name, f.meanMs, f.p99Ms, f.submitMs, f.mainMs, f.cpuMs, f.drawCalls, f.shadowDrawCalls,
+                f.triangles, f.builds, f.stillShadows, f.stillMs, f.scans, f.over6);
             if (o.countSamples) {
                 double total = 0;
                 for (double screens : f.screens)

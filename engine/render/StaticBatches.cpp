@@ -165,6 +165,7 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     // from its parts' outlines rather than from all their faces.
     if (t.walks || look.transparent() || frame - t.stableSince < t.settle) return false;
     const Vec3 p = renderer.transform().position();
+    if (!t.moved && ComesAndGoes(renderer, mesh, p)) t.moved = true;
     t.key = Key{static_cast<int>(std::floor(p.x / kCell)),
                 static_cast<int>(std::floor(p.z / kCell)),
                 look.texture,
@@ -179,6 +180,33 @@ bool StaticBatches::Offer(MeshRenderer& renderer, const Mesh& mesh, const Look& 
     t.inBatch = true;
     Remember(t, renderer);
     return true;
+}
+
+bool StaticBatches::ComesAndGoes(const MeshRenderer& renderer, const Mesh& mesh, Vec3 at) const {
+    const Key still{static_cast<int>(std::floor(at.x / kCell)),
+                    static_cast<int>(std::floor(at.z / kCell)),
+                    0,
+                    -1e30f,
+                    false,
+                    false}; // the first key of the patch
+    // Only a patch built before: what the scene is made of joins its patches together at the start.
+    auto it = batches_.lower_bound(still);
+    bool built = false;
+    for (; it != batches_.end() && it->first.x == still.x && it->first.z == still.z && !built; ++it)
+        built = !it->first.moves && it->second.build != 0;
+    if (!built) return false;
+    Vec3 lo, hi;
+    mesh.Bounds(lo, hi);
+    const Mat4 model = renderer.transform().localToWorld();
+    Vec3 low(1e30f), high(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 c{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        const Vec3 w = Vec3(model * Vec4(c, 1));
+        low = glm::min(low, w);
+        high = glm::max(high, w);
+    }
+    const Vec3 size = high - low;
+    return size.x < kSmall && size.y < kSmall && size.z < kSmall && low.y < kLow;
 }
 
 bool StaticBatches::Keep(MeshRenderer& renderer, uint64_t frame) {

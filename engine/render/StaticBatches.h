@@ -31,6 +31,13 @@ public:
     static constexpr float kCell = 8;
     static constexpr uint64_t kSettleFrames = 30;
     static constexpr uint64_t kMaxSettleFrames = 3000;
+    // A thing this small (metres, every side) that comes to rest on the floor (its foot below kLow)
+    // in a patch already built is taken for one that comes and goes (a stack of cash, litter) and
+    // merged with what moves: its shadow is pressed onto the floor each frame, and its coming and
+    // going leaves the still casters' map alone, which is dear to draw again. Its shadow then falls
+    // on the floor only, which is all such a thing's shadow reaches.
+    static constexpr float kSmall = 0.6f;
+    static constexpr float kLow = 0.25f;
 
     // Per vertex: position 3, normal 3, uv 2, colour 4 (alpha included), emissive 3.
     static constexpr int kVertexFloats = 15;
@@ -164,6 +171,8 @@ private:
         const Mesh* sharedMesh = nullptr;
         bool castShadows = true;
     };
+    // Whether a renderer about to join a patch for the first time is one that comes and goes.
+    bool ComesAndGoes(const MeshRenderer& renderer, const Mesh& mesh, Vec3 at) const;
     Track& TrackOf(const MeshRenderer& renderer, uint64_t id);
     // What the look and the mesh were made from, for Keep.
     static void Remember(Track& t, const MeshRenderer& renderer);

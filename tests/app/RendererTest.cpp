@@ -357,6 +357,56 @@ TEST_F(RendererTest, KeptStillShadowsFollowWhatChanges) {
     }
 }
 
+// Cash stacks and litter come and go on a settled museum's floor: each one joining a patch drew the
+// still casters' map again, a slow frame every time. Small things on the floor cast the pressed-flat
+// shadow instead; anything larger, or raised off the floor, still goes into the map.
+TEST_F(RendererTest, SmallThingsThatComeAndGoOnTheFloorLeaveTheStillShadowsAlone) {
+    key->transform().SetEulerAngles({45, 90, 0}); // slanted: a shadow lands beside its caster
+    Add("Pillar", "box", {-3, 1.5f, 3}, {1, 3, 1}, {0.6f, 0.6f, 0.6f, 1});
+    world.Frame(0.02f);
+    for (int i = 0; i < 40; ++i) // the pillar and the floor join their patch
+        Draw(true, true);
+    const Vec3 light = key->transform().forward();
+    const Vec3 along = glm::normalize(Vec3(light.x, 0, light.z));
+    struct Case {
+        const char* what;
+        Vec3 size;
+        float foot;   // height of its underside
+        bool redrawn; // the still casters' map is drawn again as it comes and as it goes
+    };
+    const Case cases[] = {
+        {"a small box on the floor", {0.5f, 0.55f, 0.5f}, 0, false},
+        {"a small box held up off the floor", {0.5f, 0.55f, 0.5f}, 0.6f, true},
+        {"a box too large", {1.2f, 0.55f, 1.2f}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec3 at{2, c.foot + c.size.y * 0.5f, 2};
+        // On the floor, past the box's side that faces away from the light, inside its shadow.
+        const Vec3 shade = Vec3(at.x, 0, at.z) + along * (c.size.x * 0.5f + (c.foot + c.size.y) * 0.4f);
+        const int lit = Brightness(Draw(true, true), *camera, shade);
+        MeshRenderer* thing = Add("Thing", "box", at, c.size, {0.3f, 0.7f, 0.3f, 1});
+        world.Frame(0.02f);
+        int redraws = 0;
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < 40; ++i) { // long enough to join a patch
+            pixels = Draw(true, true);
+            redraws += renderer->stats().stillShadowDraws;
+        }
+        EXPECT_LT(Brightness(pixels, *camera, shade), lit - 60) << "the thing's shadow shows";
+        thing->gameObject().SetActive(false);
+        world.Frame(0.02f);
+        for (int i = 0; i < 3; ++i) {
+            pixels = Draw(true, true);
+            redraws += renderer->stats().stillShadowDraws;
+        }
+        EXPECT_NEAR(Brightness(pixels, *camera, shade), lit, 12) << "and goes with it";
+        EXPECT_EQ(redraws >= 2, c.redrawn) << redraws << " redraws";
+        world.Destroy(&thing->gameObject());
+        world.Frame(0.02f);
+    }
+}
+
 TEST_F(RendererTest, ALampLightsWhatItReachesOnEitherPath) {
     MeshRenderer* figure = Add("Figure", "capsule", {3, 1, 0}, {0.6f, 1, 0.6f}, {0.5f, 0.5f, 0.5f, 1});
     world.Frame(0.02f);
