@@ -268,9 +268,15 @@ void World::FlushDestroyed() {
         r.h.destroy();
         return true;
     });
+    // Each owner is swept once: sweeping frees every destroyed component it holds, so a second
+    // component of the same owner in `lone` must not be read after the first one's sweep.
+    std::vector<GameObject*> owners;
     for (Component* c : lone)
-        if (!c->owner_->destroyed_)
-            std::erase_if(c->owner_->components_, [](auto& k) { return k->destroyed_; });
+        if (!c->owner_->destroyed_) owners.push_back(c->owner_);
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (GameObject* o : owners)
+        std::erase_if(o->components_, [](auto& k) { return k->destroyed_; });
     // Only what went is touched: a scene of many thousand objects pays nothing for it each frame.
     for (GameObject* o : freed_) {
         size_t slot = o->slot_;
