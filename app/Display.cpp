@@ -2,6 +2,8 @@
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
 #include "engine/World.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Screenshot.h"
@@ -34,6 +36,9 @@ bool Display::Open(int width, int height, bool hidden, std::string& error) {
         error = window_.error();
         return false;
     }
+    // A missing icon leaves the desktop's default one: no reason not to play.
+    if (std::shared_ptr<engine::Sprite> icon = engine::Resources::LoadSprite("UI/app_icon"))
+        window_.SetIcon(*icon);
     renderer_ = std::make_unique<engine::render::Renderer>();
     if (!renderer_->Init(error)) return false;
     imgui_ = std::make_unique<engine::render::ImGuiLayer>();

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Makes the game's icon: packaging/curator.svg (scalable) and packaging/curator.png (256 x 256).
+"""Makes the game's icon: packaging/curator.svg (scalable), packaging/curator.png (256 x 256) for the
+desktop, and assets/Resources/UI/app_icon.png (64 x 64), which the game gives its own window.
 
 A gilt frame on a museum-red wall holding a small landscape: sky, sun, hills. The PNG is drawn
 from the same shapes as the SVG at 4x and scaled down, so both read the same. Needs python3-pil.
@@ -9,6 +10,8 @@ import os
 from PIL import Image, ImageDraw
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging")
+WINDOW_ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources", "UI",
+                           "app_icon.png")
 
 WALL = (142, 38, 52)
 WALL_DARK = (104, 26, 40)
@@ -86,6 +89,7 @@ def main():
     with open(os.path.join(OUT, "curator.svg"), "w") as f:
         f.write(svg())
     png().save(os.path.join(OUT, "curator.png"))
+    png(64).save(WINDOW_ICON)
 
 
 if __name__ == "__main__":

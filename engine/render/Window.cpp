@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include "engine/Sprite.h"
+
 #include <cstdlib>
 
 namespace engine::render {
@@ -84,6 +86,19 @@ int Window::windowHeight() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return h;
+}
+
+void Window::SetIcon(const Sprite& icon) {
+    if (!window_ || icon.width() <= 0 || icon.height() <= 0 ||
+        icon.pixels().size() != static_cast<size_t>(icon.width()) * icon.height() * 4)
+        return;
+    // The surface only borrows the pixels; SDL_SetWindowIcon takes its own copy.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.pixels().data()), icon.width(),
+                                           icon.height(), 32, icon.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 void Window::Swap() {

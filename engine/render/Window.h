@@ -5,6 +5,10 @@
 #include <SDL2/SDL.h>
 #include <string>
 
+namespace engine {
+class Sprite;
+}
+
 namespace engine::render {
 
 struct WindowOptions {
@@ -37,6 +41,8 @@ public:
     void Swap();
     // Samples per pixel the window's framebuffer got (0: not multisampled).
     int samples() const { return samples_; }
+    // The picture the desktop shows for the window (title bar, task list). SDL copies the pixels.
+    void SetIcon(const Sprite& icon);
 
     // True when some display can be reached: an X or Wayland server, or an SDL video driver named
     // explicitly (offscreen, kmsdrm...).
